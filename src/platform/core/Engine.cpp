@@ -1,0 +1,638 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Time.h"
+
+namespace {
+Engine* gEngine = nullptr;
+}
+
+Engine::Engine() {
+    assert(!gEngine && "one engine at a time");
+    gEngine = this;
+    Time::reset();
+    Scheduler::get().clear();
+}
+
+Engine::~Engine() {
+    clearAll();
+    gEngine = nullptr;
+}
+
+Engine& Engine::get() {
+    assert(gEngine && "no engine is running");
+    return *gEngine;
+}
+
+bool Engine::exists() { return gEngine != nullptr; }
+
+// ---------------------------------------------------------------------------------------------
+// Frame
+
+void Engine::runFrame(double unscaledSeconds) {
+    Time::State& t = Time::s();
+    inFrame_ = true;
+
+    step_ = 0;
+    ++t.frame;
+    std::int64_t added = static_cast<std::int64_t>(std::llround(t.timeScale * unscaledSeconds * Time::kTicksPerSecond));
+    t.ticks += added;
+    t.deltaTime = static_cast<float>(static_cast<double>(added) / Time::kTicksPerSecond);
+    t.unscaledDeltaTime = static_cast<float>(unscaledSeconds);
+    t.realTime += unscaledSeconds;
+    Clock::advanceSeconds(unscaledSeconds);
+
+    step_ = 1;
+    t.fixedAccumulator += added;
+    while (t.fixedAccumulator >= Time::kTicksPerFixedStep) {
+        t.fixedAccumulator -= Time::kTicksPerFixedStep;
+        runPendingStarts();
+        if (orderDirty_) rebuildOrder();
+        t.inFixedStep = true;
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            Behaviour* b = order_[i];
+            if (b->isDestroyed() || !b->live_ || !b->started_) continue;
+            b->onFixedUpdate();
+        }
+        if (physics_) physics_->step(Time::kFixedDeltaTime);
+        t.inFixedStep = false;
+        if (physics_) physics_->dispatchContacts();
+    }
+
+    step_ = 2;
+    runPendingStarts();
+
+    step_ = 3;
+    if (orderDirty_) rebuildOrder();
+    // The order is a snapshot: behaviours added during the walk wait for the next frame, and
+    // destroyed ones keep their memory until step 5, so the flags are safe to read.
+    for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
+        Behaviour* b = order_[i];
+        if (b->isDestroyed() || !b->live_ || !b->started_) continue;
+        b->onUpdate();
+    }
+
+    step_ = 4;
+    Scheduler::get().runDue();
+
+    step_ = 5;
+    Scheduler::get().runEndOfFrame();
+    for (std::size_t i = 0; i < deferredDestroys_.size(); ++i)
+        if (SceneObject* o = deferredDestroys_[i].get()) destroyNow(*o);
+    deferredDestroys_.clear();
+    freeGraveyard();
+    if (pendingLoad_) {
+        auto load = std::move(pendingLoad_);
+        pendingLoad_ = nullptr;
+        load();
+        freeGraveyard();
+    }
+    step_ = -1;
+    inFrame_ = false;
+}
+
+void Engine::runFrames(int n) {
+    for (int i = 0; i < n; ++i) runFrame();
+}
+
+void Engine::runPendingStarts() {
+    // One onStart may enable another behaviour; keep going until none remain.
+    while (!pendingStarts_.empty()) {
+        startsRunning_.swap(pendingStarts_);
+        for (std::size_t i = 0; i < startsRunning_.size(); ++i) {
+            Behaviour* b = startsRunning_[i].get();
+            if (!b) continue;
+            b->startQueued_ = false;
+            if (b->started_ || !b->live_) continue;
+            b->started_ = true;
+            b->onStart();
+        }
+        startsRunning_.clear();
+    }
+}
+
+void Engine::rebuildOrder() {
+    order_.clear();
+    forEachObject(
+        [&](SceneObject& o) {
+            for (const auto& c : o.components_)
+                if (c->isBehaviour() && !c->isDestroyed()) order_.push_back(static_cast<Behaviour*>(c.get()));
+            return false;
+        },
+        true);
+    orderDirty_ = false;
+}
+
+void Engine::freeGraveyard() {
+    if (graveyard_.empty() && componentGraveyard_.empty()) return;
+    orderDirty_ = true;
+    // Freeing may destroy more (a destructor never runs game code), so move the lists out first.
+    auto objects = std::move(graveyard_);
+    auto comps = std::move(componentGraveyard_);
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    comps.clear();
+    objects.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation
+
+bool Engine::isLiveRoot(const SceneObject& root) const { return root.sceneId_ >= 0 && !root.templateAsset_; }
+
+void Engine::setActiveFlags(SceneObject& o, bool parentActive, std::vector<SceneObject*>* changed) {
+    bool now = parentActive && o.activeSelf_ && !o.isDestroyed();
+    if (now != o.activeInHierarchy_) {
+        o.activeInHierarchy_ = now;
+        if (changed) changed->push_back(&o);
+        for (const auto& c : o.components_)
+            if (!c->isDestroyed()) c->onHierarchyActiveChanged(now);
+    }
+    for (const auto& ch : o.children_) setActiveFlags(*ch, now, changed);
+}
+
+void Engine::activeChanged(SceneObject& o) {
+    const SceneObject& root = *o.root_();
+    bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : isLiveRoot(root);
+    std::vector<SceneObject*> changed;
+    setActiveFlags(o, parentActive, &changed);
+    if (changed.empty()) return;
+    if (changed.front()->activeInHierarchy_) {
+        wake(o);
+    } else {
+        for (SceneObject* c : changed)
+            for (std::size_t i = 0; i < c->components_.size(); ++i) {
+                Component* comp = c->components_[i].get();
+                if (comp->isBehaviour() && !comp->isDestroyed()) disableBehaviour(*static_cast<Behaviour*>(comp));
+            }
+    }
+}
+
+void Engine::wake(SceneObject& o) {
+    if (!o.activeInHierarchy_ || o.isDestroyed()) return;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (!c->isBehaviour() || c->isDestroyed()) continue;
+        wakeBehaviour(*static_cast<Behaviour*>(c));
+        if (!o.activeInHierarchy_) return;  // a callback deactivated its own object
+    }
+    for (std::size_t i = 0; i < o.children_.size(); ++i) {
+        SceneObject* ch = o.children_[i].get();
+        wake(*ch);
+        if (!o.activeInHierarchy_) return;
+    }
+}
+
+void Engine::wakeBehaviour(Behaviour& b) {
+    if (!b.created_) {
+        b.created_ = true;
+        b.onCreate();
+    }
+    if (b.isDestroyed() || !b.enabled_ || b.live_ || !b.object().activeInHierarchy_) return;
+    b.live_ = true;
+    if (!b.started_ && !b.startQueued_) {
+        b.startQueued_ = true;
+        pendingStarts_.emplace_back(&b);
+    }
+    b.onEnable();
+}
+
+void Engine::disableBehaviour(Behaviour& b) {
+    if (!b.live_) return;
+    b.live_ = false;
+    b.stopAllRoutines();
+    b.onDisable();
+}
+
+void Engine::behaviourEnabledChanged(Behaviour& b) {
+    if (!b.object().activeInHierarchy_ || !b.created_) return;
+    if (b.enabled_) wakeBehaviour(b);
+    else disableBehaviour(b);
+}
+
+void Engine::componentAttached(SceneObject& o, Component& c) {
+    orderDirty_ = true;
+    if (o.activeInHierarchy_) {
+        c.onHierarchyActiveChanged(true);
+        if (c.isBehaviour()) wakeBehaviour(static_cast<Behaviour&>(c));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
+    auto obj = std::make_unique<SceneObject>(std::move(name));
+    SceneObject& ref = *obj;
+    if (parent) {
+        obj->parent_ = parent;
+        parent->children_.push_back(std::move(obj));
+    } else {
+        obj->sceneId_ = sceneId_;
+        scene_.push_back(std::move(obj));
+    }
+    orderDirty_ = true;
+    activeChanged(ref);
+    return ref;
+}
+
+void Engine::addRoots(std::vector<std::unique_ptr<SceneObject>> roots) {
+    std::vector<SceneObject*> added;
+    for (auto& r : roots) {
+        r->sceneId_ = sceneId_;
+        r->parent_ = nullptr;
+        added.push_back(r.get());
+        scene_.push_back(std::move(r));
+    }
+    orderDirty_ = true;
+    // Every flag first, so an onCreate may look at objects later in the file, then the walk.
+    for (SceneObject* r : added) setActiveFlags(*r, true, nullptr);
+    for (SceneObject* r : added)
+        if (!r->isDestroyed()) wake(*r);
+}
+
+void Engine::installScene(std::vector<std::unique_ptr<SceneObject>> roots, std::string name, int buildIndex) {
+    while (!scene_.empty()) destroyNow(*scene_.back());
+    freeGraveyard();
+    ++sceneId_;
+    sceneName_ = std::move(name);
+    sceneIndex_ = buildIndex;
+    addRoots(std::move(roots));
+}
+
+void Engine::clearAll() {
+    for (int round = 0; round < 8 && (!scene_.empty() || !kept_.empty()); ++round) {
+        while (!scene_.empty()) destroyNow(*scene_.back());
+        while (!kept_.empty()) destroyNow(*kept_.back());
+    }
+    deferredDestroys_.clear();
+    pendingStarts_.clear();
+    pendingLoad_ = nullptr;
+    Scheduler::get().clear();
+    freeGraveyard();
+    order_.clear();
+    sceneName_.clear();
+    sceneIndex_ = -1;
+    Time::reset();
+}
+
+std::unique_ptr<SceneObject> Engine::detach(SceneObject& o) {
+    orderDirty_ = true;
+    auto take = [&](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject> {
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->get() == &o) {
+                auto p = std::move(*it);
+                list.erase(it);
+                return p;
+            }
+        return nullptr;
+    };
+    if (o.parent_) {
+        auto p = take(o.parent_->children_);
+        o.parent_ = nullptr;
+        return p;
+    }
+    if (auto p = take(scene_)) return p;
+    return take(kept_);
+}
+
+void Engine::destroyNow(SceneObject& o) {
+    if (o.isDestroyed()) return;
+    std::vector<SceneObject*> tree;
+    std::function<void(SceneObject&)> collect = [&](SceneObject& x) {
+        tree.push_back(&x);
+        x.pendingDestroy_ = true;
+        for (const auto& ch : x.children_) collect(*ch);
+    };
+    collect(o);
+    for (SceneObject* x : tree)
+        for (std::size_t i = 0; i < x->components_.size(); ++i) {
+            Component* c = x->components_[i].get();
+            if (c->isBehaviour() && !c->isDestroyed()) disableBehaviour(*static_cast<Behaviour*>(c));
+        }
+    for (SceneObject* x : tree)
+        for (std::size_t i = 0; i < x->components_.size(); ++i) {
+            Component* c = x->components_[i].get();
+            if (c->isDestroyed()) continue;
+            if (c->isBehaviour()) {
+                auto* b = static_cast<Behaviour*>(c);
+                b->stopAllRoutines();
+                if (b->created_) b->onDestroy();
+                b->stopAllRoutines();
+            }
+        }
+    for (SceneObject* x : tree) {
+        if (x->activeInHierarchy_) {
+            x->activeInHierarchy_ = false;
+            for (const auto& c : x->components_)
+                if (!c->isDestroyed()) c->onHierarchyActiveChanged(false);
+        }
+        for (const auto& c : x->components_)
+            if (!c->isDestroyed()) {
+                c->onComponentDestroyed();
+                c->releaseHandle();
+            }
+        x->releaseHandle();
+    }
+    if (o.isTemplateAsset() && !o.parent_) return;  // template roots are owned by their cache
+    if (auto owned = detach(o)) graveyard_.push_back(std::move(owned));
+}
+
+void Engine::destroyComponentNow(Component& c) {
+    if (c.isDestroyed()) return;
+    if (c.isBehaviour()) {
+        auto* b = static_cast<Behaviour*>(&c);
+        disableBehaviour(*b);
+        b->stopAllRoutines();
+        if (b->created_) b->onDestroy();
+        b->stopAllRoutines();
+    }
+    c.onComponentDestroyed();
+    c.releaseHandle();
+    auto& list = c.owner_->components_;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == &c) {
+            componentGraveyard_.push_back(std::move(*it));
+            list.erase(it);
+            break;
+        }
+    orderDirty_ = true;
+}
+
+void Engine::destroyAtEndOfFrame(SceneObject& o) {
+    if (o.isDestroyed()) return;
+    std::function<void(SceneObject&)> mark = [&](SceneObject& x) {
+        x.pendingDestroy_ = true;
+        for (const auto& ch : x.children_) mark(*ch);
+    };
+    mark(o);
+    deferredDestroys_.emplace_back(&o);
+}
+
+void Engine::keepAcrossLoads(SceneObject& o) {
+    SceneObject& root = o.root();
+    if (root.sceneId_ == 0 || root.isDestroyed() || !isLiveRoot(root)) return;
+    for (auto it = scene_.begin(); it != scene_.end(); ++it)
+        if (it->get() == &root) {
+            root.sceneId_ = 0;
+            kept_.push_back(std::move(*it));
+            scene_.erase(it);
+            orderDirty_ = true;
+            return;
+        }
+}
+
+void Engine::reparent(SceneObject& o, SceneObject* parent, bool worldStays) {
+    if (parent == o.parent_) return;
+    if (parent && (parent == &o || parent->isDescendantOf(o))) {
+        Log::errorf("cannot parent '{}' under its own descendant '{}'", o.name, parent->name);
+        return;
+    }
+    Vec3 wp = o.position();
+    Quat wr = o.rotation();
+    Vec3 ws = o.lossyScale();
+    int sceneId = o.root_()->sceneId_;
+    bool templ = o.root_()->templateAsset_;
+    auto owned = detach(o);
+    if (!owned) {
+        Log::errorf("cannot move '{}': it is not in the scene", o.name);
+        return;
+    }
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(std::move(owned));
+    } else {
+        o.sceneId_ = sceneId < 0 ? sceneId_ : sceneId;
+        o.templateAsset_ = templ;
+        (o.sceneId_ == 0 ? kept_ : scene_).push_back(std::move(owned));
+    }
+    if (worldStays) {
+        Quat pr = parent ? parent->rotation() : Quat{};
+        Vec3 ps = parent ? parent->lossyScale() : Vec3::one();
+        o.localRotation_ = (pr.inverse() * wr).normalized();
+        o.localPosition_ = parent ? parent->inverseTransformPoint(wp) : wp;
+        o.localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+    }
+    orderDirty_ = true;
+    o.poseChanged();
+    activeChanged(o);
+}
+
+namespace {
+struct CopyMaps {
+    std::unordered_map<const Object*, Object*> map;
+};
+
+std::unique_ptr<SceneObject> cloneTree(const SceneObject& src, CopyMaps& maps,
+                                       std::vector<std::pair<const Component*, Component*>>& comps) {
+    auto dst = std::make_unique<SceneObject>(src.name);
+    dst->tag = src.tag;
+    dst->layer = src.layer;
+    dst->setActive(src.activeSelf());
+    dst->setLocalPosition(src.localPosition());
+    dst->setLocalRotation(src.localRotation());
+    dst->setLocalScale(src.localScale());
+    maps.map[&src] = dst.get();
+    for (const auto& c : src.components()) {
+        if (c->isDestroyed()) continue;
+        const ClassInfo& info = c->classInfo();
+        if (!info.create) {
+            Log::errorf("cannot copy component {} of '{}'", info.name, src.name);
+            continue;
+        }
+        std::unique_ptr<Component> copy = info.create();
+        for (const FieldInfo* f : info.allFields()) f->set(copy.get(), f->get(c.get()));
+        if (c->isBehaviour()) static_cast<Behaviour*>(copy.get())->setEnabled(static_cast<const Behaviour*>(c.get())->enabled());
+        maps.map[c.get()] = copy.get();
+        comps.emplace_back(c.get(), copy.get());
+        dst->attach(std::move(copy));
+    }
+    for (const auto& ch : src.children()) {
+        dst->adoptChild(cloneTree(*ch, maps, comps));
+    }
+    return dst;
+}
+
+// References into the copied tree point at the copy's own parts.
+bool remap(Value& v, const CopyMaps& maps) {
+    bool changed = false;
+    if (v.kind == ValueKind::Object && v.object) {
+        auto it = maps.map.find(v.object.get());
+        if (it != maps.map.end()) v.object = Ref<SceneObject>(static_cast<SceneObject*>(it->second)), changed = true;
+    } else if (v.kind == ValueKind::Component && v.component) {
+        auto it = maps.map.find(v.component.get());
+        if (it != maps.map.end()) v.component = Ref<Component>(static_cast<Component*>(it->second)), changed = true;
+    } else if (v.kind == ValueKind::List) {
+        for (Value& x : v.list) changed |= remap(x, maps);
+    }
+    return changed;
+}
+}  // namespace
+
+Ref<SceneObject> Engine::instantiate(const SceneObject& original, SceneObject* parent, bool worldStays,
+                                     const Vec3* position, const Quat* rotation) {
+    if (original.isDestroyed()) {
+        Log::error("cannot copy a destroyed object");
+        return {};
+    }
+    CopyMaps maps;
+    std::vector<std::pair<const Component*, Component*>> comps;
+    auto copy = cloneTree(original, maps, comps);
+    for (auto& [src, dst] : comps) {
+        for (const FieldInfo* f : dst->classInfo().allFields()) {
+            ValueKind k = f->type->kind;
+            if (k != ValueKind::Object && k != ValueKind::Component && k != ValueKind::List) continue;
+            Value v = f->get(dst);
+            if (remap(v, maps)) f->set(dst, v);
+        }
+    }
+    SceneObject& ref = *copy;
+    copy.release();
+    ref.sceneId_ = -1;
+    // A pose given is a world pose; otherwise the template's local pose becomes the local pose
+    // under the parent (or its world pose stays, with worldStays).
+    {
+        Vec3 lp = ref.localPosition_;
+        Quat lr = ref.localRotation_;
+        if (parent) {
+            ref.parent_ = parent;
+            parent->children_.emplace_back(&ref);
+        } else {
+            ref.sceneId_ = sceneId_;
+            scene_.emplace_back(&ref);
+        }
+        if (worldStays && parent) {
+            ref.localPosition_ = parent->inverseTransformPoint(original.position());
+            ref.localRotation_ = (parent->rotation().inverse() * original.rotation()).normalized();
+        } else {
+            ref.localPosition_ = lp;
+            ref.localRotation_ = lr;
+        }
+        if (position) ref.setPosition(*position);
+        if (rotation) ref.setRotation(*rotation);
+    }
+    for (auto& [src, dst] : comps) dst->onFieldsLoaded();
+    orderDirty_ = true;
+    ref.poseChanged();
+    activeChanged(ref);
+    return Ref<SceneObject>(&ref);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookups
+
+namespace {
+bool walk(SceneObject& o, const std::function<bool(SceneObject&)>& visit, bool includeInactive) {
+    if (o.pendingDestroy() || o.isDestroyed()) return false;
+    if (!includeInactive && !o.activeInHierarchy()) return false;
+    if (visit(o)) return true;
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        if (walk(*o.child(i), visit, includeInactive)) return true;
+    return false;
+}
+}  // namespace
+
+bool Engine::forEachObject(const std::function<bool(SceneObject&)>& visit, bool includeInactive) const {
+    for (const auto& r : kept_)
+        if (walk(*r, visit, includeInactive)) return true;
+    for (const auto& r : scene_)
+        if (walk(*r, visit, includeInactive)) return true;
+    return false;
+}
+
+std::vector<Ref<SceneObject>> Engine::findWithTag(std::string_view tag) const {
+    std::vector<Ref<SceneObject>> out;
+    forEachObject([&](SceneObject& o) {
+        if (o.tag == tag) out.emplace_back(&o);
+        return false;
+    });
+    return out;
+}
+
+Ref<SceneObject> Engine::findWithTagFirst(std::string_view tag) const {
+    Ref<SceneObject> out;
+    forEachObject([&](SceneObject& o) {
+        if (o.tag != tag) return false;
+        out = Ref<SceneObject>(&o);
+        return true;
+    });
+    return out;
+}
+
+Ref<Component> Engine::findSingle(const ClassInfo& cls, bool fallbackAny) const {
+    Ref<Component> found;
+    auto match = [&](bool requireLive) {
+        return forEachObject(
+            [&](SceneObject& o) {
+                for (const auto& c : o.components()) {
+                    if (c->isDestroyed() || !c->classInfo().isA(cls)) continue;
+                    if (requireLive && c->isBehaviour() && !static_cast<Behaviour*>(c.get())->enabled()) continue;
+                    found = Ref<Component>(c.get());
+                    return true;
+                }
+                return false;
+            },
+            !requireLive);
+    };
+    if (!match(true) && fallbackAny) match(false);
+    return found;
+}
+
+SceneObject* Engine::findRoot(std::string_view name) const {
+    for (const auto& r : kept_)
+        if (!r->pendingDestroy() && r->name == name) return r.get();
+    for (const auto& r : scene_)
+        if (!r->pendingDestroy() && r->name == name) return r.get();
+    return nullptr;
+}
+
+SceneObject* Engine::rootAt(std::size_t index) const {
+    if (index < kept_.size()) return kept_[index].get();
+    index -= kept_.size();
+    return index < scene_.size() ? scene_[index].get() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// App events
+
+void Engine::appPause(bool paused) {
+    if (orderDirty_) rebuildOrder();
+    std::vector<Ref<Behaviour>> list(order_.begin(), order_.end());
+    for (auto& r : list)
+        if (Behaviour* b = r.get(); b && b->live_) b->onAppPause(paused);
+}
+
+void Engine::appQuit() {
+    if (orderDirty_) rebuildOrder();
+    std::vector<Ref<Behaviour>> list(order_.begin(), order_.end());
+    for (auto& r : list)
+        if (Behaviour* b = r.get(); b && b->live_) b->onAppQuit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The services game code reaches through Object
+
+Ref<SceneObject> Object::instantiate(const SceneObject& original, SceneObject* parent, bool worldPositionStays) {
+    return Engine::get().instantiate(original, parent, worldPositionStays, nullptr, nullptr);
+}
+
+Ref<SceneObject> Object::instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
+    return Engine::get().instantiate(original, parent, false, &position, &rotation);
+}
+
+void Object::destroy(SceneObject& object, float delaySeconds) {
+    if (delaySeconds > 0) Scheduler::get().destroyLater(object, delaySeconds);
+    else Engine::get().destroyAtEndOfFrame(object);
+}
+
+void Object::destroyNow(SceneObject& object) { Engine::get().destroyNow(object); }
+
+void Object::keepAcrossLoads(SceneObject& object) { Engine::get().keepAcrossLoads(object); }

@@ -1,0 +1,146 @@
+#pragma once
+// The running world: every live object (kept ones first, then the current scene's, in file order),
+// the start queue, the frame loop and the end-of-frame work. One engine exists at a time; game code
+// reaches it through the static services of Object, SceneObject, Time and Scheduler.
+//
+// One frame (each 1/60 s of unscaled time headless):
+//   0. Game time advances by round(scale x unscaled x 60000) ticks; the clock by the unscaled time.
+//   1. For every 1000 ticks accumulated: pending onStarts, onFixedUpdate, one physics step of
+//      1/60 s, then its contact callbacks.
+//   2. Pending onStarts (until none remain).
+//   3. onUpdate of every enabled, started behaviour on an active object, in scene order.
+//   4. Due delayed calls, repeating calls and routines whose wait is over (Scheduler::runDue).
+//   5. Routines waiting for the end of the frame; deferred destroys; the memory of everything
+//      destroyed this frame is freed; then a requested scene load.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/PhysicsStep.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+struct ClassInfo;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& get();
+    static bool exists();
+
+    // Runs one frame of `unscaledSeconds`.
+    void runFrame(double unscaledSeconds = 1.0 / 60.0);
+    void runFrames(int n);
+
+    // Objects. New objects join the current scene (or `parent`), active, and are woken at once.
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // Adds a tree built off-line (by the loader or in code) as roots of the current scene and runs
+    // the load walk over it.
+    void addRoots(std::vector<std::unique_ptr<SceneObject>> roots);
+    // Replaces the current scene: destroys every object not kept, then adds and walks `roots`.
+    void installScene(std::vector<std::unique_ptr<SceneObject>> roots, std::string name, int buildIndex);
+    // Destroys everything, kept objects too, and clears the start queue, scheduler and time.
+    void clearAll();
+
+    void destroyNow(SceneObject& object);
+    void destroyComponentNow(Component& component);
+    void destroyAtEndOfFrame(SceneObject& object);
+    void keepAcrossLoads(SceneObject& object);
+    Ref<SceneObject> instantiate(const SceneObject& original, SceneObject* parent, bool worldStays,
+                                 const Vec3* position, const Quat* rotation);
+
+    // Runs `load` at the end of this frame (the last request wins).
+    void requestAtEndOfFrame(std::function<void()> load) { pendingLoad_ = std::move(load); }
+    bool loadPending() const { return static_cast<bool>(pendingLoad_); }
+
+    // Lookups, in lookup order (kept objects first, then the scene's in file order).
+    // `visit` returns true to stop.
+    bool forEachObject(const std::function<bool(SceneObject&)>& visit, bool includeInactive = false) const;
+    std::vector<Ref<SceneObject>> findWithTag(std::string_view tag) const;
+    Ref<SceneObject> findWithTagFirst(std::string_view tag) const;
+    // The first enabled behaviour (or component) of that class on an active object; with
+    // `fallbackAny`, the first in lookup order, active or not, when none is.
+    Ref<Component> findSingle(const ClassInfo& cls, bool fallbackAny = false) const;
+    // A root by name, kept scenes first (console paths).
+    SceneObject* findRoot(std::string_view name) const;
+    SceneObject* rootAt(std::size_t index) const;
+    const std::vector<std::unique_ptr<SceneObject>>& keptRoots() const { return kept_; }
+    const std::vector<std::unique_ptr<SceneObject>>& sceneRoots() const { return scene_; }
+
+    const std::string& sceneName() const { return sceneName_; }
+    int sceneIndex() const { return sceneIndex_; }
+
+    // App events.
+    void appPause(bool paused);
+    void appQuit();
+
+    void setPhysics(PhysicsStep* physics) { physics_ = physics; }
+    PhysicsStep* physics() const { return physics_; }
+    bool inFrame() const { return inFrame_; }
+    int currentStep() const { return step_; }
+    std::size_t graveyardSize() const { return graveyard_.size(); }
+
+    // Internal, called by SceneObject and Behaviour.
+    void activeChanged(SceneObject& object);
+    void componentAttached(SceneObject& object, Component& component);
+    void behaviourEnabledChanged(Behaviour& b);
+    void reparent(SceneObject& object, SceneObject* parent, bool worldStays);
+    void structureChanged() { orderDirty_ = true; }
+    void runPendingStarts();
+
+private:
+    void wake(SceneObject& object);
+    void wakeBehaviour(Behaviour& b);
+    void disableBehaviour(Behaviour& b);
+    void setActiveFlags(SceneObject& object, bool parentActive, std::vector<SceneObject*>* changed);
+    std::unique_ptr<SceneObject> detach(SceneObject& object);
+    void rebuildOrder();
+    void freeGraveyard();
+    bool isLiveRoot(const SceneObject& root) const;
+
+    std::vector<std::unique_ptr<SceneObject>> kept_;
+    std::vector<std::unique_ptr<SceneObject>> scene_;
+    std::vector<std::unique_ptr<SceneObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::vector<Ref<Behaviour>> pendingStarts_;
+    std::vector<Ref<Behaviour>> startsRunning_;
+    std::vector<Behaviour*> order_;
+    std::vector<Ref<SceneObject>> deferredDestroys_;
+    std::vector<SceneObject*> scratch_;
+    std::function<void()> pendingLoad_;
+    PhysicsStep* physics_ = nullptr;
+    std::string sceneName_;
+    int sceneIndex_ = -1;
+    int sceneId_ = 1;
+    int step_ = -1;
+    bool orderDirty_ = true;
+    bool inFrame_ = false;
+};
+
+template <class T>
+Ref<T> Object::findSingle() {
+    const ClassInfo* c = nullptr;
+    Ref<T> found;
+    Engine::get().forEachObject([&](SceneObject& o) {
+        for (const auto& comp : o.components()) {
+            if (comp->isDestroyed()) continue;
+            T* t = dynamic_cast<T*>(comp.get());
+            if (!t) continue;
+            if constexpr (std::is_base_of_v<Behaviour, T>) {
+                if (!t->enabled()) continue;
+            }
+            found = Ref<T>(t);
+            return true;
+        }
+        return false;
+    });
+    (void)c;
+    return found;
+}

@@ -1,0 +1,224 @@
+#include "platform/core/Reflect.h"
+
+#include "platform/core/Log.h"
+
+namespace {
+struct Registry {
+    std::vector<std::unique_ptr<ClassInfo>> classes;
+    std::unordered_map<std::string, ClassInfo*> byName;
+    std::unordered_map<std::type_index, ClassInfo*> byType;
+    bool resolved = false;
+};
+Registry& reg() {
+    static Registry r;
+    return r;
+}
+}  // namespace
+
+std::string TypeDesc::name() const {
+    switch (kind) {
+        case ValueKind::Enum: return enumInfo && !enumInfo->name.empty() ? enumInfo->name : "enum";
+        case ValueKind::Component: {
+            const ClassInfo* c = Reflect::find(componentType);
+            return c ? c->name : "component";
+        }
+        case ValueKind::List: return "list of " + (element ? element->name() : std::string("?"));
+        default: return valueKindName(kind);
+    }
+}
+
+const FieldInfo* ClassInfo::findField(std::string_view n) const {
+    for (const ClassInfo* c = this; c; c = c->base)
+        for (const FieldInfo& f : c->fields)
+            if (f.name == n) return &f;
+    return nullptr;
+}
+
+const HandlerInfo* ClassInfo::findHandler(std::string_view n, int argc) const {
+    for (const ClassInfo* c = this; c; c = c->base)
+        for (const HandlerInfo& h : c->handlers)
+            if (h.name == n && (argc < 0 || static_cast<int>(h.args.size()) == argc)) return &h;
+    return nullptr;
+}
+
+std::vector<const HandlerInfo*> ClassInfo::handlersNamed(std::string_view n) const {
+    std::vector<const HandlerInfo*> out;
+    for (const ClassInfo* c = this; c; c = c->base)
+        for (const HandlerInfo& h : c->handlers)
+            if (h.name == n) out.push_back(&h);
+    return out;
+}
+
+const FieldInfo* ClassInfo::findStaticField(std::string_view n) const {
+    for (const ClassInfo* c = this; c; c = c->base)
+        for (const FieldInfo& f : c->staticFields)
+            if (f.name == n) return &f;
+    return nullptr;
+}
+
+const HandlerInfo* ClassInfo::findStaticOp(std::string_view n, int argc) const {
+    for (const ClassInfo* c = this; c; c = c->base)
+        for (const HandlerInfo& h : c->staticOps)
+            if (h.name == n && (argc < 0 || static_cast<int>(h.args.size()) == argc)) return &h;
+    return nullptr;
+}
+
+bool ClassInfo::isA(const ClassInfo& other) const {
+    for (const ClassInfo* c = this; c; c = c->base)
+        if (c == &other) return true;
+    return false;
+}
+
+std::vector<const FieldInfo*> ClassInfo::allFields() const {
+    std::vector<const ClassInfo*> chain;
+    for (const ClassInfo* c = this; c; c = c->base) chain.push_back(c);
+    std::vector<const FieldInfo*> out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (const FieldInfo& f : (*it)->fields) out.push_back(&f);
+    return out;
+}
+
+ClassInfo& Reflect::define(std::string name, std::type_index type, std::type_index base) {
+    Registry& r = reg();
+    auto info = std::make_unique<ClassInfo>();
+    info->name = std::move(name);
+    info->type = type;
+    info->baseType = base;
+    ClassInfo* p = info.get();
+    r.byName[p->name] = p;
+    r.byType[type] = p;
+    r.classes.push_back(std::move(info));
+    r.resolved = false;
+    return *p;
+}
+
+void Reflect::resolve() {
+    Registry& r = reg();
+    if (r.resolved) return;
+    for (auto& c : r.classes) {
+        auto it = r.byType.find(c->baseType);
+        c->base = it == r.byType.end() ? nullptr : it->second;
+    }
+    r.resolved = true;
+}
+
+const ClassInfo* Reflect::find(std::string_view name) {
+    resolve();
+    auto it = reg().byName.find(std::string(name));
+    return it == reg().byName.end() ? nullptr : it->second;
+}
+
+const ClassInfo* Reflect::find(std::type_index type) {
+    resolve();
+    auto it = reg().byType.find(type);
+    return it == reg().byType.end() ? nullptr : it->second;
+}
+
+const ClassInfo& Reflect::of(const Component& c) { return c.classInfo(); }
+
+const std::vector<std::unique_ptr<ClassInfo>>& Reflect::classes() {
+    resolve();
+    return reg().classes;
+}
+
+std::map<std::string, const EnumInfo*, std::less<>>& Reflect::enums() {
+    static std::map<std::string, const EnumInfo*, std::less<>> m;
+    return m;
+}
+
+const EnumInfo* Reflect::findEnum(std::string_view name) {
+    auto it = enums().find(name);
+    return it == enums().end() ? nullptr : it->second;
+}
+
+void Reflect::resetStatics() {
+    for (auto& c : classes())
+        for (FieldInfo& f : c->staticFields) f.set(nullptr, f.initial);
+}
+
+std::string coerceValue(const TypeDesc& type, const Value& in, Value& out) {
+    switch (type.kind) {
+        case ValueKind::Bool:
+            if (in.kind != ValueKind::Bool) return "expected a bool";
+            out = in;
+            return {};
+        case ValueKind::Int:
+            if (in.kind != ValueKind::Int) return "expected an int";
+            out = in;
+            return {};
+        case ValueKind::Float:
+            if (in.kind == ValueKind::Float) return out = in, std::string{};
+            if (in.kind == ValueKind::Int) return out = Value::of(static_cast<float>(in.i)), std::string{};
+            return "expected a float";
+        case ValueKind::String:
+            if (in.kind != ValueKind::String) return "expected a string";
+            out = in;
+            return {};
+        case ValueKind::Enum: {
+            const EnumInfo* e = type.enumInfo;
+            if (in.kind == ValueKind::Enum && in.enumInfo == e) return out = in, std::string{};
+            if (in.kind == ValueKind::Int) {
+                if (e && !e->nameOf(in.i)) return "no value " + std::to_string(in.i) + " in " + e->name;
+                return out = Value::ofEnum(e, in.i), std::string{};
+            }
+            if (in.kind == ValueKind::String && e) {
+                int n = 0;
+                if (!e->valueOf(in.s, n)) return "no value '" + in.s + "' in " + e->name;
+                return out = Value::ofEnum(e, n), std::string{};
+            }
+            return "expected a value of " + type.name();
+        }
+        case ValueKind::Colour:
+            if (in.kind != ValueKind::Colour) return "expected a colour";
+            out = in;
+            return {};
+        case ValueKind::Vec3:
+            if (in.kind != ValueKind::Vec3) return "expected a vector";
+            out = in;
+            return {};
+        case ValueKind::Quat:
+            if (in.kind == ValueKind::Quat) return out = in, std::string{};
+            if (in.kind == ValueKind::Vec3) return out = Value::of(Quat::euler(in.vec)), std::string{};
+            return "expected a rotation";
+        case ValueKind::Object:
+            if (in.kind == ValueKind::None) return out = Value::of(Ref<SceneObject>{}), std::string{};
+            if (in.kind == ValueKind::Object) return out = in, std::string{};
+            if (in.kind == ValueKind::Component) {
+                Component* c = in.component.get();
+                return out = Value::of(c ? Ref<SceneObject>(&c->object()) : Ref<SceneObject>{}), std::string{};
+            }
+            return "expected an object reference";
+        case ValueKind::Component: {
+            if (in.kind == ValueKind::None) return out = Value::ofComponent({}), std::string{};
+            Component* c = nullptr;
+            if (in.kind == ValueKind::Component) {
+                c = in.component.get();
+                if (c && type.accepts && !type.accepts(c)) return "expected a " + type.name() + " component";
+            } else if (in.kind == ValueKind::Object) {
+                SceneObject* o = in.object.get();
+                if (o) {
+                    for (auto& comp : o->components())
+                        if (!comp->isDestroyed() && (!type.accepts || type.accepts(comp.get()))) {
+                            c = comp.get();
+                            break;
+                        }
+                    if (!c) return "object '" + o->name + "' has no " + type.name();
+                }
+            } else {
+                return "expected a " + type.name() + " reference";
+            }
+            return out = Value::ofComponent(Ref<Component>(c)), std::string{};
+        }
+        case ValueKind::List: {
+            if (in.kind != ValueKind::List) return "expected a list";
+            std::vector<Value> items(in.list.size());
+            for (std::size_t i = 0; i < in.list.size(); ++i) {
+                std::string err = coerceValue(*type.element, in.list[i], items[i]);
+                if (!err.empty()) return "item " + std::to_string(i) + ": " + err;
+            }
+            return out = Value::ofList(std::move(items)), std::string{};
+        }
+        case ValueKind::None: return "no value expected";
+    }
+    return "unknown type";
+}

@@ -1,0 +1,156 @@
+#include "platform/core/SceneObject.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+SceneObject::SceneObject(std::string n) : name(std::move(n)) {}
+
+SceneObject::~SceneObject() {
+    // Children and components go first, while their owner is still whole.
+    children_.clear();
+    components_.clear();
+}
+
+const SceneObject* SceneObject::root_() const {
+    const SceneObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+SceneObject& SceneObject::root() { return *const_cast<SceneObject*>(root_()); }
+
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (Engine::exists()) Engine::get().activeChanged(*this);
+}
+
+SceneObject* SceneObject::child(std::size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+SceneObject* SceneObject::findChild(std::string_view path) const {
+    const SceneObject* cur = this;
+    while (cur) {
+        std::size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (const auto& ch : cur->children_)
+            if (!ch->isDestroyed() && ch->name == part) {
+                next = ch.get();
+                break;
+            }
+        if (!next || slash == std::string_view::npos) return const_cast<SceneObject*>(next);
+        cur = next;
+        path = path.substr(slash + 1);
+    }
+    return nullptr;
+}
+
+int SceneObject::siblingIndex() const {
+    if (parent_) {
+        for (std::size_t i = 0; i < parent_->children_.size(); ++i)
+            if (parent_->children_[i].get() == this) return static_cast<int>(i);
+        return -1;
+    }
+    if (!Engine::exists()) return -1;
+    const Engine& e = Engine::get();
+    const auto& list = sceneId_ == 0 ? e.keptRoots() : e.sceneRoots();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+void SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
+    Engine::get().reparent(*this, parent, worldPositionStays);
+}
+
+SceneObject& SceneObject::addChild(std::string childName) {
+    if (Engine::exists() && root_()->sceneId_ >= 0) return Engine::get().createObject(std::move(childName), this);
+    return adoptChild(std::make_unique<SceneObject>(std::move(childName)));
+}
+
+SceneObject& SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
+    SceneObject& ref = *child;
+    child->parent_ = this;
+    child->sceneId_ = -1;
+    children_.push_back(std::move(child));
+    if (Engine::exists() && root_()->sceneId_ >= 0) {
+        Engine::get().structureChanged();
+        Engine::get().activeChanged(ref);
+    }
+    return ref;
+}
+
+bool SceneObject::isDescendantOf(const SceneObject& other) const {
+    for (const SceneObject* p = parent_; p; p = p->parent_)
+        if (p == &other) return true;
+    return false;
+}
+
+Component& SceneObject::attach(std::unique_ptr<Component> component) {
+    Component& ref = *component;
+    component->owner_ = this;
+    components_.push_back(std::move(component));
+    if (Engine::exists() && root_()->sceneId_ >= 0 && !root_()->templateAsset_) Engine::get().componentAttached(*this, ref);
+    return ref;
+}
+
+void SceneObject::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    poseChanged();
+}
+
+void SceneObject::setLocalRotation(Quat q) {
+    localRotation_ = q.normalized();
+    poseChanged();
+}
+
+void SceneObject::setLocalScale(Vec3 s) {
+    localScale_ = s;
+    poseChanged();
+}
+
+Vec3 SceneObject::position() const {
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
+
+Quat SceneObject::rotation() const {
+    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+}
+
+Vec3 SceneObject::lossyScale() const {
+    return parent_ ? parent_->lossyScale().scaled(localScale_) : localScale_;
+}
+
+Vec3 SceneObject::transformPoint(Vec3 local) const { return position() + rotation() * local.scaled(lossyScale()); }
+
+Vec3 SceneObject::inverseTransformPoint(Vec3 world) const {
+    Vec3 l = rotation().inverse() * (world - position());
+    Vec3 s = lossyScale();
+    return {s.x != 0 ? l.x / s.x : l.x, s.y != 0 ? l.y / s.y : l.y, s.z != 0 ? l.z / s.z : l.z};
+}
+
+void SceneObject::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
+
+void SceneObject::setRotation(Quat q) {
+    setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
+}
+
+void SceneObject::setPositionAndRotation(Vec3 p, Quat q) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+    poseChanged();
+}
+
+void SceneObject::lookAt(Vec3 target, Vec3 worldUp) {
+    Vec3 dir = target - position();
+    if (dir.lengthSquared() < 1e-12f) return;
+    setRotation(Quat::lookRotation(dir, worldUp));
+}
+
+void SceneObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {
+    Quat q = Quat::angleAxis(degrees, axis);
+    Vec3 p = point + q * (position() - point);
+    setPositionAndRotation(p, (q * rotation()).normalized());
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The preferences store: int, float and string values by key. Types are kept apart: reading a key
+// stored as another type gives the caller's default, as a missing key would. Every set is written
+// through at once and durable when it returns; nothing is cached.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Prefs {
+public:
+    enum class Type { Int, Float, String };
+    struct Entry {
+        std::string key;
+        Type type;
+        std::string text;  // the value as the console prints it
+    };
+
+    virtual ~Prefs() = default;
+
+    virtual int getInt(std::string_view key, int defaultValue = 0) = 0;
+    virtual float getFloat(std::string_view key, float defaultValue = 0) = 0;
+    virtual std::string getString(std::string_view key, std::string_view defaultValue = "") = 0;
+    virtual bool hasKey(std::string_view key) = 0;
+    // The stored type of a key, if there is one.
+    virtual std::optional<Type> typeOf(std::string_view key) = 0;
+    virtual void setInt(std::string_view key, int value) = 0;
+    virtual void setFloat(std::string_view key, float value) = 0;
+    virtual void setString(std::string_view key, std::string_view value) = 0;
+    virtual void deleteKey(std::string_view key) = 0;
+    virtual std::vector<std::string> keys() = 0;
+    // False once the store fell back to memory (progress will not be kept).
+    virtual bool persistent() const = 0;
+
+    // The store the game uses (set by the host; a memory store until then).
+    static Prefs& current();
+    static void setCurrent(std::unique_ptr<Prefs> store);
+};

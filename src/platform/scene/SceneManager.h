@@ -1,0 +1,41 @@
+#pragma once
+// Scenes by name, build index or file path; asset roots; template assets. Loads requested during a
+// frame happen at its end; a load destroys every object not kept and walks the new scene.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+class SceneManager {
+public:
+    // Asset roots: assets/ of the game always; tests add their own (--assets DIR), searched first.
+    static void setGameAssetRoot(std::filesystem::path root);
+    static void addAssetRoot(std::filesystem::path root);
+    static void clearExtraAssetRoots();
+    static const std::vector<std::filesystem::path>& assetRoots();
+
+    // Scene names in build-index order, from build.json of the asset roots.
+    static const std::vector<std::string>& buildList();
+    static int buildIndexOf(std::string_view name);
+
+    // Requests a load at the end of this frame (or at once outside a frame with loadNow).
+    static void loadScene(std::string_view nameOrPath);
+    static void loadScene(int buildIndex);
+    // Loads at once; false (with one error line) when the scene cannot be loaded, leaving the
+    // current scene as it was.
+    static bool loadNow(std::string_view nameOrPathOrIndex);
+    static bool loadNow(int buildIndex);
+
+    static std::string activeSceneName();
+    static int activeSceneIndex();
+
+    // A template asset by name (assets/templates/NAME.json), loaded once and cached; empty with an
+    // error line when it cannot be loaded.
+    static Ref<SceneObject> templateObject(std::string_view name);
+    static void releaseUnusedAssets();
+    // Forgets cached templates and file-path build indexes (restart).
+    static void reset();
+};
