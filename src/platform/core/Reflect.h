@@ -204,7 +204,7 @@ private:
         return h;
     }
     template <class R, class... A, class F, std::size_t... I>
-    static Value callWith(const F& f, Object* o, std::span<const Value> args, std::index_sequence<I...>) {
+    static Value callWith(const F& f, Object* o, [[maybe_unused]] std::span<const Value> args, std::index_sequence<I...>) {
         std::tuple<A...> converted{};
         ((void)ValueTraits<A>::fromValue(args[I], std::get<I>(converted)), ...);
         if constexpr (std::is_void_v<R>) {

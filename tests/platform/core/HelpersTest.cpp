@@ -1,0 +1,87 @@
+// Math helpers, the general number format, the seeded generator and the stand-in clock.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/core/Clock.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Quat.h"
+#include "platform/core/Random.h"
+
+TEST(MathUtil, SmoothDampAngleTakesTheShortWayAndSettles) {
+    float v = 0;
+    float a = 350;
+    float first = smoothDampAngle(a, 10, v, 0.3f, 1.0f / 60);
+    EXPECT_GT(first, 350);  // moving up through 360, not down through 180
+    for (int i = 0; i < 600; ++i) a = smoothDampAngle(a, 10, v, 0.3f, 1.0f / 60);
+    EXPECT_NEAR(deltaAngle(a, 10), 0, 1e-2f);
+    // One step of the spring, by its formula: omega = 2/T, x = omega dt.
+    float vel = 0;
+    float r = smoothDampAngle(0, 90, vel, 0.5f, 0.1f);
+    float omega = 4, x = 0.4f, k = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+    float change = -90, temp = (0 + omega * change) * 0.1f;
+    EXPECT_NEAR(r, 90 + (change + temp) * k, 1e-4f);
+    EXPECT_NEAR(vel, (0 - omega * temp) * k, 1e-3f);
+}
+
+TEST(MathUtil, ClampLerpAndNlerp) {
+    EXPECT_EQ(clamp(5, 0, 3), 3);
+    EXPECT_EQ(clamp(-1.0f, 0.0f, 1.0f), 0.0f);
+    EXPECT_EQ(lerp(0, 10, 0.25f), 2.5f);
+    EXPECT_EQ(lerp(0, 10, 2.0f), 10.0f);
+    Quat half = Quat::nlerp(Quat::identity(), Quat::euler({0, 90, 0}), 0.5f);
+    EXPECT_NEAR(half.eulerAngles().y, 45, 1e-3f);
+}
+
+TEST(MathUtil, GeneralFormatHasSevenDigitsAndNoTrailingZeros) {
+    struct Case {
+        float v;
+        const char* text;
+    };
+    for (Case c : {Case{60, "60"}, {59.5f, "59.5"}, {37.5f, "37.5"}, {1.0f / 3, "0.3333333"}, {0, "0"},
+                   {-2.25f, "-2.25"}, {100, "100"}, {1234567.0f, "1234567"}, {0.1f, "0.1"}})
+        EXPECT_EQ(formatGeneral(c.v), c.text) << c.v;
+}
+
+TEST(Random, SameSeedRepeatsAndIntegerRangesAreHalfOpen) {
+    Random::seed(42);
+    std::vector<int> a;
+    for (int i = 0; i < 100; ++i) a.push_back(Random::range(100, 300));
+    Random::seed(42);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::range(100, 300), a[i]);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) seen.insert(Random::range(0, 3));
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(Random::range(5, 5), 5);
+    for (int i = 0; i < 1000; ++i) {
+        float f = Random::range(1.5f, 2.5f);
+        EXPECT_GE(f, 1.5f);
+        EXPECT_LE(f, 2.5f);
+    }
+}
+
+TEST(Clock, SetAdvanceAndIsoParsing) {
+    LocalDateTime dt;
+    bool hasOffset = false;
+    int offset = 0;
+    ASSERT_TRUE(Clock::parseIso("2026-12-23T23:30:00+02:00", dt, hasOffset, offset));
+    EXPECT_TRUE(hasOffset);
+    EXPECT_EQ(offset, 120);
+    Clock::setLocal(dt, offset);
+    EXPECT_EQ(Clock::utcOffsetMinutes(), 120);
+    EXPECT_EQ(Clock::formatIso(Clock::localNow()), "2026-12-23T23:30:00");
+    EXPECT_EQ(Clock::formatIso(Clock::toDateTime(Clock::utcMillis())), "2026-12-23T21:30:00");
+    Clock::Millis d{};
+    ASSERT_TRUE(Clock::parseDuration("90m", d));
+    Clock::advance(d);
+    EXPECT_EQ(Clock::formatIso(Clock::localNow()), "2026-12-24T01:00:00");
+    ASSERT_TRUE(Clock::parseDuration("2d", d));
+    Clock::advance(d);
+    EXPECT_EQ(Clock::localNow().day, 26);
+    for (double i = 0; i < 60; ++i) Clock::advanceSeconds(1.0 / 60);
+    EXPECT_EQ(Clock::localNow().second, 1);
+    for (const char* bad : {"2026-13-01", "2026-12-23T25:00", "yesterday", "2026-12-23T10:00+5"})
+        EXPECT_FALSE(Clock::parseIso(bad, dt, hasOffset, offset)) << bad;
+    for (const char* bad : {"", "5", "5w", "m"}) EXPECT_FALSE(Clock::parseDuration(bad, d)) << bad;
+    Clock::resetToSystem();
+}

@@ -1,0 +1,135 @@
+// The registry: fields and handlers by name, inheritance, statics and their reset, overloads by
+// argument count, secret fields, and actions that hold their target weakly.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflect.h"
+
+namespace {
+enum class Mode { Career = 0, Free = 1, Offroad = 2 };
+
+class BasePanel : public Behaviour {
+public:
+    int opened = 0;
+    void Open() { ++opened; }
+};
+class ShopPanel : public BasePanel {
+public:
+    static inline int Visits = 3;
+    static inline Ref<ShopPanel> instance;
+    static inline Mode mode = Mode::Career;
+    static int Twice(int x) { return 2 * x; }
+    std::string title = "Shop";
+    std::string appKey;
+    Mode shown = Mode::Free;
+    std::vector<float> prices;
+    int last = 0;
+    float lastF = 0;
+    void Buy() { last = -1; }
+    void Buy(int n) { last = n; }
+    void Price(int n, float f) {
+        last = n;
+        lastF = f;
+    }
+    int Count() const { return static_cast<int>(prices.size()); }
+};
+}  // namespace
+
+REGISTER_CLASS(BasePanel, Behaviour) {
+    c.field("opened", &BasePanel::opened);
+    c.handler("Open", &BasePanel::Open);
+}
+REGISTER_CLASS(ShopPanel, BasePanel) {
+    Reflect::defineEnum<Mode>("ReflectTest::Mode", {{"Career", 0}, {"Free", 1}, {"Offroad", 2}});
+    c.field("title", &ShopPanel::title);
+    c.secretField("appKey", &ShopPanel::appKey);
+    c.field("shown", &ShopPanel::shown);
+    c.field("prices", &ShopPanel::prices);
+    c.handler("Buy", static_cast<void (ShopPanel::*)()>(&ShopPanel::Buy));
+    c.handler("Buy", static_cast<void (ShopPanel::*)(int)>(&ShopPanel::Buy));
+    c.handler("Price", &ShopPanel::Price);
+    c.handler("Count", &ShopPanel::Count);
+    c.staticField("Visits", &ShopPanel::Visits);
+    c.staticField("instance", &ShopPanel::instance);
+    c.staticField("mode", &ShopPanel::mode);
+    c.staticOp("Twice", &ShopPanel::Twice);
+}
+
+TEST(Reflect, FieldsAndHandlersByNameIncludingInheritedOnes) {
+    Engine engine;
+    auto& shop = engine.createObject("Shop").addComponent<ShopPanel>();
+    const ClassInfo& cls = shop.classInfo();
+    EXPECT_EQ(cls.name, "ShopPanel");
+    ASSERT_TRUE(cls.base);
+    EXPECT_EQ(cls.base->name, "BasePanel");
+
+    const FieldInfo* opened = cls.findField("opened");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->set(&shop, Value::of(4)), "");
+    EXPECT_EQ(shop.opened, 4);
+    EXPECT_TRUE(cls.findField("enabled"));  // from Behaviour
+
+    cls.findHandler("Open", 0)->call(&shop, {});
+    EXPECT_EQ(shop.opened, 5);
+
+    // Enums by name or number; lists; a float field takes an int.
+    Value v;
+    ASSERT_EQ(coerceValue(*cls.findField("shown")->type, Value::of("Offroad"), v), "");
+    cls.findField("shown")->set(&shop, v);
+    EXPECT_EQ(shop.shown, Mode::Offroad);
+    EXPECT_NE(coerceValue(*cls.findField("shown")->type, Value::of("Nope"), v), "");
+    ASSERT_EQ(coerceValue(*cls.findField("prices")->type, Value::ofList({Value::of(1), Value::of(2.5f)}), v), "");
+    cls.findField("prices")->set(&shop, v);
+    EXPECT_EQ(shop.prices, (std::vector<float>{1.0f, 2.5f}));
+    EXPECT_NE(cls.findField("title")->set(&shop, Value::of(3)), "");
+}
+
+TEST(Reflect, OverloadsAreChosenByArgumentCountAndResultsComeBack) {
+    Engine engine;
+    auto& shop = engine.createObject("Shop").addComponent<ShopPanel>();
+    const ClassInfo& cls = shop.classInfo();
+    EXPECT_EQ(cls.handlersNamed("Buy").size(), 2u);
+    cls.findHandler("Buy", 0)->call(&shop, {});
+    EXPECT_EQ(shop.last, -1);
+    std::vector<Value> one{Value::of(9)};
+    cls.findHandler("Buy", 1)->call(&shop, one);
+    EXPECT_EQ(shop.last, 9);
+    std::vector<Value> two{Value::of(2), Value::of(0.5f)};
+    cls.findHandler("Price", 2)->call(&shop, two);
+    EXPECT_EQ(shop.lastF, 0.5f);
+    shop.prices = {1, 2, 3};
+    Value r = cls.findHandler("Count", 0)->call(&shop, {});
+    EXPECT_EQ(r.kind, ValueKind::Int);
+    EXPECT_EQ(r.i, 3);
+    std::vector<Value> x{Value::of(21)};
+    EXPECT_EQ(cls.findStaticOp("Twice", 1)->call(nullptr, x).i, 42);
+}
+
+TEST(Reflect, ResetStaticsRestoresAppStartValues) {
+    Engine engine;
+    auto& shop = engine.createObject("Shop").addComponent<ShopPanel>();
+    ShopPanel::Visits = 10;
+    ShopPanel::instance = Ref<ShopPanel>(&shop);
+    ShopPanel::mode = Mode::Offroad;
+    Reflect::resetStatics();
+    EXPECT_EQ(ShopPanel::Visits, 3);
+    EXPECT_FALSE(ShopPanel::instance);
+    EXPECT_EQ(ShopPanel::mode, Mode::Career);
+}
+
+TEST(Reflect, SecretFieldsAreMarked) {
+    const ClassInfo* cls = Reflect::find("ShopPanel");
+    ASSERT_TRUE(cls);
+    EXPECT_TRUE(cls->findField("appKey")->secret);
+    EXPECT_FALSE(cls->findField("title")->secret);
+}
+
+TEST(Reflect, DelayedCallOnADestroyedTargetDoesNothing) {
+    Engine engine;
+    auto& o = engine.createObject("Shop");
+    auto& shop = o.addComponent<ShopPanel>();
+    shop.invoke("Open", 0.5f);
+    Object::destroyNow(o);
+    engine.runFrames(60);  // ASan catches a call into the freed panel
+    SUCCEED();
+}
