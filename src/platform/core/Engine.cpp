@@ -24,6 +24,7 @@ Engine::Engine() {
 
 Engine::~Engine() {
     clearAll();
+    physics_.reset();  // after every collider is gone
     gEngine = nullptr;
 }
 

@@ -81,8 +81,9 @@ public:
     void appPause(bool paused);
     void appQuit();
 
-    void setPhysics(PhysicsStep* physics) { physics_ = physics; }
-    PhysicsStep* physics() const { return physics_; }
+    // The physics world lives as long as the engine (it is made on first use by the physics code).
+    void setPhysics(std::unique_ptr<PhysicsStep> physics) { physics_ = std::move(physics); }
+    PhysicsStep* physics() const { return physics_.get(); }
     bool inFrame() const { return inFrame_; }
     int currentStep() const { return step_; }
     std::size_t graveyardSize() const { return graveyard_.size(); }
@@ -115,7 +116,7 @@ private:
     std::vector<Ref<SceneObject>> deferredDestroys_;
     std::vector<SceneObject*> scratch_;
     std::function<void()> pendingLoad_;
-    PhysicsStep* physics_ = nullptr;
+    std::unique_ptr<PhysicsStep> physics_;
     std::string sceneName_;
     int sceneIndex_ = -1;
     int sceneId_ = 1;
