@@ -1,0 +1,16 @@
+#pragma once
+// The main menu controller. It holds the run-wide selection: mission mode, level and the star count
+// handed to level completion. The menu's panels and buttons come with the main menu itself.
+#include "platform/core/Behaviour.h"
+
+class UIController : public Behaviour {
+public:
+    // Run-wide selection; 1, 1 and 1 at app start, never reset by a scene change, never persisted.
+    static inline int SelectedMissionMode = 1;  // 1 to 3
+    static inline int SelectedLevel = 1;        // 1 to 10
+    static inline int LevelStar = 1;
+
+    // Stores 0 to 3 as the game mode; any other number leaves it as it was.
+    void modeSelection(int selectedMode);
+    void PressedMissionMode(int val);
+};
