@@ -82,6 +82,7 @@ void Engine::runFrame(double unscaledSeconds) {
     }
 
     step_ = 4;
+    for (std::size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i].second();
     Scheduler::get().runDue();
 
     step_ = 5;
@@ -98,6 +99,12 @@ void Engine::runFrame(double unscaledSeconds) {
     }
     step_ = -1;
     inFrame_ = false;
+}
+
+void Engine::addFrameHook(const std::string& name, std::function<void()> hook) {
+    for (auto& [n, h] : frameHooks_)
+        if (n == name) return;
+    frameHooks_.emplace_back(name, std::move(hook));
 }
 
 void Engine::runFrames(int n) {

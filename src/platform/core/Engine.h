@@ -9,7 +9,8 @@
 //      1/60 s, then its contact callbacks.
 //   2. Pending onStarts (until none remain).
 //   3. onUpdate of every enabled, started behaviour on an active object, in scene order.
-//   4. Due delayed calls, repeating calls and routines whose wait is over (Scheduler::runDue).
+//   4. Frame hooks of services (the ad network), then due delayed calls, repeating calls and
+//      routines whose wait is over (Scheduler::runDue).
 //   5. Routines waiting for the end of the frame; deferred destroys; the memory of everything
 //      destroyed this frame is freed; then a requested scene load.
 #include <functional>
@@ -84,6 +85,9 @@ public:
     // The physics world lives as long as the engine (it is made on first use by the physics code).
     void setPhysics(std::unique_ptr<PhysicsStep> physics) { physics_ = std::move(physics); }
     PhysicsStep* physics() const { return physics_.get(); }
+    // Services that keep their own time (the ad network) are ticked once a frame, at the start of
+    // step 4, on the game thread. A hook is added once per name and lives as long as the engine.
+    void addFrameHook(const std::string& name, std::function<void()> hook);
     bool inFrame() const { return inFrame_; }
     int currentStep() const { return step_; }
     std::size_t graveyardSize() const { return graveyard_.size(); }
@@ -116,6 +120,7 @@ private:
     std::vector<Ref<SceneObject>> deferredDestroys_;
     std::vector<SceneObject*> scratch_;
     std::function<void()> pendingLoad_;
+    std::vector<std::pair<std::string, std::function<void()>>> frameHooks_;
     std::unique_ptr<PhysicsStep> physics_;
     std::string sceneName_;
     int sceneIndex_ = -1;

@@ -1,0 +1,246 @@
+#include "platform/ads/AdNetwork.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
+
+namespace {
+struct Pending {
+    double due;
+    std::uint64_t seq;
+    std::function<void()> run;
+};
+
+struct State {
+    AdNetwork::Settings settings;
+    std::vector<AdNetwork::BannerEvents> banner;
+    std::vector<AdNetwork::InterstitialEvents> interstitial;
+    std::vector<AdNetwork::RewardedEvents> rewarded;
+    std::vector<Pending> pending;
+    double now = 0;
+    std::uint64_t seq = 0;
+    std::uint64_t rewardedShowId = 0;  // the video a timed completion belongs to
+};
+
+State& st() {
+    static State s;
+    return s;
+}
+
+void hookIntoFrames() {
+    if (Engine::exists())
+        Engine::get().addFrameHook("ads", [] { AdNetwork::tick(Time::unscaledDeltaTime()); });
+}
+
+// Events are delivered by tick(), never inside the call that caused them.
+void later(double delay, std::function<void()> run) {
+    hookIntoFrames();
+    State& s = st();
+    s.pending.push_back({s.now + delay, s.seq++, std::move(run)});
+}
+
+template <class List, class F>
+void emit(const List& list, F f) {
+    auto copy = list;  // a handler may subscribe more
+    for (const auto& e : copy) f(e);
+}
+
+void setRewardedAvailable(bool on) {
+    if (AdNetwork::rewardedAvailable == on) return;
+    AdNetwork::rewardedAvailable = on;
+    emit(st().rewarded, [on](const AdNetwork::RewardedEvents& e) {
+        if (e.availabilityChanged) e.availabilityChanged(on);
+    });
+}
+
+void finishRewarded(bool rewarded) {
+    AdNetwork::rewardedShowing = false;
+    State& s = st();
+    if (rewarded) {
+        ++AdNetwork::rewardsGranted;
+        emit(s.rewarded, [](const AdNetwork::RewardedEvents& e) {
+            if (e.ended) e.ended();
+            if (e.rewarded) e.rewarded("DefaultRewardedVideo");
+            if (e.closed) e.closed();
+        });
+    } else {
+        emit(s.rewarded, [](const AdNetwork::RewardedEvents& e) {
+            if (e.showFailed) e.showFailed("house ad failed to play");
+        });
+    }
+    if (s.settings.autoFillRewarded) later(s.settings.loadDelaySeconds, [] { setRewardedAvailable(true); });
+}
+}  // namespace
+
+void AdNetwork::init(const std::string& appKey) {
+    appKeySet = !appKey.empty();
+    initialised = true;
+    Log::debug("ad network initialised");
+    if (st().settings.autoFillRewarded) later(st().settings.loadDelaySeconds, [] { setRewardedAvailable(true); });
+}
+
+void AdNetwork::setConsent(bool granted) {
+    consentKnown = true;
+    consentGiven = granted;
+}
+
+void AdNetwork::onPause(bool p) {
+    paused = p;
+    ++pauseNotifications;
+}
+
+void AdNetwork::loadBanner(BannerPosition position) {
+    bannerPosition = static_cast<int>(position);
+    later(st().settings.loadDelaySeconds, [] {
+        bannerLoaded = true;
+        emit(st().banner, [](const BannerEvents& e) {
+            if (e.loaded) e.loaded();
+        });
+    });
+}
+
+void AdNetwork::displayBanner() {
+    // A banner displayed before its load completes shows once loaded.
+    bannerVisible = true;
+}
+
+void AdNetwork::loadInterstitial() {
+    ++interstitialLoadRequests;
+    later(st().settings.loadDelaySeconds, [] {
+        if (interstitialReady) return;
+        interstitialReady = true;
+        emit(st().interstitial, [](const InterstitialEvents& e) {
+            if (e.ready) e.ready();
+        });
+    });
+}
+
+bool AdNetwork::isInterstitialReady() { return interstitialReady; }
+
+void AdNetwork::showInterstitial() {
+    if (!interstitialReady) {
+        later(0, [] {
+            emit(st().interstitial, [](const InterstitialEvents& e) {
+                if (e.showFailed) e.showFailed();
+            });
+        });
+        return;
+    }
+    interstitialReady = false;
+    ++interstitialsShown;
+    later(0, [] {
+        emit(st().interstitial, [](const InterstitialEvents& e) {
+            if (e.opened) e.opened();
+            if (e.showSucceeded) e.showSucceeded();
+        });
+    });
+    later(st().settings.interstitialLengthSeconds, [] {
+        emit(st().interstitial, [](const InterstitialEvents& e) {
+            if (e.closed) e.closed();
+        });
+    });
+}
+
+void AdNetwork::showRewardedVideo() {
+    State& s = st();
+    if (!rewardedAvailable || rewardedShowing) {
+        later(0, [] {
+            emit(st().rewarded, [](const RewardedEvents& e) {
+                if (e.showFailed) e.showFailed("no rewarded video available");
+            });
+        });
+        return;
+    }
+    rewardedShowing = true;
+    ++rewardedShown;
+    std::uint64_t id = ++s.rewardedShowId;
+    later(0, [] {
+        setRewardedAvailable(false);
+        emit(st().rewarded, [](const RewardedEvents& e) {
+            if (e.opened) e.opened();
+            if (e.started) e.started();
+        });
+    });
+    later(s.settings.rewardedLengthSeconds, [id] {
+        if (rewardedShowing && st().rewardedShowId == id) finishRewarded(true);
+    });
+}
+
+void AdNetwork::subscribe(BannerEvents events) { st().banner.push_back(std::move(events)); }
+void AdNetwork::subscribe(InterstitialEvents events) { st().interstitial.push_back(std::move(events)); }
+void AdNetwork::subscribe(RewardedEvents events) { st().rewarded.push_back(std::move(events)); }
+
+void AdNetwork::makeRewardedReady() {
+    later(0, [] { setRewardedAvailable(true); });
+}
+
+bool AdNetwork::completeRewarded() {
+    if (!rewardedShowing) return false;
+    // Counted as done now; the events follow in the next frame like every other.
+    ++st().rewardedShowId;
+    rewardedShowing = false;
+    later(0, [] { finishRewarded(true); });
+    return true;
+}
+
+bool AdNetwork::failRewarded() {
+    if (!rewardedShowing) return false;
+    ++st().rewardedShowId;
+    rewardedShowing = false;
+    later(0, [] { finishRewarded(false); });
+    return true;
+}
+
+AdNetwork::Settings& AdNetwork::settings() { return st().settings; }
+
+void AdNetwork::reset() {
+    State& s = st();
+    Settings keep = s.settings;
+    s = State{};
+    s.settings = keep;
+    initialised = appKeySet = consentGiven = consentKnown = paused = false;
+    pauseNotifications = 0;
+    bannerLoaded = bannerVisible = false;
+    bannerPosition = 0;
+    interstitialReady = false;
+    interstitialLoadRequests = interstitialsShown = 0;
+    rewardedAvailable = rewardedShowing = false;
+    rewardedShown = rewardsGranted = 0;
+}
+
+void AdNetwork::tick(double seconds) {
+    State& s = st();
+    s.now += seconds;
+    // Deliver in order of due time, ties in order of request; events may queue more.
+    for (;;) {
+        auto it = std::min_element(s.pending.begin(), s.pending.end(), [](const Pending& a, const Pending& b) {
+            return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+        });
+        if (it == s.pending.end() || it->due > s.now + 1e-9) break;
+        auto run = std::move(it->run);
+        s.pending.erase(it);
+        run();
+    }
+}
+
+REGISTER_CLASS(AdNetwork, void) {
+    c.staticField("initialised", &AdNetwork::initialised);
+    c.staticField("appKeySet", &AdNetwork::appKeySet);
+    c.staticField("consentGiven", &AdNetwork::consentGiven);
+    c.staticField("consentKnown", &AdNetwork::consentKnown);
+    c.staticField("paused", &AdNetwork::paused);
+    c.staticField("pauseNotifications", &AdNetwork::pauseNotifications);
+    c.staticField("bannerLoaded", &AdNetwork::bannerLoaded);
+    c.staticField("bannerVisible", &AdNetwork::bannerVisible);
+    c.staticField("bannerPosition", &AdNetwork::bannerPosition);
+    c.staticField("interstitialReady", &AdNetwork::interstitialReady);
+    c.staticField("interstitialLoadRequests", &AdNetwork::interstitialLoadRequests);
+    c.staticField("interstitialsShown", &AdNetwork::interstitialsShown);
+    c.staticField("rewardedAvailable", &AdNetwork::rewardedAvailable);
+    c.staticField("rewardedShowing", &AdNetwork::rewardedShowing);
+    c.staticField("rewardedShown", &AdNetwork::rewardedShown);
+    c.staticField("rewardsGranted", &AdNetwork::rewardsGranted);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The local stand-in for the ad mediation SDK. It serves house ads: loads complete after a
+// configurable delay of real (unscaled) time, a rewarded video completes after its length unless it
+// fails, and every event arrives on the game thread in a later frame, never inside the call that
+// caused it. The app key is kept only as "set or not": it is never stored in the clear or logged.
+#include <functional>
+#include <string>
+#include <vector>
+
+class AdNetwork {
+public:
+    enum class BannerPosition { Top = 1, Bottom = 2 };
+
+    struct Settings {
+        double loadDelaySeconds = 1.0;       // banner and interstitial loads
+        double rewardedLengthSeconds = 5.0;  // a rewarded video completes after this
+        double interstitialLengthSeconds = 3.0;
+        bool autoFillRewarded = false;       // make rewarded videos available on their own after a load
+    };
+
+    // Events, by the SDK's names. Handlers run on the game thread.
+    struct BannerEvents {
+        std::function<void()> loaded, loadFailed, clicked, screenPresented, screenDismissed, leftApplication;
+    };
+    struct InterstitialEvents {
+        std::function<void()> ready, loadFailed, showSucceeded, showFailed, clicked, opened, closed;
+    };
+    struct RewardedEvents {
+        std::function<void()> opened, closed, started, ended;
+        std::function<void(bool)> availabilityChanged;
+        std::function<void(const std::string& placement)> rewarded;
+        std::function<void(const std::string& error)> showFailed;
+    };
+
+    static void init(const std::string& appKey);
+    static void setConsent(bool granted);
+    static void onPause(bool paused);
+    static void loadBanner(BannerPosition position);
+    static void displayBanner();
+    static void loadInterstitial();
+    static bool isInterstitialReady();
+    static void showInterstitial();
+    static void showRewardedVideo();
+    static void subscribe(BannerEvents events);
+    static void subscribe(InterstitialEvents events);
+    static void subscribe(RewardedEvents events);
+
+    // The console's and tests' hands on the network.
+    static void makeRewardedReady();       // `ads ready`
+    static bool completeRewarded();        // `ads reward`: false when no video is showing
+    static bool failRewarded();            // `ads fail`: false when no video is showing
+    static Settings& settings();
+    // As at app start: nothing initialised, nothing loaded, no subscribers.
+    static void reset();
+    // Advances the network by `seconds` of real time and delivers due events.
+    static void tick(double seconds);
+
+    // What happened, for tests and the console (registered as statics).
+    static inline bool initialised = false;
+    static inline bool appKeySet = false;
+    static inline bool consentGiven = false;
+    static inline bool consentKnown = false;
+    static inline bool paused = false;
+    static inline int pauseNotifications = 0;
+    static inline bool bannerLoaded = false;
+    static inline bool bannerVisible = false;
+    static inline int bannerPosition = 0;
+    static inline bool interstitialReady = false;
+    static inline int interstitialLoadRequests = 0;
+    static inline int interstitialsShown = 0;
+    static inline bool rewardedAvailable = false;
+    static inline bool rewardedShowing = false;
+    static inline int rewardedShown = 0;
+    static inline int rewardsGranted = 0;
+};
