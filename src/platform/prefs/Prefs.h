@@ -29,11 +29,18 @@ public:
     virtual void setFloat(std::string_view key, float value) = 0;
     virtual void setString(std::string_view key, std::string_view value) = 0;
     virtual void deleteKey(std::string_view key) = 0;
+    // Every key, in byte order.
     virtual std::vector<std::string> keys() = 0;
-    // False once the store fell back to memory (progress will not be kept).
+    // False for a memory store and once a file store fell back to memory (progress will not be kept).
     virtual bool persistent() const = 0;
 
-    // The store the game uses (set by the host; a memory store until then).
+    // Every key with its type and printed value, in key order (for the console).
+    std::vector<Entry> entries();
+    // "int", "float" or "string".
+    static std::string_view typeName(Type type);
+
+    // The store the game uses (set by the host; a memory store until then). Setting null puts an
+    // empty memory store back.
     static Prefs& current();
     static void setCurrent(std::unique_ptr<Prefs> store);
 };

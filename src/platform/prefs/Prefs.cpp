@@ -1,0 +1,46 @@
+#include "platform/prefs/Prefs.h"
+
+#include <fmt/format.h>
+
+#include "platform/prefs/MemoryPrefs.h"
+
+namespace {
+std::unique_ptr<Prefs>& currentSlot() {
+    static std::unique_ptr<Prefs> store;
+    return store;
+}
+}  // namespace
+
+std::vector<Prefs::Entry> Prefs::entries() {
+    std::vector<Entry> out;
+    for (std::string& key : keys()) {
+        std::optional<Type> type = typeOf(key);
+        // A key deleted by another store between the two reads is simply left out.
+        if (!type) continue;
+        std::string text;
+        switch (*type) {
+            case Type::Int: text = fmt::format("{}", getInt(key)); break;
+            case Type::Float: text = fmt::format("{}", getFloat(key)); break;
+            case Type::String: text = getString(key); break;
+        }
+        out.push_back({std::move(key), *type, std::move(text)});
+    }
+    return out;
+}
+
+std::string_view Prefs::typeName(Type type) {
+    switch (type) {
+        case Type::Int: return "int";
+        case Type::Float: return "float";
+        case Type::String: return "string";
+    }
+    return "int";
+}
+
+Prefs& Prefs::current() {
+    std::unique_ptr<Prefs>& store = currentSlot();
+    if (!store) store = std::make_unique<MemoryPrefs>();
+    return *store;
+}
+
+void Prefs::setCurrent(std::unique_ptr<Prefs> store) { currentSlot() = std::move(store); }

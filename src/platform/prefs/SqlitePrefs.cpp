@@ -1,0 +1,309 @@
+#include "platform/prefs/SqlitePrefs.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/core/Log.h"
+#include "platform/prefs/MemoryPrefs.h"
+
+namespace {
+
+// Keys are blobs compared byte by byte, so any bytes (NULs included) make a key, and values of the
+// three types share one column told apart by the type column.
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key BLOB NOT NULL PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kColumns[] = {"key", "type", "value"};
+
+SqlitePrefs::OpenStatus classify(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? SqlitePrefs::OpenStatus::NotAStore
+                                                                 : SqlitePrefs::OpenStatus::Failed;
+}
+
+// Binds any bytes with their length; an empty view may carry a null pointer, which SQLite would
+// take for NULL, so that case binds an empty blob.
+int bindBytes(sqlite3_stmt* statement, int index, std::string_view bytes) {
+    if (bytes.empty()) return sqlite3_bind_zeroblob(statement, index, 0);
+    return sqlite3_bind_blob64(statement, index, bytes.data(), bytes.size(), SQLITE_STATIC);
+}
+
+std::string_view columnBytes(sqlite3_stmt* statement, int column) {
+    const void* data = sqlite3_column_blob(statement, column);
+    int size = sqlite3_column_bytes(statement, column);
+    if (!data || size <= 0) return {};
+    return {static_cast<const char*>(data), static_cast<std::size_t>(size)};
+}
+
+// Runs a statement that yields at most one text row of interest; rows beyond the first are drained.
+int queryText(sqlite3* db, const char* sql, std::string& first) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    bool seen = false;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (seen) continue;
+        seen = true;
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        first = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Reads the column names and primary-key flags of the prefs table (none when it is missing).
+int readLayout(sqlite3* db, std::vector<std::pair<std::string, bool>>& columns) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &statement, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(statement, 1);
+        columns.emplace_back(name ? reinterpret_cast<const char*>(name) : "", sqlite3_column_int(statement, 5) != 0);
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool layoutMatches(const std::vector<std::pair<std::string, bool>>& columns) {
+    if (columns.size() != std::size(kColumns)) return false;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].first != kColumns[i] || columns[i].second != (i == 0)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SqlitePrefs::SqlitePrefs(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+
+SqlitePrefs::~SqlitePrefs() {
+    sqlite3_finalize(get_);
+    sqlite3_finalize(set_);
+    sqlite3_finalize(delete_);
+    sqlite3_finalize(keys_);
+    sqlite3_close(db_);
+}
+
+SqlitePrefs::OpenResult SqlitePrefs::open(const std::string& path) {
+    OpenResult result;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        result.reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        return result;
+    }
+    std::unique_ptr<SqlitePrefs> store(new SqlitePrefs(db, path));
+    auto fail = [&](int code, std::string reason) {
+        result.status = classify(code);
+        result.reason = reason.empty() ? sqlite3_errmsg(db) : std::move(reason);
+        return std::move(result);
+    };
+    // Another copy of the game may be mid-write; wait for it rather than fail.
+    sqlite3_busy_timeout(db, 5000);
+    // Until the file is known to be ours, closing must not checkpoint or delete its write-ahead log.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+
+    // Everything up to the layout check only reads, so a file that turns out not to be ours is moved
+    // aside exactly as it was found. Random bytes fail at the first read of the schema.
+    std::string objects;
+    if ((rc = queryText(db, "SELECT count(*) FROM sqlite_master", objects)) != SQLITE_OK) return fail(rc, "");
+    bool fresh = objects == "0";
+    if (!fresh) {
+        // A truncated or damaged file can still have a readable schema page; the check walks every page.
+        std::string check;
+        if ((rc = queryText(db, "PRAGMA quick_check(1)", check)) != SQLITE_OK) return fail(rc, "");
+        if (check != "ok") return fail(SQLITE_CORRUPT, "damaged: " + check);
+        std::vector<std::pair<std::string, bool>> columns;
+        if ((rc = readLayout(db, columns)) != SQLITE_OK) return fail(rc, "");
+        if (columns.empty()) return fail(SQLITE_NOTADB, "a database without a prefs table");
+        if (!layoutMatches(columns)) return fail(SQLITE_NOTADB, "the prefs table has another layout");
+    }
+
+    // WAL with full syncs makes every committed set survive a crash and a power loss.
+    std::string mode;
+    if ((rc = queryText(db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return fail(rc, "");
+    if ((rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc, "");
+    if (fresh && (rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc, "");
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (!store->prepare(result.reason)) {
+        result.status = OpenStatus::Failed;
+        return result;
+    }
+    result.status = OpenStatus::Ok;
+    result.store = std::move(store);
+    return result;
+}
+
+bool SqlitePrefs::prepare(std::string& reason) {
+    struct Statement {
+        sqlite3_stmt** target;
+        const char* sql;
+    };
+    const Statement statements[] = {
+        {&get_, "SELECT type, value FROM prefs WHERE key = ?1"},
+        {&set_,
+         "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+        {&keys_, "SELECT key FROM prefs ORDER BY key"},
+    };
+    for (const Statement& s : statements) {
+        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr) != SQLITE_OK) {
+            reason = sqlite3_errmsg(db_);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqlitePrefs::inMemory(std::string_view key) const {
+    return memory_ && (memory_->hasKey(key) || deleted_.find(key) != deleted_.end());
+}
+
+bool SqlitePrefs::findRow(std::string_view key, Type& type) {
+    bindBytes(get_, 1, key);
+    int rc = sqlite3_step(get_);
+    if (rc == SQLITE_ROW) {
+        int stored = sqlite3_column_int(get_, 0);
+        if (stored >= 0 && stored <= static_cast<int>(Type::String)) {
+            type = static_cast<Type>(stored);
+            return true;
+        }
+    } else if (rc != SQLITE_DONE) {
+        reportReadError(rc);
+    }
+    resetGet();
+    return false;
+}
+
+// Resetting at once ends the read transaction, so the next get sees the file as it is then.
+void SqlitePrefs::resetGet() { sqlite3_reset(get_); }
+
+int SqlitePrefs::getInt(std::string_view key, int defaultValue) {
+    if (inMemory(key)) return memory_->getInt(key, defaultValue);
+    Type type;
+    if (!findRow(key, type)) return defaultValue;
+    int value = type == Type::Int ? sqlite3_column_int(get_, 1) : defaultValue;
+    resetGet();
+    return value;
+}
+
+float SqlitePrefs::getFloat(std::string_view key, float defaultValue) {
+    if (inMemory(key)) return memory_->getFloat(key, defaultValue);
+    Type type;
+    if (!findRow(key, type)) return defaultValue;
+    float value = defaultValue;
+    if (type == Type::Float) {
+        // SQLite keeps a NaN as NULL.
+        value = sqlite3_column_type(get_, 1) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                            : static_cast<float>(sqlite3_column_double(get_, 1));
+    }
+    resetGet();
+    return value;
+}
+
+std::string SqlitePrefs::getString(std::string_view key, std::string_view defaultValue) {
+    if (inMemory(key)) return memory_->getString(key, defaultValue);
+    Type type;
+    if (!findRow(key, type)) return std::string(defaultValue);
+    std::string value(type == Type::String ? columnBytes(get_, 1) : defaultValue);
+    resetGet();
+    return value;
+}
+
+bool SqlitePrefs::hasKey(std::string_view key) { return typeOf(key).has_value(); }
+
+std::optional<Prefs::Type> SqlitePrefs::typeOf(std::string_view key) {
+    if (inMemory(key)) return memory_->typeOf(key);
+    Type type;
+    if (!findRow(key, type)) return std::nullopt;
+    resetGet();
+    return type;
+}
+
+void SqlitePrefs::setInt(std::string_view key, int value) {
+    if (!memory_) {
+        bindBytes(set_, 1, key);
+        sqlite3_bind_int(set_, 2, static_cast<int>(Type::Int));
+        sqlite3_bind_int(set_, 3, value);
+        if (runWrite(set_)) return;
+    }
+    if (auto it = deleted_.find(key); it != deleted_.end()) deleted_.erase(it);
+    memory_->setInt(key, value);
+}
+
+void SqlitePrefs::setFloat(std::string_view key, float value) {
+    if (!memory_) {
+        bindBytes(set_, 1, key);
+        sqlite3_bind_int(set_, 2, static_cast<int>(Type::Float));
+        sqlite3_bind_double(set_, 3, value);
+        if (runWrite(set_)) return;
+    }
+    if (auto it = deleted_.find(key); it != deleted_.end()) deleted_.erase(it);
+    memory_->setFloat(key, value);
+}
+
+void SqlitePrefs::setString(std::string_view key, std::string_view value) {
+    if (!memory_) {
+        bindBytes(set_, 1, key);
+        sqlite3_bind_int(set_, 2, static_cast<int>(Type::String));
+        bindBytes(set_, 3, value);
+        if (runWrite(set_)) return;
+    }
+    if (auto it = deleted_.find(key); it != deleted_.end()) deleted_.erase(it);
+    memory_->setString(key, value);
+}
+
+void SqlitePrefs::deleteKey(std::string_view key) {
+    if (!memory_) {
+        bindBytes(delete_, 1, key);
+        if (runWrite(delete_)) return;
+    }
+    memory_->deleteKey(key);
+    deleted_.emplace(key);
+}
+
+std::vector<std::string> SqlitePrefs::keys() {
+    std::vector<std::string> out;
+    int rc;
+    while ((rc = sqlite3_step(keys_)) == SQLITE_ROW) {
+        std::string_view key = columnBytes(keys_, 0);
+        if (!inMemory(key)) out.emplace_back(key);
+    }
+    if (rc != SQLITE_DONE) reportReadError(rc);
+    sqlite3_reset(keys_);
+    if (memory_) {
+        for (std::string& key : memory_->keys()) out.push_back(std::move(key));
+        std::sort(out.begin(), out.end());
+    }
+    return out;
+}
+
+bool SqlitePrefs::runWrite(sqlite3_stmt* statement) {
+    int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) {
+        sqlite3_reset(statement);
+        return true;
+    }
+    fallBackToMemory(rc);
+    sqlite3_reset(statement);
+    return false;
+}
+
+void SqlitePrefs::fallBackToMemory(int code) {
+    Log::errorf("prefs: cannot write {} ({}: {}); settings and progress changed from now on are kept in memory "
+                "only and will be lost when the game quits",
+                path_, sqlite3_errstr(code), sqlite3_errmsg(db_));
+    memory_ = std::make_unique<MemoryPrefs>();
+}
+
+void SqlitePrefs::reportReadError(int code) {
+    if (readErrorReported_) return;
+    readErrorReported_ = true;
+    Log::errorf("prefs: cannot read {} ({}: {}); keys that cannot be read give their defaults", path_,
+                sqlite3_errstr(code), sqlite3_errmsg(db_));
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The preferences store kept in an SQLite file: WAL mode with full syncs, one transaction per set,
+// every get read from the file. When the disk refuses a write it reports that once and keeps the
+// rest of the run's changes in memory, so the game plays on.
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/prefs/Prefs.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+class MemoryPrefs;
+
+class SqlitePrefs : public Prefs {
+public:
+    enum class OpenStatus {
+        Ok,
+        NotAStore,  // the file is not an SQLite database of ours (or is damaged): move it aside
+        Failed,     // the file cannot be opened or written at all
+    };
+    struct OpenResult {
+        std::unique_ptr<SqlitePrefs> store;  // set when status is Ok
+        OpenStatus status = OpenStatus::Failed;
+        std::string reason;
+    };
+
+    // Opens or creates the store at path (its directory must exist). Writes no log line: the caller
+    // decides what to do with a file that is not a store.
+    static OpenResult open(const std::string& path);
+
+    ~SqlitePrefs() override;
+    SqlitePrefs(const SqlitePrefs&) = delete;
+    SqlitePrefs& operator=(const SqlitePrefs&) = delete;
+
+    int getInt(std::string_view key, int defaultValue = 0) override;
+    float getFloat(std::string_view key, float defaultValue = 0) override;
+    std::string getString(std::string_view key, std::string_view defaultValue = "") override;
+    bool hasKey(std::string_view key) override;
+    std::optional<Type> typeOf(std::string_view key) override;
+    void setInt(std::string_view key, int value) override;
+    void setFloat(std::string_view key, float value) override;
+    void setString(std::string_view key, std::string_view value) override;
+    void deleteKey(std::string_view key) override;
+    std::vector<std::string> keys() override;
+    bool persistent() const override { return !memory_; }
+
+    const std::string& path() const { return path_; }
+
+private:
+    SqlitePrefs(sqlite3* db, std::string path);
+    bool prepare(std::string& reason);
+
+    // Looks the key up in the file; on true the get statement holds the row until it is reset.
+    bool findRow(std::string_view key, Type& type);
+    void resetGet();
+    // Runs a bound write statement; on failure switches to memory and reports it once.
+    bool runWrite(sqlite3_stmt* statement);
+    void fallBackToMemory(int code);
+    void reportReadError(int code);
+    // The value set after a failed write wins over the file, and a key deleted then stays deleted.
+    bool inMemory(std::string_view key) const;
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* set_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* keys_ = nullptr;
+    bool readErrorReported_ = false;
+    std::unique_ptr<MemoryPrefs> memory_;
+    std::set<std::string, std::less<>> deleted_;
+};

@@ -1,0 +1,197 @@
+// The SQLite store: values survive reopening and a killed process, nothing is cached, a disk that
+// refuses writes is reported once while the game plays on.
+#include "platform/prefs/SqlitePrefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/prefs/TempDir.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+int keyValue(int index) { return index * 7 + 1; }
+
+// Writes all of buffer, as a pipe may take it in pieces.
+bool writeAll(int fd, const void* data, std::size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = write(fd, p, size);
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string journalMode(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    std::string mode;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        mode = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return mode;
+}
+
+TEST(SqlitePrefs, ValuesSurviveReopeningInWalMode) {
+    TempDir dir;
+    std::string path = dir.file("prefs.sqlite3");
+    LogCapture log;
+    {
+        std::unique_ptr<Prefs> prefs = PrefsStore::open(path);
+        prefs->setInt("TotalCash", 250);
+        prefs->setFloat("RewardTimer", 1799.25f);
+        prefs->setString("Login\0Day"s, "23/12/2026 10:15:00\n\"x\"\0"s);
+        prefs->setInt("gone", 1);
+        prefs->deleteKey("gone");
+        EXPECT_EQ(journalMode(path), "wal");
+    }
+    std::unique_ptr<Prefs> prefs = PrefsStore::open(path);
+    EXPECT_TRUE(prefs->persistent());
+    EXPECT_EQ(prefs->getInt("TotalCash"), 250);
+    EXPECT_EQ(prefs->getFloat("RewardTimer"), 1799.25f);
+    EXPECT_EQ(prefs->getString("Login\0Day"s), "23/12/2026 10:15:00\n\"x\"\0"s);
+    EXPECT_FALSE(prefs->hasKey("gone"));
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+TEST(SqlitePrefs, NothingIsCachedBetweenStoresOnOneFile) {
+    TempDir dir;
+    std::string path = dir.file("prefs.sqlite3");
+    std::unique_ptr<Prefs> a = PrefsStore::open(path);
+    std::unique_ptr<Prefs> b = PrefsStore::open(path);
+
+    EXPECT_EQ(b->getInt("TotalCash", -1), -1);
+    a->setInt("TotalCash", 100);
+    EXPECT_EQ(b->getInt("TotalCash", -1), 100);
+    b->setInt("TotalCash", 40);
+    EXPECT_EQ(a->getInt("TotalCash"), 40);
+    b->setString("TotalCash", "forty");
+    EXPECT_EQ(a->getInt("TotalCash", -1), -1);
+    EXPECT_EQ(a->typeOf("TotalCash"), Prefs::Type::String);
+    a->deleteKey("TotalCash");
+    EXPECT_FALSE(b->hasKey("TotalCash"));
+    EXPECT_TRUE(b->keys().empty());
+}
+
+// A child sets keys 0, 1, 2 ... and reports each index once its set has returned; the parent kills it
+// with SIGKILL partway and checks that every reported set is in the file.
+TEST(SqlitePrefs, KilledWriterLosesNoSetThatReturned) {
+    TempDir dir;
+    std::string path = dir.file("prefs.sqlite3");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        std::unique_ptr<Prefs> prefs = PrefsStore::open(path);
+        for (std::int32_t i = 0; i < 1000000; ++i) {
+            prefs->setInt("key" + std::to_string(i), keyValue(i));
+            if (!writeAll(fds[1], &i, sizeof i)) break;
+        }
+        _exit(0);  // no destructors: a clean close would checkpoint and hide a lost write
+    }
+    close(fds[1]);
+    std::vector<std::int32_t> returned;
+    auto readOne = [&] {
+        std::int32_t index;
+        std::size_t got = 0;
+        while (got < sizeof index) {
+            ssize_t n = read(fds[0], reinterpret_cast<char*>(&index) + got, sizeof index - got);
+            if (n <= 0) return false;
+            got += static_cast<std::size_t>(n);
+        }
+        returned.push_back(index);
+        return true;
+    };
+    while (returned.size() < 200 && readOne()) {
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (readOne()) {
+    }
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended before it was killed";
+    ASSERT_GE(returned.size(), 200u);
+
+    LogCapture log;
+    std::unique_ptr<Prefs> prefs = PrefsStore::open(path);
+    EXPECT_TRUE(prefs->persistent());
+    for (std::size_t n = 0; n < returned.size(); ++n) {
+        ASSERT_EQ(returned[n], static_cast<std::int32_t>(n));
+        ASSERT_EQ(prefs->getInt("key" + std::to_string(n), -1), keyValue(static_cast<int>(n))) << "key" << n;
+    }
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+// A child opens the store, then may write no file past a small size (as on a full disk). Each check
+// it makes sets one bit of its exit code that the parent reads.
+TEST(SqlitePrefs, FullDiskIsReportedOnceAndTheRunKeepsItsValues) {
+    TempDir dir;
+    std::string path = dir.file("prefs.sqlite3");
+    {
+        std::unique_ptr<Prefs> prefs = PrefsStore::open(path);
+        prefs->setInt("TotalCash", 250);
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int failed = 0;
+        auto check = [&failed](int bit, bool ok) { failed |= ok ? 0 : 1 << bit; };
+        LogCapture log;
+        Log::setEcho(false, false);
+        std::unique_ptr<Prefs> prefs = PrefsStore::open(path);
+        check(0, prefs->persistent());
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG instead of killing us
+        rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string big(16 * 1024, 'v');
+        int lastWritten = -1;
+        for (int i = 0; i < 32 && prefs->persistent(); ++i) {
+            prefs->setString("big" + std::to_string(i), big);
+            lastWritten = i;
+        }
+        check(1, !prefs->persistent());
+        check(2, log.errorCount() == 1 && log.containsError("cannot write " + path));
+        // The refused value and everything after it live on in memory for the run.
+        check(3, prefs->getString("big" + std::to_string(lastWritten)) == big);
+        prefs->setInt("TotalCash", 300);
+        prefs->deleteKey("big0");
+        check(4, prefs->getInt("TotalCash") == 300 && !prefs->hasKey("big0"));
+        check(5, prefs->keys().size() == static_cast<std::size_t>(lastWritten) + 1);
+        check(6, log.errorCount() == 1);
+        _exit(failed);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits): " << WEXITSTATUS(status);
+
+    // The file is intact and holds what was written before the disk filled.
+    LogCapture log;
+    std::unique_ptr<Prefs> prefs = PrefsStore::open(path);
+    EXPECT_TRUE(prefs->persistent());
+    EXPECT_EQ(prefs->getInt("TotalCash"), 250);
+    EXPECT_TRUE(prefs->hasKey("big0"));
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+}  // namespace
