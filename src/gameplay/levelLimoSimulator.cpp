@@ -1,0 +1,5 @@
+#include "gameplay/levelLimoSimulator.h"
+
+#include "platform/core/Reflect.h"
+
+REGISTER_CLASS(levelLimoSimulator, Behaviour) {}

@@ -1,0 +1,50 @@
+#include "platform/media/Camera.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflect.h"
+
+Vec3 Camera::worldToViewportPoint(Vec3 world) const {
+    const SceneObject& o = object();
+    // The camera's scale must not stretch the view, so only its position and rotation count.
+    Vec3 local = o.rotation().inverse() * (world - o.position());
+    float halfHeight = orthographicSize;
+    if (!orthographic) {
+        float depth = local.z;
+        // A point in the camera's own plane has no projection; keep it finite and on its side.
+        if (std::fabs(depth) < 1e-6f) depth = depth < 0 ? -1e-6f : 1e-6f;
+        halfHeight = std::tan(fieldOfView * 0.5f * 3.14159265358979f / 180.0f) * depth;
+    }
+    float halfWidth = halfHeight * aspect;
+    float x = halfWidth != 0 ? 0.5f + local.x / (2 * halfWidth) : 0.5f;
+    float y = halfHeight != 0 ? 0.5f + local.y / (2 * halfHeight) : 0.5f;
+    return {x, y, local.z};
+}
+
+Ref<Camera> Camera::main() {
+    Ref<Camera> found;
+    Engine::get().forEachObject([&](SceneObject& o) {
+        for (const auto& c : o.components()) {
+            auto* cam = dynamic_cast<Camera*>(c.get());
+            if (cam && !cam->isDestroyed() && cam->isMain) {
+                found = Ref<Camera>(cam);
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
+REGISTER_CLASS(Camera, Component) {
+    c.field("fieldOfView", &Camera::fieldOfView);
+    c.field("aspect", &Camera::aspect);
+    c.field("nearClip", &Camera::nearClip);
+    c.field("farClip", &Camera::farClip);
+    c.field("orthographic", &Camera::orthographic);
+    c.field("orthographicSize", &Camera::orthographicSize);
+    c.field("isMain", &Camera::isMain);
+    c.handler("worldToViewportPoint", &Camera::worldToViewportPoint);
+    c.staticOp("main", &Camera::main);
+}

@@ -1,0 +1,41 @@
+#include "platform/media/MeshRenderer.h"
+
+#include "platform/core/Reflect.h"
+#include "platform/media/MaterialLibrary.h"
+
+Material& MeshRenderer::sharedMaterial() { return own_ ? *own_ : MaterialLibrary::shared(sharedName_); }
+
+Material& MeshRenderer::material() {
+    if (!own_) own_ = MaterialLibrary::shared(sharedName_);
+    return *own_;
+}
+
+void MeshRenderer::setSharedMaterial(std::string_view name) {
+    sharedName_ = std::string(name);
+    own_.reset();
+}
+
+void MeshRenderer::setMaterial(const Material& m) { own_ = m; }
+
+std::string MeshRenderer::materialName() const {
+    if (own_) return own_->name;
+    return sharedName_;
+}
+
+Colour MeshRenderer::colour() const {
+    if (own_) return own_->colour;
+    const Material* m = MaterialLibrary::find(sharedName_);
+    return m ? m->colour : Colour::white();
+}
+
+void MeshRenderer::setColour(Colour c) {
+    if (c == colour()) return;
+    material().colour = c;
+}
+
+REGISTER_CLASS(MeshRenderer, Component) {
+    c.field("mesh", &MeshRenderer::mesh);
+    c.property("material", &MeshRenderer::materialName, &MeshRenderer::setMaterialName);
+    c.property("colour", &MeshRenderer::colour, &MeshRenderer::setColour);
+    c.handler("hasOwnMaterial", &MeshRenderer::hasOwnMaterial);
+}

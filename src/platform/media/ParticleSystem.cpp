@@ -1,0 +1,12 @@
+#include "platform/media/ParticleSystem.h"
+
+#include "platform/core/Reflect.h"
+
+REGISTER_CLASS(ParticleSystem, Component) {
+    c.field("startColour", &ParticleSystem::startColour);
+    c.field("rate", &ParticleSystem::rate);
+    c.field("lifetime", &ParticleSystem::lifetime);
+    c.field("isPlaying", &ParticleSystem::isPlaying);
+    c.handler("play", &ParticleSystem::play);
+    c.handler("stop", &ParticleSystem::stop);
+}

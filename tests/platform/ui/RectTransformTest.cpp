@@ -1,0 +1,72 @@
+// Layout rectangles: size from anchors and parent, anchored position, world corners.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+void expectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y, b.y, 1e-3f);
+    EXPECT_NEAR(a.z, b.z, 1e-3f);
+}
+}  // namespace
+
+TEST(RectTransform, WorldCornersFollowPivotRotationAndScale) {
+    Engine engine;
+    auto& o = engine.createObject("Panel");
+    auto& rect = o.addComponent<RectTransform>();
+    rect.sizeDelta = {200, 100, 0};
+    rect.pivot = {0, 0, 0};
+    o.setLocalPosition({100, 50, 0});
+    o.setLocalScale({2, 2, 1});
+    o.setLocalEulerAngles({0, 0, 90});  // a quarter turn: +x now points up the screen
+
+    auto c = rect.worldCorners();  // bottom-left, top-left, top-right, bottom-right
+    expectNear(c[0], {100, 50, 0});
+    expectNear(c[1], {-100, 50, 0});
+    expectNear(c[2], {-100, 450, 0});
+    expectNear(c[3], {100, 450, 0});
+    EXPECT_EQ(rect.width(), 200);  // local size, unscaled
+    EXPECT_EQ(rect.height(), 100);
+
+    // A centred pivot puts the object's position in the middle.
+    rect.pivot = {0.5f, 0.5f, 0};
+    o.setLocalEulerAngles({});
+    c = rect.worldCorners();
+    expectNear(c[0], {-100, -50, 0});
+    expectNear(c[2], {300, 150, 0});
+}
+
+TEST(RectTransform, StretchedAnchorsSizeFromTheParentAndPlaceTheAnchoredPosition) {
+    Engine engine;
+    auto& canvasObject = engine.createObject("Canvas");
+    canvasObject.addComponent<Canvas>();
+    auto& strip = engine.createObject("Strip", &canvasObject);
+    auto& rect = strip.addComponent<RectTransform>();
+    rect.anchorMin = {0, 0, 0};
+    rect.anchorMax = {1, 0, 0};  // along the bottom edge of the 1280 x 720 canvas
+    rect.pivot = {0.5f, 0, 0};
+    rect.sizeDelta = {-40, 80, 0};  // 20 px in from each side
+    rect.setAnchoredPosition({0, 10, 0});
+
+    EXPECT_EQ(rect.width(), 1240);
+    EXPECT_EQ(rect.height(), 80);
+    expectNear(strip.localPosition(), {0, -350, 0});
+    expectNear(rect.anchoredPosition(), {0, 10, 0});
+    auto c = rect.worldCorners();
+    expectNear(c[0], {-620, -350, 0});
+    expectNear(c[2], {620, -270, 0});
+
+    // A child anchored to the strip's top-right corner reads its place from the strip's rectangle.
+    auto& badge = engine.createObject("Badge", &strip);
+    auto& badgeRect = badge.addComponent<RectTransform>();
+    badgeRect.anchorMin = badgeRect.anchorMax = {1, 1, 0};
+    badgeRect.setAnchoredPosition({-10, -10, 0});
+    expectNear(badge.localPosition(), {610, 70, 0});
+
+    // Moving the object moves its anchored position with it: the transform is the one truth.
+    badge.setLocalPosition({600, 60, 0});
+    expectNear(badgeRect.anchoredPosition(), {-20, -20, 0});
+}
