@@ -1,6 +1,17 @@
 #pragma once
 // Scenes by name, build index or file path; asset roots; template assets. Loads requested during a
 // frame happen at its end; a load destroys every object not kept and walks the new scene.
+//
+// How a scene is found: a word of digits is a build index; a word that ends in ".json" or holds
+// a '/' is a file path (as given, relative to the working directory); anything else is a scene
+// name, whose file is ROOT/scenes/NAME.json (the name as it is, spaces and all: "Offroad
+// GamePlay" is scenes/Offroad GamePlay.json), tried in each asset root, extra roots first.
+// Build indexes come from the game root's build.json only. A scene found elsewhere (by name in an
+// extra root, or by path) gets the next free index on its first load and keeps it until reset().
+// The active scene's name is the name it was loaded by; a scene loaded by path takes its file's
+// "name" (or, without one, the file's stem). Templates are ROOT/templates/NAME.json, first root
+// that has one; a name that would leave that folder (by "..", an absolute path or a symlink) is
+// bad content.
 #include <filesystem>
 #include <string>
 #include <string_view>

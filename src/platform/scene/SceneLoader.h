@@ -1,0 +1,57 @@
+#pragma once
+// Turns the text of a scene or template file into object trees built off-line, ready for
+// Engine::installScene / addRoots; bad content fails the whole file with one line saying why.
+//
+// A scene file is {"name": "...", "objects": [OBJECT, ...]}. A template file is a single OBJECT
+// (not wrapped in "objects"): the root of the tree that copies are made of. An OBJECT is
+//   {"name": "Car", "tag": "Player", "layer": 3, "active": true,
+//    "position": [x, y, z], "rotation": [pitch, yaw, roll] (degrees), "scale": [x, y, z],
+//    "components": [{"type": "ClassName", "enabled": false, "<field>": value, ...}],
+//    "children": [OBJECT, ...]}
+// Field values follow the field's type: bool, int, float (ints accepted), string, enum (name or
+// number), colour [r, g, b(, a)] or {"r", "g", "b"(, "a")}, vector [x, y, z], rotation as Euler
+// degrees [x, y, z], lists as arrays, null for an empty reference, and references as
+//   "/A/B"                                   from the file's roots (first match by name)
+//   "B/C", "..", "#2"                        from the object holding the field ("#N" = child N)
+//   {"ref": PATH, "component": "Class"}      a component of that class on the object
+//   {"template": "name"}                     a template asset (through the TemplateSource)
+// A click list ({"target", "component", "handler", "args"} entries) goes to the setter its class
+// registered in ClickListFields. References are resolved once the whole file is built.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+class SceneLoader {
+public:
+    // Yields the cached root of the named template, or an empty Ref with `error` set.
+    using TemplateSource = std::function<Ref<SceneObject>(std::string_view name, std::string& error)>;
+
+    struct Scene {
+        std::string name;  // the file's "name", empty when it has none
+        std::vector<std::unique_ptr<SceneObject>> roots;
+    };
+
+    explicit SceneLoader(TemplateSource templates = {});
+
+    // False on bad content, with error() naming `fileLabel`, the object path and the field;
+    // `out` is then left empty and no component has been told its fields were loaded.
+    bool parseScene(std::string_view text, std::string_view fileLabel, Scene& out);
+    // The template's root, not yet marked as an asset; null on bad content (see error()).
+    std::unique_ptr<SceneObject> parseTemplate(std::string_view text, std::string_view fileLabel);
+    // A JSON array of strings (build.json).
+    static bool parseNameList(std::string_view text, std::vector<std::string>& out, std::string& error);
+
+    const std::string& error() const { return error_; }
+
+    // Deeper trees than this are refused: they are never authored and would only exhaust the stack.
+    static constexpr int kMaxDepth = 128;
+
+private:
+    TemplateSource templates_;
+    std::string error_;
+};

@@ -1,0 +1,399 @@
+#include "platform/scene/SceneManager.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// What a request resolved to: the file, the name it loads as and its build index (-1: the next
+// free one, given when the load succeeds).
+struct Target {
+    fs::path file;
+    std::string name;
+    int index = -1;
+    bool nameFromFile = false;
+};
+
+struct State {
+    fs::path gameRoot = fs::path(CURBSIDE_SOURCE_DIR) / "assets";
+    std::vector<fs::path> extraRoots;
+    std::vector<fs::path> roots;  // extra roots first, then the game's
+    bool buildRead = false;
+    std::vector<std::string> build;
+    std::map<std::string, int> indexOfFile;  // canonical file -> index given on its first load
+    std::map<int, Target> byAssignedIndex;
+    std::map<std::string, std::unique_ptr<SceneObject>, std::less<>> templates;
+    std::vector<std::string> templatesLoading;  // to refuse a template that contains itself
+};
+
+// Never destroyed: cached template trees hold handles, and the handle table may be gone by the
+// time statics are torn down.
+State& state() {
+    static State* s = [] {
+        auto* st = new State;
+        st->roots = {st->gameRoot};
+        return st;
+    }();
+    return *s;
+}
+
+void rebuildRoots() {
+    State& s = state();
+    s.roots = s.extraRoots;
+    s.roots.push_back(s.gameRoot);
+}
+
+bool readFile(const fs::path& file, std::string& out, std::string& why) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return why = "no file '" + file.string() + "'", false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return why = "cannot read '" + file.string() + "'", false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = std::move(text).str();
+    return true;
+}
+
+std::string canonicalKey(const fs::path& file) {
+    std::error_code ec;
+    fs::path c = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    return ec ? file.lexically_normal().string() : c.string();
+}
+
+bool isIndexWord(std::string_view s) {
+    return !s.empty() && s.size() < 10 && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool isPathWord(std::string_view s) {
+    return s.find('/') != std::string_view::npos || (s.size() >= 5 && s.substr(s.size() - 5) == ".json");
+}
+
+int assignedIndexOf(const fs::path& file) {
+    auto it = state().indexOfFile.find(canonicalKey(file));
+    return it == state().indexOfFile.end() ? -1 : it->second;
+}
+
+bool resolveName(std::string_view name, Target& t, std::string& why) {
+    const auto& build = SceneManager::buildList();
+    auto listed = std::find(build.begin(), build.end(), name);
+    int index = listed == build.end() ? -1 : static_cast<int>(listed - build.begin());
+    if (name.empty() || name.find('\0') != std::string_view::npos) return why = "no scene named '" + std::string(name) + "'", false;
+    std::string fileName = std::string(name) + ".json";
+    for (const fs::path& root : state().roots) {
+        fs::path file = root / "scenes" / fileName;
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) continue;
+        t.file = file;
+        t.name = std::string(name);
+        t.index = index >= 0 ? index : assignedIndexOf(file);
+        return true;
+    }
+    if (index >= 0)
+        return why = "scene '" + std::string(name) + "' (build index " + std::to_string(index) + ") has no file scenes/" +
+                     fileName,
+               false;
+    return why = "no scene named '" + std::string(name) + "'", false;
+}
+
+bool resolveIndex(int index, Target& t, std::string& why) {
+    const auto& build = SceneManager::buildList();
+    if (index >= 0 && index < static_cast<int>(build.size())) return resolveName(build[static_cast<std::size_t>(index)], t, why);
+    auto it = state().byAssignedIndex.find(index);
+    if (it == state().byAssignedIndex.end()) return why = "no scene at build index " + std::to_string(index), false;
+    t = it->second;
+    return true;
+}
+
+bool resolve(std::string_view word, Target& t, std::string& why) {
+    if (isIndexWord(word)) return resolveIndex(std::stoi(std::string(word)), t, why);
+    if (!isPathWord(word)) return resolveName(word, t, why);
+    fs::path file{std::string(word)};
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return why = "no scene file '" + file.string() + "'", false;
+    t.file = file;
+    t.nameFromFile = true;
+    t.index = assignedIndexOf(file);
+    return true;
+}
+
+Ref<SceneObject> loadTemplate(std::string_view name, std::string& why);
+
+SceneLoader makeLoader() {
+    return SceneLoader([](std::string_view name, std::string& why) { return loadTemplate(name, why); });
+}
+
+bool loadTarget(const Target& t) {
+    if (!Engine::exists()) {
+        Log::error("cannot load a scene: no engine is running");
+        return false;
+    }
+    // A load inside another load's walk would destroy the scene being walked.
+    static bool walking = false;
+    if (walking) {
+        Log::errorf("cannot load '{}' at once while a scene is loading; loadScene defers it to the frame's end",
+                    t.file.string());
+        return false;
+    }
+    std::string text, why;
+    if (!readFile(t.file, text, why)) {
+        Log::error(why);
+        return false;
+    }
+    SceneLoader loader = makeLoader();
+    SceneLoader::Scene scene;
+    if (!loader.parseScene(text, t.file.string(), scene)) {
+        Log::error(loader.error());
+        return false;
+    }
+    State& s = state();
+    std::string name = t.name;
+    if (t.nameFromFile) name = scene.name.empty() ? t.file.stem().string() : scene.name;
+    int index = t.index;
+    if (index < 0) index = assignedIndexOf(t.file);
+    if (index < 0) {
+        index = static_cast<int>(SceneManager::buildList().size());
+        if (!s.byAssignedIndex.empty()) index = std::max(index, s.byAssignedIndex.rbegin()->first + 1);
+        s.indexOfFile[canonicalKey(t.file)] = index;
+        Target kept = t;
+        kept.name = name;
+        kept.nameFromFile = false;
+        kept.index = index;
+        s.byAssignedIndex[index] = kept;
+    }
+    walking = true;
+    Engine::get().installScene(std::move(scene.roots), std::move(name), index);
+    walking = false;
+    return true;
+}
+
+// A template name stays inside templates/: no absolute path, no "..", no backslash.
+bool safeTemplateName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
+        return false;
+    for (const auto& part : fs::path(std::string(name)))
+        if (part == "..") return false;
+    return true;
+}
+
+bool insideFolder(const fs::path& file, const fs::path& folder) {
+    std::error_code ec;
+    fs::path f = fs::canonical(file, ec);
+    if (ec) return false;
+    fs::path d = fs::canonical(folder, ec);
+    if (ec) return false;
+    fs::path rel = f.lexically_relative(d);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+Ref<SceneObject> loadTemplate(std::string_view name, std::string& why) {
+    State& s = state();
+    if (auto it = s.templates.find(name); it != s.templates.end()) {
+        if (!it->second->isDestroyed()) return Ref<SceneObject>(it->second.get());
+        s.templates.erase(it);
+    }
+    if (name.empty()) return why = "a template reference names no template", nullptr;
+    if (!safeTemplateName(name)) return why = "template name '" + std::string(name) + "' leaves the asset root", nullptr;
+    if (std::find(s.templatesLoading.begin(), s.templatesLoading.end(), name) != s.templatesLoading.end())
+        return why = "template '" + std::string(name) + "' contains itself", nullptr;
+    fs::path file;
+    for (const fs::path& root : s.roots) {
+        fs::path folder = root / "templates";
+        fs::path candidate = folder / (std::string(name) + ".json");
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(candidate, ec))) continue;
+        if (!insideFolder(candidate, folder))
+            return why = "template name '" + std::string(name) + "' leaves the asset root", nullptr;
+        file = candidate;
+        break;
+    }
+    if (file.empty()) return why = "no template named '" + std::string(name) + "'", nullptr;
+    std::string text;
+    if (!readFile(file, text, why)) return nullptr;
+    s.templatesLoading.emplace_back(name);
+    SceneLoader loader = makeLoader();
+    std::unique_ptr<SceneObject> root = loader.parseTemplate(text, file.string());
+    s.templatesLoading.pop_back();
+    if (!root) return why = loader.error(), nullptr;
+    root->markTemplateAsset();
+    Ref<SceneObject> ref(root.get());
+    s.templates[std::string(name)] = std::move(root);
+    return ref;
+}
+
+const SceneObject* rootOf(const SceneObject* o) {
+    while (o->parent()) o = o->parent();
+    return o;
+}
+
+void noteTemplates(const Value& v, std::set<const SceneObject*>& used) {
+    const SceneObject* o = nullptr;
+    if (v.kind == ValueKind::Object) o = v.object.get();
+    else if (v.kind == ValueKind::Component && v.component) o = &v.component->object();
+    else if (v.kind == ValueKind::List)
+        for (const Value& x : v.list) noteTemplates(x, used);
+    if (o && o->isTemplateAsset()) used.insert(rootOf(o));
+}
+
+void noteTemplatesOf(const SceneObject& o, std::set<const SceneObject*>& used) {
+    for (const auto& c : o.components()) {
+        if (c->isDestroyed()) continue;
+        for (const FieldInfo* f : c->classInfo().allFields()) {
+            ValueKind k = f->type->kind;
+            if (k == ValueKind::Object || k == ValueKind::Component || k == ValueKind::List) noteTemplates(f->get(c.get()), used);
+        }
+    }
+}
+
+void noteTemplatesOfTree(const SceneObject& o, std::set<const SceneObject*>& used) {
+    noteTemplatesOf(o, used);
+    for (const auto& ch : o.children()) noteTemplatesOfTree(*ch, used);
+}
+}  // namespace
+
+void SceneManager::setGameAssetRoot(std::filesystem::path root) {
+    state().gameRoot = std::move(root);
+    state().buildRead = false;
+    rebuildRoots();
+}
+
+void SceneManager::addAssetRoot(std::filesystem::path root) {
+    state().extraRoots.push_back(std::move(root));
+    rebuildRoots();
+}
+
+void SceneManager::clearExtraAssetRoots() {
+    state().extraRoots.clear();
+    rebuildRoots();
+}
+
+const std::vector<std::filesystem::path>& SceneManager::assetRoots() { return state().roots; }
+
+const std::vector<std::string>& SceneManager::buildList() {
+    State& s = state();
+    if (s.buildRead) return s.build;
+    s.buildRead = true;
+    fs::path file = s.gameRoot / "build.json";
+    std::string text, why;
+    if (!readFile(file, text, why)) {
+        Log::errorf("no scene list: {}", why);
+        return s.build;
+    }
+    if (!SceneLoader::parseNameList(text, s.build, why)) Log::errorf("{}: {}", file.string(), why);
+    return s.build;
+}
+
+int SceneManager::buildIndexOf(std::string_view name) {
+    const auto& build = buildList();
+    for (std::size_t i = 0; i < build.size(); ++i)
+        if (build[i] == name) return static_cast<int>(i);
+    for (const auto& [index, t] : state().byAssignedIndex)
+        if (t.name == name) return index;
+    return -1;
+}
+
+void SceneManager::loadScene(std::string_view nameOrPath) {
+    Target t;
+    std::string why;
+    buildList();
+    if (!resolve(nameOrPath, t, why)) {
+        Log::errorf("cannot load scene: {}", why);
+        return;
+    }
+    if (!Engine::exists()) {
+        Log::error("cannot load a scene: no engine is running");
+        return;
+    }
+    Engine::get().requestAtEndOfFrame([t] { loadTarget(t); });
+}
+
+void SceneManager::loadScene(int buildIndex) {
+    Target t;
+    std::string why;
+    if (!resolveIndex(buildIndex, t, why)) {
+        Log::errorf("cannot load scene: {}", why);
+        return;
+    }
+    if (!Engine::exists()) {
+        Log::error("cannot load a scene: no engine is running");
+        return;
+    }
+    Engine::get().requestAtEndOfFrame([t] { loadTarget(t); });
+}
+
+bool SceneManager::loadNow(std::string_view nameOrPathOrIndex) {
+    Target t;
+    std::string why;
+    buildList();
+    if (!resolve(nameOrPathOrIndex, t, why)) {
+        Log::errorf("cannot load scene: {}", why);
+        return false;
+    }
+    return loadTarget(t);
+}
+
+bool SceneManager::loadNow(int buildIndex) {
+    Target t;
+    std::string why;
+    if (!resolveIndex(buildIndex, t, why)) {
+        Log::errorf("cannot load scene: {}", why);
+        return false;
+    }
+    return loadTarget(t);
+}
+
+std::string SceneManager::activeSceneName() { return Engine::exists() ? Engine::get().sceneName() : std::string(); }
+
+int SceneManager::activeSceneIndex() { return Engine::exists() ? Engine::get().sceneIndex() : -1; }
+
+Ref<SceneObject> SceneManager::templateObject(std::string_view name) {
+    std::string why;
+    Ref<SceneObject> root = loadTemplate(name, why);
+    if (!root) Log::error(why);
+    return root;
+}
+
+void SceneManager::releaseUnusedAssets() {
+    State& s = state();
+    std::set<const SceneObject*> used;
+    if (Engine::exists()) {
+        Engine::get().forEachObject(
+            [&](SceneObject& o) {
+                noteTemplatesOf(o, used);
+                return false;
+            },
+            /*includeInactive=*/true);
+    }
+    // A template kept by a live object keeps the templates it refers to in turn.
+    std::vector<const SceneObject*> todo(used.begin(), used.end());
+    while (!todo.empty()) {
+        const SceneObject* t = todo.back();
+        todo.pop_back();
+        std::set<const SceneObject*> more;
+        noteTemplatesOfTree(*t, more);
+        for (const SceneObject* m : more)
+            if (used.insert(m).second) todo.push_back(m);
+    }
+    for (auto it = s.templates.begin(); it != s.templates.end();)
+        it = used.count(it->second.get()) ? std::next(it) : s.templates.erase(it);
+}
+
+void SceneManager::reset() {
+    State& s = state();
+    s.templates.clear();
+    s.templatesLoading.clear();
+    s.indexOfFile.clear();
+    s.byAssignedIndex.clear();
+    s.buildRead = false;
+    s.build.clear();
+}

@@ -1,0 +1,166 @@
+// Scenes by name, build index and path; the next free index; deferred loads; kept objects; the
+// template cache.
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneTestKit.h"
+
+namespace {
+using SceneManagerTest = SceneFixture;
+
+bool called(const std::string& call) {
+    const auto& calls = loaderCalls();
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+}  // namespace
+
+TEST_F(SceneManagerTest, GameBuildListNamesTheSixScenesInOrderAndEachLoadsByIndex) {
+    const std::vector<std::string> expected{"Startup", "Splash", "Offroad GamePlay", "Village GamePlay", "MainMenu", "GamePlay"};
+    EXPECT_EQ(SceneManager::buildList(), expected);
+    for (int i = 0; i < static_cast<int>(expected.size()); ++i) {
+        ASSERT_TRUE(SceneManager::loadNow(i));
+        EXPECT_EQ(SceneManager::activeSceneName(), expected[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(SceneManager::activeSceneIndex(), i);
+        EXPECT_EQ(SceneManager::buildIndexOf(expected[static_cast<std::size_t>(i)]), i);
+    }
+}
+
+TEST_F(SceneManagerTest, LoadsByNameByIndexWordAndByPath) {
+    ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
+    EXPECT_EQ(SceneManager::activeSceneIndex(), 4);
+    ASSERT_TRUE(SceneManager::loadNow("3"));
+    EXPECT_EQ(SceneManager::activeSceneName(), "Village GamePlay");
+    ASSERT_TRUE(SceneManager::loadNow(testAsset("scenes/loader_walk.json")));
+    EXPECT_EQ(SceneManager::activeSceneName(), "LoaderWalk");
+    EXPECT_EQ(engine.sceneRoots().size(), 3u);
+}
+
+TEST_F(SceneManagerTest, ExtraRootsAreSearchedFirstButTheGameListKeepsTheIndexes) {
+    write("scenes/MainMenu.json", R"({"name": "MainMenu", "objects": [{"name": "Override"}]})");
+    SceneManager::addAssetRoot(scratch);
+    ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
+    EXPECT_EQ(SceneManager::activeSceneIndex(), 4);
+    ASSERT_EQ(engine.sceneRoots().size(), 1u);
+    EXPECT_EQ(engine.sceneRoots()[0]->name, "Override");
+}
+
+TEST_F(SceneManagerTest, SceneOutsideTheBuildListGetsTheNextFreeIndexUntilReset) {
+    auto extra = write("scenes/extra.json", R"({"name": "Extra", "objects": []})");
+    ASSERT_TRUE(SceneManager::loadNow("loader_walk"));  // by name, from the test root
+    EXPECT_EQ(SceneManager::activeSceneName(), "loader_walk");
+    EXPECT_EQ(SceneManager::activeSceneIndex(), 6);
+    ASSERT_TRUE(SceneManager::loadNow(extra.string()));
+    EXPECT_EQ(SceneManager::activeSceneName(), "Extra");
+    EXPECT_EQ(SceneManager::activeSceneIndex(), 7);
+
+    // Reloading the current scene by its index works, and a second load keeps the index.
+    ASSERT_TRUE(SceneManager::loadNow(SceneManager::activeSceneIndex()));
+    EXPECT_EQ(SceneManager::activeSceneName(), "Extra");
+    ASSERT_TRUE(SceneManager::loadNow(6));
+    EXPECT_EQ(SceneManager::activeSceneName(), "loader_walk");
+    ASSERT_TRUE(SceneManager::loadNow(extra.string()));
+    EXPECT_EQ(SceneManager::activeSceneIndex(), 7);
+    EXPECT_EQ(SceneManager::buildIndexOf("Extra"), 7);
+
+    SceneManager::reset();
+    LogCapture log;
+    EXPECT_FALSE(SceneManager::loadNow(7));
+    ASSERT_TRUE(SceneManager::loadNow(extra.string()));
+    EXPECT_EQ(SceneManager::activeSceneIndex(), 6);
+}
+
+TEST_F(SceneManagerTest, UnknownSceneLogsOneErrorAndChangesNothing) {
+    ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
+    for (const char* word : {"Nowhere", "42", "/no/such/scene.json", "nothing.json", ""}) {
+        SCOPED_TRACE(word);
+        LogCapture log;
+        EXPECT_FALSE(SceneManager::loadNow(word));
+        SceneManager::loadScene(word);
+        EXPECT_EQ(log.errorCount(), 2);
+        EXPECT_FALSE(engine.loadPending());
+    }
+    for (int index : {-1, 6, 1000}) {
+        LogCapture log;
+        EXPECT_FALSE(SceneManager::loadNow(index));
+        SceneManager::loadScene(index);
+        EXPECT_EQ(log.errorCount(), 2);
+        EXPECT_FALSE(engine.loadPending());
+    }
+    EXPECT_EQ(SceneManager::activeSceneName(), "MainMenu");
+    EXPECT_EQ(SceneManager::activeSceneIndex(), 4);
+}
+
+TEST_F(SceneManagerTest, LoadSceneHappensAtTheEndOfTheFrame) {
+    // Asked between frames: at the end of the next frame.
+    ASSERT_TRUE(SceneManager::loadNow("Startup"));
+    SceneManager::loadScene(1);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Startup");
+    engine.runFrame();
+    EXPECT_EQ(SceneManager::activeSceneName(), "Splash");
+
+    // Asked during a frame: its own end, after the rest of the frame ran in the old scene.
+    auto old = write("scenes/old.json", R"({"name": "Old", "objects": [{"name": "P",
+        "components": [{"type": "LoaderProbe", "id": "p", "loadOnUpdate": "MainMenu"}]}]})");
+    ASSERT_TRUE(SceneManager::loadNow(old.string()));
+    loaderCalls().clear();
+    engine.runFrame();
+    EXPECT_EQ(loaderCalls(), (std::vector<std::string>{"p:start", "p:update in Old", "p:destroy"}));
+    EXPECT_EQ(SceneManager::activeSceneName(), "MainMenu");
+}
+
+TEST_F(SceneManagerTest, LoadNowInsideALoadWalkIsRefusedAndTheWalkGoesOn) {
+    auto scene = write("scenes/eager.json", R"({"name": "Eager", "objects": [
+        {"name": "P", "components": [{"type": "LoaderProbe", "id": "p", "loadNowOnCreate": "MainMenu"}]},
+        {"name": "Q", "components": [{"type": "LoaderProbe", "id": "q"}]}]})");
+    LogCapture log;
+    ASSERT_TRUE(SceneManager::loadNow(scene.string()));
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(called("p:refused"));
+    EXPECT_TRUE(called("q:enable"));
+    EXPECT_EQ(SceneManager::activeSceneName(), "Eager");
+}
+
+TEST_F(SceneManagerTest, DeferredLoadThatFailsKeepsTheCurrentScene) {
+    ASSERT_TRUE(SceneManager::loadNow("Startup"));
+    auto next = write("scenes/next.json", R"({"name": "Next", "objects": []})");
+    SceneManager::loadScene(next.string());
+    write("scenes/next.json", R"({"name": "Next", "objects": [{"name": "X", "layer": "high"}]})");
+    LogCapture log;
+    engine.runFrame();
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Startup");
+}
+
+TEST_F(SceneManagerTest, ObjectsKeptAcrossLoadsSurviveAndTheRestIsDestroyed) {
+    ASSERT_TRUE(SceneManager::loadNow("loader_keep"));
+    ASSERT_EQ(engine.keptRoots().size(), 1u);
+    Ref<LoaderProbe> kept = engine.keptRoots()[0]->getComponent<LoaderProbe>();
+    ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
+    ASSERT_TRUE(SceneManager::loadNow("GamePlay"));
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->isActiveAndEnabled());
+    EXPECT_TRUE(called("level:destroy"));
+    EXPECT_FALSE(called("kept:destroy"));
+    EXPECT_EQ(engine.sceneRoots().size(), 0u);
+}
+
+TEST_F(SceneManagerTest, TemplatesAreCachedUntilUnusedOrReset) {
+    Ref<SceneObject> crate = SceneManager::templateObject("loader_crate");
+    ASSERT_TRUE(crate);
+    EXPECT_EQ(SceneManager::templateObject("loader_crate"), crate);
+    EXPECT_TRUE(crate->isTemplateAsset());
+    EXPECT_EQ(engine.findRoot("Crate"), nullptr);
+    SceneManager::reset();
+    EXPECT_FALSE(crate);
+
+    // A template a live object refers to stays; once nothing does, it goes.
+    ASSERT_TRUE(SceneManager::loadNow(testAsset("scenes/loader_rich.json")));
+    Ref<SceneObject> prefab = engine.findRoot("World")->getComponent<LoaderProbe>()->prefab;
+    ASSERT_TRUE(prefab);
+    SceneManager::releaseUnusedAssets();
+    EXPECT_TRUE(prefab);
+    ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
+    SceneManager::releaseUnusedAssets();
+    EXPECT_FALSE(prefab);
+}
