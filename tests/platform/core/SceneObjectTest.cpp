@@ -1,16 +1,12 @@
 // Transforms in the engine's left-handed frame, hierarchy edits and template copies.
 #include <gtest/gtest.h>
 
+#include "ExpectNear.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 
 namespace {
-void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-
 class Linker : public Behaviour {
 public:
     Ref<SceneObject> target;

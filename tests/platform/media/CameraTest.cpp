@@ -1,16 +1,10 @@
 // Viewport projection for perspective and orthographic cameras, and finding the main camera.
 #include <gtest/gtest.h>
 
+#include "ExpectNear.h"
+
 #include "platform/core/Engine.h"
 #include "platform/media/Camera.h"
-
-namespace {
-void expectNear(Vec3 a, Vec3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
-}  // namespace
 
 TEST(Camera, PerspectiveProjectsAheadLeftAndBehind) {
     Engine engine;

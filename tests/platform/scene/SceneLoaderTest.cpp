@@ -2,6 +2,8 @@
 // content failing the whole file with one line, and a seeded fuzz of a valid file.
 #include <gtest/gtest.h>
 
+#include "ExpectNear.h"
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -38,11 +40,6 @@ T& the(std::string_view path) {
     return *c;
 }
 
-void expectNear(Vec3 a, Vec3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
 }  // namespace
 
 TEST_F(SceneLoaderTest, BuildsNestedObjectsWithTheirTransformsAndEveryKindOfField) {

@@ -1,17 +1,11 @@
 // Layout rectangles: size from anchors and parent, anchored position, world corners.
 #include <gtest/gtest.h>
 
+#include "ExpectNear.h"
+
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-
-namespace {
-void expectNear(Vec3 a, Vec3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-3f);
-    EXPECT_NEAR(a.y, b.y, 1e-3f);
-    EXPECT_NEAR(a.z, b.z, 1e-3f);
-}
-}  // namespace
 
 TEST(RectTransform, WorldCornersFollowPivotRotationAndScale) {
     Engine engine;
@@ -24,10 +18,10 @@ TEST(RectTransform, WorldCornersFollowPivotRotationAndScale) {
     o.setLocalEulerAngles({0, 0, 90});  // a quarter turn: +x now points up the screen
 
     auto c = rect.worldCorners();  // bottom-left, top-left, top-right, bottom-right
-    expectNear(c[0], {100, 50, 0});
-    expectNear(c[1], {-100, 50, 0});
-    expectNear(c[2], {-100, 450, 0});
-    expectNear(c[3], {100, 450, 0});
+    expectNear(c[0], {100, 50, 0}, 1e-3f);
+    expectNear(c[1], {-100, 50, 0}, 1e-3f);
+    expectNear(c[2], {-100, 450, 0}, 1e-3f);
+    expectNear(c[3], {100, 450, 0}, 1e-3f);
     EXPECT_EQ(rect.width(), 200);  // local size, unscaled
     EXPECT_EQ(rect.height(), 100);
 
@@ -35,8 +29,8 @@ TEST(RectTransform, WorldCornersFollowPivotRotationAndScale) {
     rect.pivot = {0.5f, 0.5f, 0};
     o.setLocalEulerAngles({});
     c = rect.worldCorners();
-    expectNear(c[0], {-100, -50, 0});
-    expectNear(c[2], {300, 150, 0});
+    expectNear(c[0], {-100, -50, 0}, 1e-3f);
+    expectNear(c[2], {300, 150, 0}, 1e-3f);
 }
 
 TEST(RectTransform, StretchedAnchorsSizeFromTheParentAndPlaceTheAnchoredPosition) {
@@ -53,20 +47,20 @@ TEST(RectTransform, StretchedAnchorsSizeFromTheParentAndPlaceTheAnchoredPosition
 
     EXPECT_EQ(rect.width(), 1240);
     EXPECT_EQ(rect.height(), 80);
-    expectNear(strip.localPosition(), {0, -350, 0});
-    expectNear(rect.anchoredPosition(), {0, 10, 0});
+    expectNear(strip.localPosition(), {0, -350, 0}, 1e-3f);
+    expectNear(rect.anchoredPosition(), {0, 10, 0}, 1e-3f);
     auto c = rect.worldCorners();
-    expectNear(c[0], {-620, -350, 0});
-    expectNear(c[2], {620, -270, 0});
+    expectNear(c[0], {-620, -350, 0}, 1e-3f);
+    expectNear(c[2], {620, -270, 0}, 1e-3f);
 
     // A child anchored to the strip's top-right corner reads its place from the strip's rectangle.
     auto& badge = engine.createObject("Badge", &strip);
     auto& badgeRect = badge.addComponent<RectTransform>();
     badgeRect.anchorMin = badgeRect.anchorMax = {1, 1, 0};
     badgeRect.setAnchoredPosition({-10, -10, 0});
-    expectNear(badge.localPosition(), {610, 70, 0});
+    expectNear(badge.localPosition(), {610, 70, 0}, 1e-3f);
 
     // Moving the object moves its anchored position with it: the transform is the one truth.
     badge.setLocalPosition({600, 60, 0});
-    expectNear(badgeRect.anchoredPosition(), {-20, -20, 0});
+    expectNear(badgeRect.anchoredPosition(), {-20, -20, 0}, 1e-3f);
 }
