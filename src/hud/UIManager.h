@@ -13,4 +13,5 @@ public:
     static inline int RingCrossingCounter = 0;
 
     void GameOver();
+    void ControlsSettingsPopUp();
 };
