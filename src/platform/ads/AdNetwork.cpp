@@ -227,6 +227,7 @@ void AdNetwork::tick(double seconds) {
 }
 
 REGISTER_CLASS(AdNetwork, void) {
+    c.onAppStart(&AdNetwork::reset);
     c.staticField("initialised", &AdNetwork::initialised);
     c.staticField("appKeySet", &AdNetwork::appKeySet);
     c.staticField("consentGiven", &AdNetwork::consentGiven);

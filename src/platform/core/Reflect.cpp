@@ -134,6 +134,8 @@ const EnumInfo* Reflect::findEnum(std::string_view name) {
 void Reflect::resetStatics() {
     for (auto& c : classes())
         for (FieldInfo& f : c->staticFields) f.set(nullptr, f.initial);
+    for (auto& c : classes())
+        for (auto hook : c->resetHooks) hook();
 }
 
 std::string coerceValue(const TypeDesc& type, const Value& in, Value& out) {

@@ -74,6 +74,9 @@ struct ClassInfo {
     std::vector<HandlerInfo> handlers;
     std::vector<FieldInfo> staticFields;
     std::vector<HandlerInfo> staticOps;
+    // Run by resetStatics after the static fields: state that is not a registered field (caches,
+    // queues of a service) goes back to its app-start form here.
+    std::vector<void (*)()> resetHooks;
 
     // Own first, then the base's.
     const FieldInfo* findField(std::string_view n) const;
@@ -97,7 +100,8 @@ public:
     static const ClassInfo& of(const Component& c);
     static const std::vector<std::unique_ptr<ClassInfo>>& classes();
     static const EnumInfo* findEnum(std::string_view name);
-    // Restores every static field to its app-start value, as a new start of the app would.
+    // Restores every static field to its app-start value and runs every reset hook, as a new start
+    // of the app would.
     static void resetStatics();
 
     // Registration internals.
@@ -181,6 +185,10 @@ public:
         f.set = [ptr](Object*, const Value& v) { return ValueTraits<V>::fromValue(v, *ptr); };
         f.initial = f.get(nullptr);
         info_.staticFields.push_back(std::move(f));
+        return *this;
+    }
+    ClassBuilder& onAppStart(void (*reset)()) {
+        info_.resetHooks.push_back(reset);
         return *this;
     }
     template <class R, class... A>

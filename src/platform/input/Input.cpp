@@ -92,6 +92,7 @@ void Input::clear() {
 }
 
 REGISTER_CLASS(Input, void) {
+    c.onAppStart(&Input::clear);
     c.staticField("acceleration", &Input::tilt);
     c.staticOp("tilt", &Input::tiltOp);
     c.staticOp("key", &Input::keyOp);

@@ -34,6 +34,8 @@ void MeshRenderer::setColour(Colour c) {
 }
 
 REGISTER_CLASS(MeshRenderer, Component) {
+    // Colours changed on shared materials while playing go back to the library's own.
+    c.onAppStart(+[] { MaterialLibrary::reset(); });
     c.field("mesh", &MeshRenderer::mesh);
     c.property("material", &MeshRenderer::materialName, &MeshRenderer::setMaterialName);
     c.property("colour", &MeshRenderer::colour, &MeshRenderer::setColour);

@@ -397,3 +397,6 @@ void SceneManager::reset() {
     s.buildRead = false;
     s.build.clear();
 }
+
+// A restart forgets cached templates and the build indexes given to scenes loaded by path.
+REGISTER_CLASS(SceneManager, void) { c.onAppStart(&SceneManager::reset); }

@@ -19,6 +19,8 @@ public:
     static inline Ref<ShopPanel> instance;
     static inline Mode mode = Mode::Career;
     static int Twice(int x) { return 2 * x; }
+    static inline std::vector<int> cache{1, 2, 3};  // not a field: reset by a hook
+    static void clearCache() { cache.clear(); }
     std::string title = "Shop";
     std::string appKey;
     Mode shown = Mode::Free;
@@ -53,6 +55,7 @@ REGISTER_CLASS(ShopPanel, BasePanel) {
     c.staticField("instance", &ShopPanel::instance);
     c.staticField("mode", &ShopPanel::mode);
     c.staticOp("Twice", &ShopPanel::Twice);
+    c.onAppStart(&ShopPanel::clearCache);
 }
 
 TEST(Reflect, FieldsAndHandlersByNameIncludingInheritedOnes) {
@@ -112,6 +115,7 @@ TEST(Reflect, ResetStaticsRestoresAppStartValues) {
     ShopPanel::instance = Ref<ShopPanel>(&shop);
     ShopPanel::mode = Mode::Offroad;
     Reflect::resetStatics();
+    EXPECT_TRUE(ShopPanel::cache.empty());
     EXPECT_EQ(ShopPanel::Visits, 3);
     EXPECT_FALSE(ShopPanel::instance);
     EXPECT_EQ(ShopPanel::mode, Mode::Career);
