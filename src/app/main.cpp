@@ -1,10 +1,12 @@
-#include <cstdio>
+// The curbside executable: reads the command line and runs the headless host.
+#include <iostream>
 
-#include "platform/core/Engine.h"
+#include "app/CommandLine.h"
+#include "app/HeadlessHost.h"
 
-int main() {
-    Engine engine;
-    std::puts("Curbside headless: running 180 empty frames");
-    engine.runFrames(180);
-    return 0;
+int main(int argc, char** argv) {
+    HostOptions options;
+    int code = CommandLine::parse(argc, argv, options, std::cout, std::cerr);
+    if (code >= 0) return code;
+    return HeadlessHost(std::move(options)).run();
 }

@@ -1,0 +1,57 @@
+#pragma once
+// The command language of tests, the interactive console and bug reports: one command a line,
+// dispatched by its first word through a table that later commands plug into. The game runs only
+// inside the commands that run frames; every other command acts between frames, as if during
+// step 3 of the next frame that runs.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ConsoleLexer.h"
+
+class Console {
+public:
+    struct Result {
+        enum class Outcome { Ok, Failed, Error };
+        Outcome outcome = Outcome::Ok;
+        std::string message;
+
+        static Result ok() { return {}; }
+        static Result failed(std::string why) { return {Outcome::Failed, std::move(why)}; }
+        static Result error(std::string why) { return {Outcome::Error, std::move(why)}; }
+    };
+    // A command gets every word of its line, its own name first.
+    using Command = std::function<Result(Console&, const std::vector<ConsoleWord>&)>;
+
+    // Results of commands (`get`, `call`, `prefs dump`) are written to `out`.
+    explicit Console(std::ostream& out);
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // Runs one line; a blank or comment line does nothing.
+    Result run(std::string_view line);
+    void addCommand(std::string name, Command command);
+    bool hasCommand(std::string_view name) const;
+
+    // The log window: every line written since the last command that runs frames started.
+    void openLogWindow() { window_.clear(); }
+    const std::vector<std::string>& logWindow() const { return window_; }
+    // Opens a fresh window and runs `count` frames.
+    void runFrames(std::int64_t count);
+    // Runs frames inside the window already open (a load opens it before the load walk).
+    void runFramesInWindow(std::int64_t count);
+
+    std::ostream& out() { return out_; }
+
+private:
+    std::ostream& out_;
+    std::map<std::string, Command, std::less<>> commands_;
+    std::vector<ConsoleWord> words_;
+    std::vector<std::string> window_;
+    int sinkId_ = 0;
+};

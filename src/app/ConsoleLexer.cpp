@@ -1,0 +1,61 @@
+#include "app/ConsoleLexer.h"
+
+namespace {
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+}  // namespace
+
+bool ConsoleLexer::split(std::string_view line, std::vector<ConsoleWord>& words, std::string& error) {
+    words.clear();
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (i < n) {
+        if (isSpace(line[i])) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') return true;
+        ConsoleWord word;
+        if (line[i] == '"') {
+            word.quoted = true;
+            std::size_t start = i++;
+            bool closed = false;
+            while (i < n) {
+                char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c != '\\') {
+                    word.text += c;
+                    continue;
+                }
+                if (i >= n) break;
+                char e = line[i++];
+                switch (e) {
+                    case 'n': word.text += '\n'; break;
+                    case 't': word.text += '\t'; break;
+                    case '"': word.text += '"'; break;
+                    case '\\': word.text += '\\'; break;
+                    default:
+                        error = "unknown escape '\\" + std::string(1, e) + "' in " + std::string(line.substr(start, i - start));
+                        return false;
+                }
+            }
+            if (!closed) {
+                error = "unterminated string " + std::string(line.substr(start));
+                return false;
+            }
+            // A quote glued to more text would be read two ways by two people; refuse it.
+            if (i < n && !isSpace(line[i])) {
+                std::size_t end = i;
+                while (end < n && !isSpace(line[end])) ++end;
+                error = "text after a closing quote in " + std::string(line.substr(start, end - start));
+                return false;
+            }
+        } else {
+            while (i < n && !isSpace(line[i])) word.text += line[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    return true;
+}

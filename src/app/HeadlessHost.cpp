@@ -1,0 +1,114 @@
+#include "app/HeadlessHost.h"
+
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <thread>
+#include <unistd.h>
+
+#include "app/Console.h"
+#include "app/FrameRunner.h"
+#include "app/ScriptRunner.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/AppServices.h"
+
+namespace {
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void onStopSignal(int) { gStopSignal = 1; }
+
+constexpr double kFramesPerSecond = 60.0;
+constexpr double kDemoSeconds = 5.0;
+}  // namespace
+
+void HeadlessHost::setUp() {
+    // Error lines go to stderr; debug lines only when asked for. Secrets never reach the log.
+    Log::setEcho(true, options_.verbose);
+    Prefs::setCurrent(PrefsStore::open(options_.prefsPath));
+    for (const std::string& root : options_.assetRoots) SceneManager::addAssetRoot(root);
+    bool scripted = !options_.script.empty();
+    std::uint64_t seed = options_.seed ? *options_.seed
+                         : scripted    ? CommandLine::kScriptSeed
+                                       : static_cast<std::uint64_t>(
+                                          std::chrono::system_clock::now().time_since_epoch().count());
+    Random::seed(seed);
+}
+
+bool HeadlessHost::loadStartScene(bool required) {
+    if (options_.scene) return SceneManager::loadNow(*options_.scene);
+    if (SceneManager::buildList().empty()) return !required;
+    return SceneManager::loadNow(0);
+}
+
+int HeadlessHost::run() {
+    setUp();
+    Engine engine;
+    if (!options_.script.empty()) return runScript(engine);
+    if (options_.console) return runConsole(engine);
+    if (options_.demo) return runDemo(engine);
+    return runLive(engine);
+}
+
+int HeadlessHost::runScript(Engine& engine) {
+    // A script loads what it tests; only an explicit --scene is loaded first.
+    if (options_.scene && !SceneManager::loadNow(*options_.scene)) return ScriptRunner::kScriptError;
+    if (options_.scene) FrameRunner::runFrame(engine);
+    Console console(std::cout);
+    return ScriptRunner::runFile(console, options_.script, std::cerr);
+}
+
+int HeadlessHost::runConsole(Engine&) {
+    if (!loadStartScene(false)) return ScriptRunner::kScriptError;
+    Console console(std::cout);
+    return ScriptRunner::runInteractive(console, std::cin, std::cerr, isatty(STDIN_FILENO) != 0);
+}
+
+int HeadlessHost::runLive(Engine& engine) {
+    if (!loadStartScene(false)) return 1;
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+    using Clock = std::chrono::steady_clock;
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kFramesPerSecond));
+    auto next = Clock::now();
+    while (!gStopSignal && !AppServices::quitRequested) {
+        FrameRunner::runFrame(engine);
+        next += frame;
+        // After a stall, start the pace again rather than racing to catch up.
+        if (next < Clock::now()) next = Clock::now();
+        std::this_thread::sleep_until(next);
+    }
+    engine.appQuit();
+    return 0;
+}
+
+int HeadlessHost::runDemo(Engine& engine) {
+    std::cout << "Curbside headless demo (no window yet): running the game loop for about " << kDemoSeconds
+              << " seconds\n";
+    if (!loadStartScene(false)) return 1;
+    const std::string startScene = engine.sceneName();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kFramesPerSecond));
+    auto next = start;
+    const auto frames = static_cast<std::int64_t>(kDemoSeconds * kFramesPerSecond);
+    for (std::int64_t i = 0; i < frames && !AppServices::quitRequested; ++i) {
+        FrameRunner::runFrame(engine);
+        next += frame;
+        std::this_thread::sleep_until(next);
+    }
+    double real = std::chrono::duration<double>(Clock::now() - start).count();
+    std::size_t objects = 0;
+    engine.forEachObject([&](SceneObject&) { return ++objects, false; }, true);
+    std::cout << "ran " << Time::frameCount() << " frames (" << Time::gameTime() << " s of game time, " << real
+              << " s of real time); started in scene '" << (startScene.empty() ? "(none)" : startScene)
+              << "', now in scene '" << (engine.sceneName().empty() ? "(none)" : engine.sceneName()) << "' with "
+              << objects << " objects\n";
+    engine.appQuit();
+    return 0;
+}

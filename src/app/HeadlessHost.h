@@ -1,0 +1,24 @@
+#pragma once
+// The headless host: sets up the store, asset roots, random seed and log echo from the command
+// line, then runs the game live (60 frames a second of real time), a script, the interactive
+// console or the short demo.
+#include "app/CommandLine.h"
+
+class Engine;
+
+class HeadlessHost {
+public:
+    explicit HeadlessHost(HostOptions options) : options_(std::move(options)) {}
+    // Returns the process exit code.
+    int run();
+
+private:
+    void setUp();
+    bool loadStartScene(bool required);
+    int runLive(Engine& engine);
+    int runScript(Engine& engine);
+    int runConsole(Engine& engine);
+    int runDemo(Engine& engine);
+
+    HostOptions options_;
+};
