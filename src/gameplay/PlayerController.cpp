@@ -1,0 +1,8 @@
+#include "gameplay/PlayerController.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+
+void PlayerController::GameOver(bool) { Log::error("PlayerController.GameOver is not built yet"); }
+
+REGISTER_CLASS(PlayerController, Behaviour) { c.handler("GameOver", &PlayerController::GameOver); }
