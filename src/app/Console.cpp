@@ -2,6 +2,7 @@
 
 #include "app/AdsCommands.h"
 #include "app/ConsoleCommands.h"
+#include "app/DriveCommands.h"
 #include "app/FrameRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -10,6 +11,7 @@ Console::Console(std::ostream& out) : out_(out) {
     sinkId_ = Log::addSink([this](LogLevel, std::string_view line) { window_.emplace_back(line); });
     ConsoleCommands::addBuiltins(*this);
     AdsCommands::add(*this);
+    DriveCommands::add(*this);
 }
 
 Console::~Console() { Log::removeSink(sinkId_); }

@@ -196,7 +196,8 @@ TEST_F(ConsoleTest, FailuresShowBothSidesOrNameTheStep) {
         {"set /Probe.childCount 2", Outcome::Error, "cannot set"},
         {"frames -1", Outcome::Error, "usage: frames N"},
         {"wait soon", Outcome::Error, "usage: wait SECONDS"},
-        {"teleport /Probe", Outcome::Error, "unknown command 'teleport'"},
+        {"fly /Probe", Outcome::Error, "unknown command 'fly'"},
+        {"teleport /Probe", Outcome::Error, "no active object tagged \"Player\""},
         {"prefs set k bool 1", Outcome::Error, "unknown type 'bool'"},
         {"clock set yesterday", Outcome::Error, "bad date and time 'yesterday' (like 2026-12-23T10:00:00+02:00)"},
     };

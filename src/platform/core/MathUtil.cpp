@@ -6,7 +6,7 @@
 float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+float lerpClamped(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 
 float deltaAngle(float current, float target) {
     float d = std::fmod(target - current, 360.0f);

@@ -5,7 +5,8 @@
 float clamp(float v, float lo, float hi);
 int clamp(int v, int lo, int hi);
 float clamp01(float v);
-float lerp(float a, float b, float t);  // t clamped to [0, 1]
+// Linear interpolation with t clamped to [0, 1] (std::lerp does not clamp, and owns the name).
+float lerpClamped(float a, float b, float t);
 // The signed shortest difference from `current` to `target`, in degrees within (-180, 180].
 float deltaAngle(float current, float target);
 // Critically damped spring toward an angle in degrees, taking the shorter way round. `velocity`

@@ -30,6 +30,7 @@ public:
     // Hierarchy.
     SceneObject* parent() const { return parent_; }
     SceneObject& root();
+    const SceneObject& root() const { return *root_(); }
     std::size_t childCount() const { return children_.size(); }
     SceneObject* child(std::size_t index) const;
     // First direct child with that name; "a/b" walks down by names.

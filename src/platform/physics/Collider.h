@@ -59,6 +59,7 @@ private:
     bool dirty_ = false;       // waits in the world's list to be placed
     bool shapeStale_ = true;   // size, scale or kind changed since the shape was built
     std::uint32_t id_ = 0;
+    std::uint32_t bodyEpoch_ = 0;  // the world's body count when body_ was looked up
     Rigidbody* body_ = nullptr;
     int compoundIndex_ = -1;   // index among the body's solid shapes, or -1
     bool inWorld_ = false;     // its own collision object is in the Bullet world

@@ -27,8 +27,8 @@ TEST(MathUtil, SmoothDampAngleTakesTheShortWayAndSettles) {
 TEST(MathUtil, ClampLerpAndNlerp) {
     EXPECT_EQ(clamp(5, 0, 3), 3);
     EXPECT_EQ(clamp(-1.0f, 0.0f, 1.0f), 0.0f);
-    EXPECT_EQ(lerp(0, 10, 0.25f), 2.5f);
-    EXPECT_EQ(lerp(0, 10, 2.0f), 10.0f);
+    EXPECT_EQ(lerpClamped(0, 10, 0.25f), 2.5f);
+    EXPECT_EQ(lerpClamped(0, 10, 2.0f), 10.0f);
     Quat half = Quat::nlerp(Quat::identity(), Quat::euler({0, 90, 0}), 0.5f);
     EXPECT_NEAR(half.eulerAngles().y, 45, 1e-3f);
 }

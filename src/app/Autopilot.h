@@ -1,0 +1,43 @@
+#pragma once
+// Drives the player car to a point the way a player would: only through the car's pedals,
+// steering and hand brake, along the map's roads in the right-hand lane when the map declares them
+// (straight at the point otherwise), slowing for bends, for the end of the route and for anything
+// standing in its way.
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Vec3.h"
+
+class SceneObject;
+class VehicleController;
+
+class Autopilot {
+public:
+    static constexpr float kArrivalRadius = 3;  // metres, measured in the ground plane
+
+    // Plans a route for `car` (which carries a VehicleController) to `target`; false without one.
+    bool begin(SceneObject& car, Vec3 target);
+    // Sets the car's inputs for the next frame.
+    void steer();
+    // Lets go of every input.
+    void release();
+    // Ground-plane distance from the car to the target (metres); infinity once the car is gone.
+    float distanceLeft() const;
+    bool arrived() const { return distanceLeft() <= kArrivalRadius; }
+    const std::vector<Vec3>& route() const { return path_; }
+
+    // The active object tagged "Player": the car the console drives.
+    static Ref<SceneObject> playerCar();
+
+private:
+    Vec3 lookAhead(Vec3 from, float metres) const;
+    float remainingAlongRoute(Vec3 from) const;
+    float clearAhead(const SceneObject& car) const;
+
+    Ref<SceneObject> car_;
+    Ref<VehicleController> controller_;
+    std::vector<Vec3> path_;  // the car's start first, the target last
+    std::size_t segment_ = 0;
+    Vec3 target_;
+    float speedLimit_ = 50;  // km/h
+};

@@ -1,0 +1,123 @@
+#include "app/DriveCommands.h"
+
+#include <cmath>
+#include <optional>
+
+#include "app/Autopilot.h"
+#include "app/ExpressionEvaluator.h"
+#include "app/ValueFormat.h"
+#include "app/ValueParser.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+using Result = Console::Result;
+using Words = std::vector<ConsoleWord>;
+
+constexpr float kDefaultDriveSeconds = 120;
+constexpr float kProbeHeight = 200;  // metres above a point that a ground probe starts from
+
+// The ground under a point: the highest non-trigger static collider below `from`.
+std::optional<float> groundBelow(Vec3 from, const SceneObject* ignore) {
+    Vec3 origin = from;
+    for (int tries = 0; tries < 16; ++tries) {
+        RaycastHit hit;
+        if (!Physics::raycast(origin, {0, -1, 0}, kProbeHeight * 2, Physics::kAllLayers, hit)) return std::nullopt;
+        SceneObject* o = hit.object();
+        bool mine = ignore && o && &o->root() == &ignore->root();
+        if (!mine && hit.collider && !hit.collider->attachedRigidbody()) return hit.point.y;
+        origin = hit.point + Vec3{0, -0.01f, 0};
+    }
+    return std::nullopt;
+}
+
+Result targetOf(const ConsoleWord& w, SceneObject*& out) {
+    out = nullptr;
+    if (w.quoted || !ValueParser::isExpression(w.text)) return Result::error("not an object '" + w.text + "'");
+    Evaluation ev = ExpressionEvaluator::evaluate(w.text);
+    if (!ev.ok()) return ev.status == Evaluation::Status::Failed ? Result::failed(ev.message) : Result::error(ev.message);
+    if (ev.value.kind == ValueKind::Component && ev.value.component) out = &ev.value.component->object();
+    else if (ev.value.kind == ValueKind::Object) out = ev.value.object.get();
+    else if (ev.value.kind != ValueKind::None) return Result::error(w.text + " is not an object");
+    if (!out) return Result::failed(w.text + " is none");
+    return Result::ok();
+}
+
+Result playerCar(SceneObject*& car) {
+    car = Autopilot::playerCar().get();
+    if (!car) return Result::error("no active object tagged \"Player\" to move");
+    return Result::ok();
+}
+
+// Puts the player car at the target's x and z, as high above the ground there as it is above the
+// ground now, rotation unchanged and at rest. Its contacts happen on the next physics step.
+Result cmdTeleport(Console&, const Words& w) {
+    if (w.size() != 2) return Result::error("usage: teleport TARGET");
+    SceneObject* target = nullptr;
+    if (Result r = targetOf(w[1], target); r.outcome != Result::Outcome::Ok) return r;
+    SceneObject* car = nullptr;
+    if (Result r = playerCar(car); r.outcome != Result::Outcome::Ok) return r;
+
+    Vec3 from = car->position();
+    Vec3 to = target->position();
+    std::optional<float> groundHere = groundBelow(from + Vec3{0, kProbeHeight, 0}, car);
+    std::optional<float> groundThere = groundBelow(Vec3{to.x, to.y + kProbeHeight, to.z}, car);
+    float clearance = groundHere ? from.y - *groundHere : 0;
+    float y = groundThere ? *groundThere + clearance : from.y;
+    car->setPosition({to.x, y, to.z});
+    if (auto body = car->getComponent<Rigidbody>(); body && !body->isKinematic()) {
+        body->setVelocity({});
+        body->setAngularVelocity({});
+    }
+    return Result::ok();
+}
+
+// The autopilot drives the player car until it is within 3 m of the target (in the ground plane).
+Result cmdDriveTo(Console& console, const Words& w) {
+    if (w.size() != 2 && w.size() != 3) return Result::error("usage: drive-to TARGET [SECONDS]");
+    float limit = kDefaultDriveSeconds;
+    if (w.size() == 3) {
+        Value v;
+        if (w[2].quoted || !ValueParser::parseNumber(w[2].text, v) || v.number() <= 0)
+            return Result::error("drive-to: SECONDS must be a positive number, not '" + w[2].text + "'");
+        limit = static_cast<float>(v.number());
+    }
+    SceneObject* target = nullptr;
+    if (Result r = targetOf(w[1], target); r.outcome != Result::Outcome::Ok) return r;
+    SceneObject* car = nullptr;
+    if (Result r = playerCar(car); r.outcome != Result::Outcome::Ok) return r;
+
+    Autopilot pilot;
+    if (!pilot.begin(*car, target->position())) return Result::error("the player car has no VehicleController");
+    console.openLogWindow();
+    const double start = Time::gameTime();
+    // Game time is what the limit counts; a frame cap keeps a stopped clock from hanging the script.
+    const std::int64_t frameCap = static_cast<std::int64_t>(std::ceil(limit * 60.0)) * 20;
+    Ref<SceneObject> targetRef(target);
+    for (std::int64_t frame = 0; frame < frameCap; ++frame) {
+        if (!targetRef || !Autopilot::playerCar()) break;
+        if (pilot.arrived()) {
+            pilot.release();
+            return Result::ok();
+        }
+        if (Time::gameTime() - start >= limit) break;
+        pilot.steer();
+        console.runFramesInWindow(1);
+    }
+    pilot.release();
+    if (!targetRef) return Result::failed("drive-to " + w[1].text + ": the target was destroyed on the way");
+    if (!Autopilot::playerCar()) return Result::failed("drive-to " + w[1].text + ": the player car is gone");
+    char left[32];
+    std::snprintf(left, sizeof left, "%.1f", static_cast<double>(pilot.distanceLeft()));
+    return Result::failed("drive-to " + w[1].text + ": not there after " + ValueFormat::format(Value::of(limit)) +
+                          " s of game time (" + left + " m left)");
+}
+}  // namespace
+
+void DriveCommands::add(Console& console) {
+    console.addCommand("teleport", cmdTeleport);
+    console.addCommand("drive-to", cmdDriveTo);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A map's roads, as content declares them: RoadNode objects anywhere below this one, linked to each
+// other. It plans a route between two points along the roads, in the lane on the right-hand side.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Vec3.h"
+
+class RoadNode;
+
+class RoadNetwork : public Component {
+public:
+    float laneOffset = 1.75f;  // metres right of a road's centre line
+    float speedLimit = 50;     // km/h
+
+    // Waypoints in the lane from near `from` to `to`, `to` itself last. Without nodes, or when the
+    // nodes near the two points are not connected, the route is `to` alone.
+    std::vector<Vec3> route(Vec3 from, Vec3 to) const;
+    // The nodes below this object, in scene order.
+    std::vector<const RoadNode*> nodes() const;
+
+private:
+    int nearest(const std::vector<const RoadNode*>& nodes, Vec3 p) const;
+};

@@ -1,0 +1,102 @@
+// The autopilot on a small grid of roads: it arrives through the car's own inputs, keeps its lane,
+// stops short of what blocks the road, and gives the same drive for the same inputs.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/Autopilot.h"
+#include "app/Console.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Reflect.h"
+#include "platform/paths/RoadNetwork.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/SceneManager.h"
+
+namespace {
+using Outcome = Console::Result::Outcome;
+
+struct AutopilotTest : ::testing::Test {
+    AutopilotTest() {
+        Reflect::resetStatics();
+        SceneManager::clearExtraAssetRoots();
+        SceneManager::addAssetRoot(CURBSIDE_TEST_ASSETS);
+        Log::setEcho(false, false);
+    }
+    ~AutopilotTest() override {
+        SceneManager::clearExtraAssetRoots();
+        Log::setEcho(true, false);
+    }
+    Console::Result run(Console& c, std::string_view line) { return c.run(line); }
+};
+}  // namespace
+
+TEST_F(AutopilotTest, RouteRunsInTheRightHandLane) {
+    Engine engine;
+    ASSERT_TRUE(SceneManager::loadNow("autopilot_grid"));
+    Ref<RoadNetwork> roads = Object::findSingle<RoadNetwork>();
+    ASSERT_TRUE(roads);
+    // Heading +X from the origin along z = 0: the right-hand lane is at z = -1.75.
+    std::vector<Vec3> r = roads->route({0, 0, 0}, {300, 0, 0});
+    ASSERT_GE(r.size(), 3u);
+    EXPECT_NEAR(r[1].z, -1.75f, 1e-3f);
+    EXPECT_NEAR(r.back().x, 300, 1e-3f);
+}
+
+TEST_F(AutopilotTest, ArrivesThreeHundredMetresAwayAndRepeatsBitForBit) {
+    std::vector<Vec3> ends;
+    for (int runIndex = 0; runIndex < 2; ++runIndex) {
+        Engine engine;
+        Random::seed(11);
+        std::ostringstream out;
+        Console console(out);
+        ASSERT_EQ(run(console, "load autopilot_grid").outcome, Outcome::Ok);
+        Console::Result r = run(console, "drive-to /FarCorner 120");
+        ASSERT_EQ(r.outcome, Outcome::Ok) << r.message;
+        SceneObject* car = Autopilot::playerCar().get();
+        ASSERT_TRUE(car);
+        EXPECT_LT(Vec3::distance({car->position().x, 0, car->position().z}, {150, 0, 300}), 3.0f);
+        EXPECT_GT(car->up().y, 0.95f);  // upright all the way
+        ends.push_back(car->position());
+    }
+    EXPECT_EQ(ends[0].x, ends[1].x);
+    EXPECT_EQ(ends[0].y, ends[1].y);
+    EXPECT_EQ(ends[0].z, ends[1].z);
+}
+
+TEST_F(AutopilotTest, StopsShortOfAWallAndFailsWhenItCannotArrive) {
+    Engine engine;
+    std::ostringstream out;
+    Console console(out);
+    ASSERT_EQ(run(console, "load autopilot_grid").outcome, Outcome::Ok);
+    ASSERT_EQ(run(console, "set /Wall.active true").outcome, Outcome::Ok);
+    Console::Result r = run(console, "drive-to /Roads/N01 30");
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_NE(r.message.find("not there after 30.0 s"), std::string::npos) << r.message;
+    SceneObject* car = Autopilot::playerCar().get();
+    ASSERT_TRUE(car);
+    // The wall stands across the lane at z = 60; the car's nose stays clear of it.
+    EXPECT_LT(car->position().z, 60.0f - 3.5f);
+    EXPECT_GT(car->position().z, 30.0f);
+}
+
+TEST_F(AutopilotTest, TeleportKeepsTheClearanceAndErrorsAreClear) {
+    Engine engine;
+    std::ostringstream out;
+    Console console(out);
+    ASSERT_EQ(run(console, "load autopilot_grid").outcome, Outcome::Ok);
+    ASSERT_EQ(run(console, "frames 120").outcome, Outcome::Ok);  // settle on the suspension
+    SceneObject* car = Autopilot::playerCar().get();
+    float clearance = car->position().y;  // the ground's top is at y = 0
+    Vec3 euler = car->eulerAngles();
+    ASSERT_EQ(run(console, "teleport /FarCorner").outcome, Outcome::Ok);
+    EXPECT_FLOAT_EQ(car->position().x, 150);
+    EXPECT_FLOAT_EQ(car->position().z, 300);
+    EXPECT_NEAR(car->position().y, clearance, 5e-3f);  // ray hits are good to a few millimetres
+    EXPECT_NEAR(car->eulerAngles().y, euler.y, 1e-3f);
+    EXPECT_EQ(run(console, "teleport /Nowhere").outcome, Outcome::Error);
+    EXPECT_EQ(run(console, "drive-to /East soon").outcome, Outcome::Error);
+    ASSERT_EQ(run(console, "set /Car.active false").outcome, Outcome::Ok);
+    EXPECT_EQ(run(console, "drive-to /East").outcome, Outcome::Error);
+}
