@@ -116,7 +116,17 @@ Vec3 SceneObject::position() const {
 }
 
 Quat SceneObject::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+    // Local rotations are unit quaternions, so their product is one too.
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+SceneObject::Pose SceneObject::worldPose() const {
+    if (!parent_) return {localPosition_, localRotation_, localScale_};
+    Pose p = parent_->worldPose();
+    p.position = p.position + p.rotation * localPosition_.scaled(p.scale);
+    p.rotation = p.rotation * localRotation_;
+    p.scale = p.scale.scaled(localScale_);
+    return p;
 }
 
 Vec3 SceneObject::lossyScale() const {

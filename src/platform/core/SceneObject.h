@@ -61,6 +61,13 @@ public:
     void setLocalScale(Vec3 s);
 
     // Transform: world.
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    // Position, rotation and scale in one walk up the parents (cheaper than asking for each).
+    Pose worldPose() const;
     Vec3 position() const;
     Quat rotation() const;
     Vec3 lossyScale() const;

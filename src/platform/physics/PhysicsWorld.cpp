@@ -45,18 +45,16 @@ Vec3 absolute(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
 
 // The world pose of a collider's volume: its object's pose, offset by the scaled centre.
 btTransform volumePose(const Collider& c) {
-    const SceneObject& o = c.object();
-    Quat r = o.rotation();
-    Vec3 p = o.position() + r * c.centre().scaled(o.lossyScale());
-    return btTransform(toBullet(r), toBullet(p));
+    SceneObject::Pose w = c.object().worldPose();
+    Vec3 p = w.position + w.rotation * c.centre().scaled(w.scale);
+    return btTransform(toBullet(w.rotation), toBullet(p));
 }
 
 // A body's Bullet frame sits at its centre of mass, turned as its object.
 btTransform bodyFrame(const Rigidbody& b) {
-    const SceneObject& o = b.object();
-    Quat r = o.rotation();
-    Vec3 p = o.position() + r * b.centreOfMass().scaled(o.lossyScale());
-    return btTransform(toBullet(r), toBullet(p));
+    SceneObject::Pose w = b.object().worldPose();
+    Vec3 p = w.position + w.rotation * b.centreOfMass().scaled(w.scale);
+    return btTransform(toBullet(w.rotation), toBullet(p));
 }
 
 btTransform childPose(const Collider& c, const Rigidbody& b) {
@@ -68,10 +66,12 @@ btTransform childPose(const Collider& c, const Rigidbody& b) {
         t.setOrigin(toBullet((c.centre() - b.centreOfMass()).scaled(co.lossyScale())));
         return t;
     }
-    Quat br = bo.rotation();
-    Vec3 bp = bo.position() + br * b.centreOfMass().scaled(bo.lossyScale());
-    Quat cr = co.rotation();
-    Vec3 cp = co.position() + cr * c.centre().scaled(co.lossyScale());
+    SceneObject::Pose bw = bo.worldPose();
+    SceneObject::Pose cw = co.worldPose();
+    Quat br = bw.rotation;
+    Vec3 bp = bw.position + br * b.centreOfMass().scaled(bw.scale);
+    Quat cr = cw.rotation;
+    Vec3 cp = cw.position + cr * c.centre().scaled(cw.scale);
     Quat inv = br.inverse();
     return btTransform(toBullet((inv * cr).normalized()), toBullet(inv * (cp - bp)));
 }
