@@ -27,25 +27,6 @@ Quat Quat::euler(Vec3 d) {
     return angleAxis(d.y, Vec3::up()) * angleAxis(d.x, Vec3::right()) * angleAxis(d.z, Vec3::forward());
 }
 
-Quat Quat::operator*(Quat o) const {
-    return Quat{w * o.x + x * o.w + y * o.z - z * o.y,
-                w * o.y - x * o.z + y * o.w + z * o.x,
-                w * o.z + x * o.y - y * o.x + z * o.w,
-                w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-    Vec3 u{x, y, z};
-    Vec3 t = u.cross(v) * 2.0f;
-    return v + t * w + u.cross(t);
-}
-
-Quat Quat::normalized() const {
-    float l = std::sqrt(dot(*this));
-    if (l < 1e-9f) return identity();
-    return Quat{x / l, y / l, z / l, w / l};
-}
-
 Quat Quat::nlerp(Quat a, Quat b, float t) {
     if (a.dot(b) < 0) b = Quat{-b.x, -b.y, -b.z, -b.w};
     Quat r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};

@@ -1,6 +1,8 @@
 #pragma once
 // A unit quaternion rotation, with Euler-degree helpers in the engine's convention: x = pitch,
 // y = yaw, z = roll, applied roll first, then pitch, then yaw (left-handed, +yaw turns +Z toward +X).
+#include <cmath>
+
 #include "platform/core/Vec3.h"
 
 struct Quat {
@@ -21,10 +23,22 @@ struct Quat {
 
     // Euler angles in degrees, each in [0, 360).
     Vec3 eulerAngles() const;
-    Quat operator*(Quat o) const;
-    Vec3 operator*(Vec3 v) const;
+    // Inline: transforms compose these on every pose read.
+    Quat operator*(Quat o) const {
+        return Quat{w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                    w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vec3 operator*(Vec3 v) const {
+        Vec3 u{x, y, z};
+        Vec3 t = u.cross(v) * 2.0f;
+        return v + t * w + u.cross(t);
+    }
     Quat inverse() const { return {-x, -y, -z, w}; }
-    Quat normalized() const;
+    Quat normalized() const {
+        float l = std::sqrt(dot(*this));
+        if (l < 1e-9f) return identity();
+        return Quat{x / l, y / l, z / l, w / l};
+    }
     float dot(Quat o) const { return x * o.x + y * o.y + z * o.z + w * o.w; }
     bool operator==(const Quat&) const = default;
 };
