@@ -1,6 +1,7 @@
 #include "freemode/FreeModeLevelSelection.h"
 
 #include "freemode/levelLimoSimulator_FreeMode.h"
+#include "hud/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 
@@ -8,4 +9,5 @@ void FreeModeLevelSelection::DisplayFreeModeSelection(levelLimoSimulator_FreeMod
 
 REGISTER_CLASS(FreeModeLevelSelection, Behaviour) {
     c.staticField("instance", &FreeModeLevelSelection::instance);
+    c.field("uiManager", &FreeModeLevelSelection::uiManager);
 }
