@@ -643,4 +643,18 @@ void Object::destroy(SceneObject& object, float delaySeconds) {
 
 void Object::destroyNow(SceneObject& object) { Engine::get().destroyNow(object); }
 
+Component* Object::findFirstComponent(bool (*match)(const Component*)) {
+    Component* found = nullptr;
+    Engine::get().forEachObject([&](SceneObject& o) {
+        for (const auto& c : o.components()) {
+            if (c->isDestroyed() || !match(c.get())) continue;
+            if (c->isBehaviour() && !static_cast<const Behaviour*>(c.get())->enabled()) continue;
+            found = c.get();
+            return true;
+        }
+        return false;
+    });
+    return found;
+}
+
 void Object::keepAcrossLoads(SceneObject& object) { Engine::get().keepAcrossLoads(object); }

@@ -129,24 +129,3 @@ private:
     bool orderDirty_ = true;
     bool inFrame_ = false;
 };
-
-template <class T>
-Ref<T> Object::findSingle() {
-    const ClassInfo* c = nullptr;
-    Ref<T> found;
-    Engine::get().forEachObject([&](SceneObject& o) {
-        for (const auto& comp : o.components()) {
-            if (comp->isDestroyed()) continue;
-            T* t = dynamic_cast<T*>(comp.get());
-            if (!t) continue;
-            if constexpr (std::is_base_of_v<Behaviour, T>) {
-                if (!t->enabled()) continue;
-            }
-            found = Ref<T>(t);
-            return true;
-        }
-        return false;
-    });
-    (void)c;
-    return found;
-}

@@ -9,6 +9,7 @@
 #include "platform/core/Vec3.h"
 
 class SceneObject;
+class Component;
 template <class T>
 class Ref;
 
@@ -25,8 +26,13 @@ public:
     bool isDestroyed() const { return destroyed_; }
 
     // Engine services reached from game code, named as the game thinks of them.
+    // The scene's single behaviour (or component) of a class: the first enabled one on an active
+    // object, in lookup order; a derived class matches its base.
     template <class T>
-    static Ref<T> findSingle();
+    static Ref<T> findSingle() {
+        Component* c = findFirstComponent(&isA<T>);
+        return Ref<T>(c ? dynamic_cast<T*>(c) : nullptr);
+    }
     // Copies a template tree; the copy's callbacks run inside this call when it is active.
     static Ref<SceneObject> instantiate(const SceneObject& original, SceneObject* parent = nullptr,
                                         bool worldPositionStays = false);
@@ -43,6 +49,12 @@ protected:
     void releaseHandle();
 
 private:
+    template <class T>
+    static bool isA(const Component* c) {
+        return dynamic_cast<const T*>(c) != nullptr;
+    }
+    static Component* findFirstComponent(bool (*match)(const Component*));
+
     friend class Engine;
     std::uint32_t index_ = 0;
     std::uint32_t gen_ = 0;
