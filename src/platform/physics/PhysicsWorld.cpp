@@ -18,22 +18,28 @@ constexpr int kColliderTag = 1;
 constexpr int kBodyTag = 2;
 
 // Broadphase groups. Static and kinematic solids never meet each other (not even tested); triggers
-// meet everything as long as one side rides on a body.
+// meet every body. A trigger riding on a kinematic body (a traffic car's zone) does not meet static
+// solids either: neither side is a body, and a city's streets would keep it testing the buildings it
+// passes for nothing.
 constexpr int kStaticSolid = 1;
 constexpr int kStaticTrigger = 2;
 constexpr int kKinematicSolid = 4;
 constexpr int kDynamicSolid = 8;
-constexpr int kBodyTrigger = 16;
-constexpr int kAllGroups = 31;
+constexpr int kBodyTrigger = 16;       // on a dynamic body
+constexpr int kKinematicTrigger = 32;  // on a kinematic body
+constexpr int kAllGroups = 63;
 
 int maskOf(int group) {
     switch (group) {
         case kStaticSolid: return kDynamicSolid | kBodyTrigger;
-        case kStaticTrigger: return kKinematicSolid | kDynamicSolid | kBodyTrigger;
-        case kKinematicSolid: return kStaticTrigger | kDynamicSolid | kBodyTrigger;
+        case kStaticTrigger: return kKinematicSolid | kDynamicSolid | kBodyTrigger | kKinematicTrigger;
+        case kKinematicSolid: return kStaticTrigger | kDynamicSolid | kBodyTrigger | kKinematicTrigger;
+        case kKinematicTrigger: return kAllGroups & ~kStaticSolid;
         default: return kAllGroups;
     }
 }
+
+int triggerGroupOf(const Rigidbody& body) { return body.isKinematic() ? kKinematicTrigger : kBodyTrigger; }
 
 // Pairs closer than this count as touching (metres): resting contacts hover about zero separation.
 constexpr float kTouchSlop = 0.01f;
@@ -83,6 +89,22 @@ bool near(const btTransform& a, const btTransform& b) {
     return true;
 }
 
+// Bullet's world, with one loop narrowed: the kinematic state is saved from the moving bodies alone,
+// not by visiting every static volume of the map each step (a city holds thousands).
+class CityWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
+        }
+    }
+};
+
 template <class T>
 void eraseValue(std::vector<T*>& v, T* x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
@@ -97,7 +119,7 @@ PhysicsWorld::PhysicsWorld() {
     broadphase->m_prediction = 10;
     broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = std::make_unique<CityWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(toBullet(gravity_));
     // Static volumes sleep; their bounds change only when their pose is written.
     world_->setForceUpdateAllAabbs(false);
@@ -376,7 +398,7 @@ void PhysicsWorld::placeOwn(Collider& c) {
         // A trigger riding on a body: moved with it, never tested against it.
         o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         o.setIgnoreCollisionCheck(c.body_->body_.get(), true);
-        group = kBodyTrigger;
+        group = triggerGroupOf(*c.body_);
     } else {
         o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                             (c.isTrigger_ ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
@@ -439,8 +461,20 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
     rb.setGravity(b.useGravity_ && !b.kinematic_ ? toBullet(gravity_) : btVector3(0, 0, 0));
     rb.forceActivationState(DISABLE_DEACTIVATION);
     b.inWorld_ = true;
-    for (Collider* t : b.triggers_)
-        if (t->own_) t->own_->setIgnoreCollisionCheck(&rb, true);
+    for (Collider* t : b.triggers_) {
+        if (!t->own_) continue;
+        t->own_->setIgnoreCollisionCheck(&rb, true);
+        // A body that turned kinematic (or back) takes its triggers to the matching group. Put back
+        // before the step, their pairs with bodies are found again in that same step, so nothing
+        // reads as an exit and a new enter.
+        btBroadphaseProxy* proxy = t->own_->getBroadphaseHandle();
+        int group = triggerGroupOf(b);
+        if (!t->inWorld_ || !proxy || proxy->m_collisionFilterGroup == group) continue;
+        forgetBounds(t->own_.get());
+        world_->removeCollisionObject(t->own_.get());
+        world_->addCollisionObject(t->own_.get(), group, maskOf(group));
+        t->own_->forceActivationState(DISABLE_DEACTIVATION);
+    }
 }
 
 void PhysicsWorld::placeBody(Rigidbody& b) {
