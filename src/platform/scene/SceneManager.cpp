@@ -302,6 +302,15 @@ int SceneManager::buildIndexOf(std::string_view name) {
     return -1;
 }
 
+// A load at the end of this frame (or of the next one to run).
+static void requestLoad(const Target& t) {
+    if (!Engine::exists()) {
+        Log::error("cannot load a scene: no engine is running");
+        return;
+    }
+    Engine::get().requestAtEndOfFrame([t] { loadTarget(t); });
+}
+
 void SceneManager::loadScene(std::string_view nameOrPath) {
     Target t;
     std::string why;
@@ -310,11 +319,7 @@ void SceneManager::loadScene(std::string_view nameOrPath) {
         Log::errorf("cannot load scene: {}", why);
         return;
     }
-    if (!Engine::exists()) {
-        Log::error("cannot load a scene: no engine is running");
-        return;
-    }
-    Engine::get().requestAtEndOfFrame([t] { loadTarget(t); });
+    requestLoad(t);
 }
 
 void SceneManager::loadScene(int buildIndex) {
@@ -324,11 +329,7 @@ void SceneManager::loadScene(int buildIndex) {
         Log::errorf("cannot load scene: {}", why);
         return;
     }
-    if (!Engine::exists()) {
-        Log::error("cannot load a scene: no engine is running");
-        return;
-    }
-    Engine::get().requestAtEndOfFrame([t] { loadTarget(t); });
+    requestLoad(t);
 }
 
 bool SceneManager::loadNow(std::string_view nameOrPathOrIndex) {
