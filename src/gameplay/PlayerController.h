@@ -7,4 +7,6 @@ class PlayerController : public Behaviour {
 public:
     // Ends the run: by a time-out when `isTime`, else by a crash.
     void GameOver(bool isTime);
+    // Takes the car from the player: controls hidden, inputs zeroed, the car stopped and kinematic.
+    void DisablePlayerControls();
 };
