@@ -1,6 +1,8 @@
 // The one surviving sound controller, the two switches, and the greeting rule.
 #include <gtest/gtest.h>
 
+#include "FreshRun.h"
+
 #include <set>
 
 #include "audio/SoundController.h"
@@ -9,21 +11,12 @@
 #include "platform/core/Random.h"
 #include "platform/core/Reflect.h"
 #include "platform/media/AudioSource.h"
-#include "platform/prefs/MemoryPrefs.h"
 #include "state/Constants.h"
 
 namespace {
 struct SoundControllerTest : ::testing::Test {
+    FreshRun run;
     Engine engine;
-    SoundControllerTest() {
-        Prefs::setCurrent(std::make_unique<MemoryPrefs>());
-        Reflect::resetStatics();
-    }
-    ~SoundControllerTest() override {
-        engine.clearAll();
-        Reflect::resetStatics();
-        Prefs::setCurrent(nullptr);
-    }
     SoundController& make(const char* name = "Sound") {
         auto& o = engine.createObject(name);
         o.setActive(false);

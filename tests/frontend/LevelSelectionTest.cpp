@@ -1,21 +1,15 @@
 // Unlock counts and stars per level in the store.
 #include <gtest/gtest.h>
 
+#include "FreshRun.h"
+
 #include "frontend/LevelSelection.h"
 #include "frontend/UIController.h"
 #include "platform/core/Reflect.h"
-#include "platform/prefs/MemoryPrefs.h"
 
 namespace {
 struct LevelSelectionTest : ::testing::Test {
-    LevelSelectionTest() {
-        Prefs::setCurrent(std::make_unique<MemoryPrefs>());
-        Reflect::resetStatics();
-    }
-    ~LevelSelectionTest() override {
-        Prefs::setCurrent(nullptr);
-        Reflect::resetStatics();
-    }
+    FreshRun run;
 };
 }  // namespace
 

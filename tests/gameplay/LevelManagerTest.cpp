@@ -1,6 +1,8 @@
 // The gameplay bootstrap: the chosen car, the career level, the free-roam content and the sky.
 #include <gtest/gtest.h>
 
+#include "FreshRun.h"
+
 #include "frontend/UIController.h"
 #include "gameplay/CarColorChange.h"
 #include "gameplay/Level.h"
@@ -23,6 +25,7 @@ Material named(const char* name) {
 }
 
 struct LevelManagerTest : ::testing::Test {
+    FreshRun run;
     Engine engine;
     std::unique_ptr<SceneObject> root = std::make_unique<SceneObject>("Levels");
     LevelManager* lm = nullptr;
@@ -32,8 +35,6 @@ struct LevelManagerTest : ::testing::Test {
     std::vector<SceneObject*> cars, levels;
 
     LevelManagerTest() {
-        Prefs::setCurrent(std::make_unique<MemoryPrefs>());
-        Reflect::resetStatics();
         lm = static_cast<LevelManager*>(&root->attach(std::make_unique<LevelManager>()));
         root->adoptChild(std::make_unique<SceneObject>("Timer"));
         secondChild = &root->adoptChild(std::make_unique<SceneObject>("FreeHud"));
@@ -71,11 +72,6 @@ struct LevelManagerTest : ::testing::Test {
         lm->sunny = Colour{0.9f, 0.9f, 1, 1};
         lm->night = Colour{0, 0, 0.1f, 1};
         lm->rainy = Colour{0.4f, 0.4f, 0.4f, 1};
-    }
-    ~LevelManagerTest() override {
-        engine.clearAll();
-        Reflect::resetStatics();
-        Prefs::setCurrent(nullptr);
     }
     void start() {
         std::vector<std::unique_ptr<SceneObject>> roots;

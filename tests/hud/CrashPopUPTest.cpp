@@ -3,6 +3,8 @@
 // without an ad manager.
 #include <gtest/gtest.h>
 
+#include "FreshRun.h"
+
 #include "gameplay/LevelManager.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/TimeManage.h"
@@ -14,7 +16,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/MemoryPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rewards/AdsManager.h"
@@ -26,6 +27,7 @@
 
 namespace {
 struct CrashPopUPTest : ::testing::Test {
+    FreshRun run;
     Engine engine;
     UIManager* hud = nullptr;
     CrashPopUP* popup = nullptr;
@@ -38,17 +40,6 @@ struct CrashPopUPTest : ::testing::Test {
     Ref<SceneObject> ride;
     Ref<SceneObject> freeRoam;
 
-    CrashPopUPTest() {
-        Prefs::setCurrent(std::make_unique<MemoryPrefs>());
-        Reflect::resetStatics();
-        AdNetwork::reset();
-    }
-    ~CrashPopUPTest() override {
-        engine.clearAll();
-        AdNetwork::reset();
-        Reflect::resetStatics();
-        Prefs::setCurrent(nullptr);
-    }
     Ref<SceneObject> child(SceneObject& parent, const char* name, bool active) {
         auto& o = engine.createObject(name, &parent);
         o.setActive(active);
@@ -59,13 +50,7 @@ struct CrashPopUPTest : ::testing::Test {
     void start(Constants::GameMode mode, bool withAds, bool rideInProgress, float totalTime = 60,
                float remaining = 5) {
         Constants::gameMode = mode;
-        if (withAds) {
-            auto& ads = engine.createObject("Ads");
-            ads.setActive(false);
-            ads.addComponent<AdsManager>();
-            ads.setActive(true);
-            AdsManager::Instance->OnClickYesConsent();
-        }
+        if (withAds) startAdsManager(engine);
         auto& car = engine.createObject("Player");
         car.addComponent<PlayerController>();
         body = &car.addComponent<Rigidbody>();

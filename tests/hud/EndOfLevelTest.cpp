@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FreshRun.h"
 #include "audio/SoundController.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/UIController.h"
@@ -32,22 +33,14 @@ namespace {
 namespace fs = std::filesystem;
 
 struct EndOfLevelTest : ::testing::Test {
+    FreshRun run;
     Engine engine;
     // One folder per process: CTest runs the cases of this file side by side.
     fs::path scratch = fs::path(::testing::TempDir()) / ("curbside_end_of_level_" + std::to_string(::getpid()));
 
-    EndOfLevelTest() {
-        Prefs::setCurrent(std::make_unique<MemoryPrefs>());
-        Reflect::resetStatics();
-        AdNetwork::reset();
-    }
     ~EndOfLevelTest() override {
-        engine.clearAll();
         SceneManager::clearExtraAssetRoots();
         SceneManager::reset();
-        AdNetwork::reset();
-        Reflect::resetStatics();
-        Prefs::setCurrent(nullptr);
         std::error_code ec;
         fs::remove_all(scratch, ec);
     }
@@ -75,11 +68,7 @@ struct EndOfLevelTest : ::testing::Test {
         return source;
     }
     void addAdsManager() {
-        auto& ads = engine.createObject("Ads");
-        ads.setActive(false);
-        ads.addComponent<AdsManager>();
-        ads.setActive(true);
-        AdsManager::Instance->OnClickYesConsent();
+        startAdsManager(engine);
     }
     int interstitialRequests() const { return AdNetwork::interstitialLoadRequests + AdNetwork::interstitialsShown; }
     // A one-object scene file under the scratch root: `scenes/NAME.json`.

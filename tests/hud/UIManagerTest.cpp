@@ -2,6 +2,8 @@
 // popup delay, delayed panels, the skip button and handing the car back.
 #include <gtest/gtest.h>
 
+#include "FreshRun.h"
+
 #include "audio/SoundController.h"
 #include "freemode/FreeModeLevelSelection.h"
 #include "gameplay/PlayerController.h"
@@ -14,27 +16,17 @@
 #include "platform/media/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/MemoryPrefs.h"
 #include "platform/vehicle/VehicleController.h"
 #include "rewards/AdsManager.h"
 #include "state/Constants.h"
 
 namespace {
 struct UIManagerTest : ::testing::Test {
+    FreshRun run;
     Engine engine;
     UIManager* hud = nullptr;
     AudioSource* music = nullptr;
 
-    UIManagerTest() {
-        Prefs::setCurrent(std::make_unique<MemoryPrefs>());
-        Reflect::resetStatics();
-        AdNetwork::reset();
-    }
-    ~UIManagerTest() override {
-        engine.clearAll();
-        Reflect::resetStatics();
-        Prefs::setCurrent(nullptr);
-    }
     Ref<SceneObject> panel(SceneObject& parent, const char* name, bool active = false) {
         auto& o = engine.createObject(name, &parent);
         o.setActive(active);
@@ -49,13 +41,7 @@ struct UIManagerTest : ::testing::Test {
         sc.game_over = "lose";
         sc.level_complete = "win";
         sc.GreetingSoundsList = {"hi", "hello"};
-        if (withAds) {
-            auto& ads = engine.createObject("Ads");
-            ads.setActive(false);
-            ads.addComponent<AdsManager>();
-            ads.setActive(true);
-            AdsManager::Instance->OnClickYesConsent();
-        }
+        if (withAds) startAdsManager(engine);
         auto& o = engine.createObject("HUD");
         o.setActive(false);
         hud = &o.addComponent<UIManager>();

@@ -1,34 +1,23 @@
 // Consent, start-up, interstitials and rewarded videos through the stand-in network.
 #include <gtest/gtest.h>
 
+#include "FreshRun.h"
+
 #include <cstdlib>
 
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
-#include "platform/prefs/MemoryPrefs.h"
 #include "platform/scene/SceneManager.h"
 #include "rewards/AdsManager.h"
 
 namespace {
 struct AdsManagerTest : ::testing::Test {
+    FreshRun run;
     Engine engine;
     SceneObject* canvas = nullptr;
-    AdsManagerTest() {
-        Prefs::setCurrent(std::make_unique<MemoryPrefs>());
-        Reflect::resetStatics();
-        AdNetwork::reset();
-        AdNetwork::settings() = {};
-        SceneManager::reset();
-    }
-    ~AdsManagerTest() override {
-        engine.clearAll();
-        AdNetwork::reset();
-        Reflect::resetStatics();
-        Prefs::setCurrent(nullptr);
-        SceneManager::reset();
-    }
+    AdsManagerTest() { AdNetwork::settings() = {}; }
     AdsManager& make(bool loadScene = true, bool useBanner = true) {
         auto& o = engine.createObject("Ads");
         o.setActive(false);

@@ -1,20 +1,17 @@
 // The shared accessors of the persisted settings, on a fresh memory store.
 #include <gtest/gtest.h>
 
+#include "FreshRun.h"
+
 #include "frontend/UIController.h"
 #include "platform/core/Reflect.h"
-#include "platform/prefs/MemoryPrefs.h"
 #include "platform/prefs/Prefs.h"
 #include "state/Constants.h"
 #include "state/LevelIndex.h"
 
 namespace {
 struct ConstantsTest : ::testing::Test {
-    ConstantsTest() {
-        Prefs::setCurrent(std::make_unique<MemoryPrefs>());
-        Reflect::resetStatics();
-    }
-    ~ConstantsTest() override { Prefs::setCurrent(nullptr); }
+    FreshRun run;
 };
 }  // namespace
 

@@ -2,6 +2,8 @@
 // cancelling, the station hidden until 8 s after the offer closed, and the rewarded-video refill.
 #include <gtest/gtest.h>
 
+#include "FreshRun.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +14,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
-#include "platform/prefs/MemoryPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rewards/AdsManager.h"
@@ -22,6 +23,7 @@
 
 namespace {
 struct RefillPopUpTest : ::testing::Test {
+    FreshRun run;
     Engine engine;
     LogCapture log;
     RefillTank_Manager* tank = nullptr;
@@ -36,16 +38,7 @@ struct RefillPopUpTest : ::testing::Test {
     Text* sentence = nullptr;
 
     RefillPopUpTest() {
-        Prefs::setCurrent(std::make_unique<MemoryPrefs>());
-        Reflect::resetStatics();
-        AdNetwork::reset();
         AdNetwork::settings() = {};
-    }
-    ~RefillPopUpTest() override {
-        engine.clearAll();
-        AdNetwork::reset();
-        Reflect::resetStatics();
-        Prefs::setCurrent(nullptr);
     }
 
     // A free-mode scene: HUD (gauge, controls panel, HUD manager), the closed popup with its panels
@@ -108,11 +101,7 @@ struct RefillPopUpTest : ::testing::Test {
     void setCash(int cash) { Constants::SetTotalCash(cash - Constants::GetTotalCash()); }
     // An ad manager whose network is started and has a rewarded video ready.
     AdsManager& adsWithVideo() {
-        auto& o = engine.createObject("Ads");
-        o.setActive(false);
-        auto& ads = o.addComponent<AdsManager>();
-        o.setActive(true);
-        ads.OnClickYesConsent();
+        AdsManager& ads = startAdsManager(engine);
         AdNetwork::makeRewardedReady();
         engine.runFrame();
         return ads;

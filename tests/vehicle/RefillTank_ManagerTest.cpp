@@ -2,6 +2,8 @@
 // ran-dry offer, the resume and reset buttons, and the one drain however often it is restarted.
 #include <gtest/gtest.h>
 
+#include "FreshRun.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +13,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
-#include "platform/prefs/MemoryPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "state/Constants.h"
@@ -20,6 +21,7 @@
 
 namespace {
 struct RefillTank_ManagerTest : ::testing::Test {
+    FreshRun run;
     Engine engine;
     RefillTank_Manager* tank = nullptr;
     RefillPopUp* popUp = nullptr;
@@ -28,15 +30,6 @@ struct RefillTank_ManagerTest : ::testing::Test {
     Text* number = nullptr;
     Image* bar = nullptr;
 
-    RefillTank_ManagerTest() {
-        Prefs::setCurrent(std::make_unique<MemoryPrefs>());
-        Reflect::resetStatics();
-    }
-    ~RefillTank_ManagerTest() override {
-        engine.clearAll();
-        Reflect::resetStatics();
-        Prefs::setCurrent(nullptr);
-    }
 
     // The HUD gauge (bar under the first child's first child, number on the third child), the
     // closed offer popup, the car and the HUD manager; the tank last, as the scene's own order.

@@ -2,6 +2,8 @@
 // orbit, the dashboard, the reset and the police lights.
 #include <gtest/gtest.h>
 
+#include "FreshRun.h"
+
 #include <cmath>
 #include <span>
 
@@ -14,7 +16,6 @@
 #include "platform/media/Camera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/MemoryPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/PoliceLights.h"
@@ -30,6 +31,7 @@ float angleBetween(Quat a, Quat b) { return Quat::angle(a, b); }
 // A car floating with gravity off (so it stays where it is put), two fixed view points on it, the
 // HUD's buttons and dashboard, and the camera that follows it.
 struct VehicleCameraTest : ::testing::Test {
+    FreshRun run;
     Engine engine;
     SceneObject* car = nullptr;
     VehicleController* controller = nullptr;
@@ -46,14 +48,10 @@ struct VehicleCameraTest : ::testing::Test {
     VehicleCamera* vc = nullptr;
 
     VehicleCameraTest() {
-        Prefs::setCurrent(std::make_unique<MemoryPrefs>());
-        Reflect::resetStatics();
         Input::clear();
     }
     ~VehicleCameraTest() override {
-        engine.clearAll();
         Input::clear();
-        Prefs::setCurrent(nullptr);
     }
 
     void build(bool withCamera = true) {

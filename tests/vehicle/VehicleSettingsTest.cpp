@@ -1,6 +1,8 @@
 // The control scheme panel: the choice is stored, the chase camera's buttons follow, the panel closes.
 #include <gtest/gtest.h>
 
+#include "FreshRun.h"
+
 #include <span>
 
 #include "audio/SoundController.h"
@@ -8,13 +10,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/media/AudioSource.h"
-#include "platform/prefs/MemoryPrefs.h"
 #include "state/Constants.h"
 #include "vehicle/VehicleCamera.h"
 #include "vehicle/VehicleSettings.h"
 
 namespace {
 struct VehicleSettingsTest : ::testing::Test {
+    FreshRun run;
     Engine engine;
     VehicleSettings* settings = nullptr;
     VehicleCamera* camera = nullptr;
@@ -22,15 +24,6 @@ struct VehicleSettingsTest : ::testing::Test {
     SceneObject* backBtn = nullptr;
     AudioSource* sound = nullptr;
 
-    VehicleSettingsTest() {
-        Prefs::setCurrent(std::make_unique<MemoryPrefs>());
-        Reflect::resetStatics();
-    }
-    ~VehicleSettingsTest() override {
-        engine.clearAll();
-        Reflect::resetStatics();
-        Prefs::setCurrent(nullptr);
-    }
 
     void makeSound() {
         SceneObject& o = engine.createObject("Sound");
