@@ -23,9 +23,9 @@ public:
 };
 REGISTER_CLASS(TimerEarlyStarter, Behaviour) {}
 
-// The player car's game over is reached through its log line until the car's own Part is in; a
-// test can make that game over act on the timer the way the real one does.
-constexpr const char* kGameOverLine = "PlayerController.GameOver";
+// The car's game over is counted by its log line; a test can add its own reaction to it (the line is
+// written after the game over has paused the timer).
+constexpr const char* kGameOverLine = "game over: time is up";
 
 struct TimeManageTest : ::testing::Test {
     Engine engine;

@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "rewards/AdsManager.h"
@@ -33,6 +34,7 @@ struct RefillPopUpTest : ::testing::Test {
     SceneObject* pumpPanel = nullptr;
     SceneObject* noCash = nullptr;
     SceneObject* station = nullptr;
+    Rigidbody* carBody = nullptr;
     SceneObject* controls = nullptr;
     Text* priceText = nullptr;
     Text* sentence = nullptr;
@@ -74,6 +76,7 @@ struct RefillPopUpTest : ::testing::Test {
         station = stationObject.get();
 
         auto car = std::make_unique<SceneObject>("Car");
+        carBody = static_cast<Rigidbody*>(&car->attach(std::make_unique<Rigidbody>()));
         car->attach(std::make_unique<PlayerController>());
 
         auto tankObject = std::make_unique<SceneObject>("FuelTank");
@@ -140,7 +143,7 @@ TEST_F(RefillPopUpTest, OpeningHoldsTheCarHidesTheStationAndStopsTheTank) {
     EXPECT_FALSE(station->activeSelf());
     EXPECT_FALSE(gauge->activeSelf());
     EXPECT_EQ(tank->runningRoutineCount(), 0);
-    EXPECT_TRUE(log.containsError("PlayerController.DisablePlayerControls"));
+    EXPECT_TRUE(carBody->isKinematic());  // the car is held while the offer is open
     runSeconds(5);
     EXPECT_FLOAT_EQ(tank->remainingFuel, 50);
 }

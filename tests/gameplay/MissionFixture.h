@@ -1,0 +1,55 @@
+#pragma once
+// The one-level mission scene of the test assets, loaded in a fresh run, with paths into it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "FreshRun.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/scene/SceneManager.h"
+#include "state/Constants.h"
+
+struct MissionFixture : ::testing::Test {
+    FreshRun run;
+    Engine engine;
+    LogCapture log;
+
+    MissionFixture() {
+        SceneManager::clearExtraAssetRoots();
+        SceneManager::addAssetRoot(CURBSIDE_TEST_ASSETS);
+        Log::setEcho(false, false);
+    }
+    ~MissionFixture() override {
+        SceneManager::clearExtraAssetRoots();
+        Log::setEcho(true, false);
+    }
+
+    // Loads the scene in `mode` and runs its first frame, so every onStart has run.
+    void load(Constants::GameMode mode = Constants::GameMode::Career) {
+        Constants::gameMode = mode;
+        ASSERT_TRUE(SceneManager::loadNow("mission_level"));
+        engine.runFrame();
+    }
+    // An object by a path of names from a root: "World/Level_01/Start".
+    SceneObject* at(std::string_view path) const {
+        std::size_t slash = path.find('/');
+        SceneObject* o = engine.findRoot(path.substr(0, slash));
+        while (o && slash != std::string_view::npos) {
+            std::size_t next = path.find('/', slash + 1);
+            o = o->findChild(path.substr(slash + 1, next == std::string_view::npos ? next : next - slash - 1));
+            slash = next;
+        }
+        return o;
+    }
+    SceneObject& get(std::string_view path) const {
+        SceneObject* o = at(path);
+        if (!o) {
+            ADD_FAILURE() << "no object " << path;
+            std::abort();
+        }
+        return *o;
+    }
+};
