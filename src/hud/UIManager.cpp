@@ -43,7 +43,9 @@ void UIManager::onStart() {
 
 void UIManager::ControlsSettingsPopUp() {
     if (Prefs::current().getInt(PrefKeys::kControlsPopUpOnceShow, 0) != 0) return;
-    if (controlSettings) Object::instantiate(*controlSettings, &object(), false);
+    // The panel waits hidden in the scene for the pause menu; its copy is the popup, so it comes up shown.
+    if (controlSettings)
+        if (Ref<SceneObject> popup = Object::instantiate(*controlSettings, &object(), false)) popup->setActive(true);
     Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1);
 }
 

@@ -60,10 +60,15 @@ struct UIManagerTest : ::testing::Test {
         o.setActive(true);
         engine.runFrame();
     }
-    int copiesOfControlSettings() const {
+    // Copies of the control scheme panel under the HUD, and how many of them are shown.
+    int copiesOfControlSettings(int* shown = nullptr) const {
         int n = 0;
-        for (std::size_t i = 0; i < hud->object().childCount(); ++i)
-            n += hud->object().child(i)->name == "ControlSettings";
+        for (std::size_t i = 0; i < hud->object().childCount(); ++i) {
+            const SceneObject& c = *hud->object().child(i);
+            if (c.name != "ControlSettings") continue;
+            ++n;
+            if (shown) *shown += c.activeSelf();
+        }
         return n;
     }
 };
@@ -86,7 +91,9 @@ TEST_F(UIManagerTest, StartResetsCountersPublishesTheOfferPanelAndStartsTheMusic
 
 TEST_F(UIManagerTest, ControlPopupComesUpOnTheFirstGameplayStartOnly) {
     start();
-    EXPECT_EQ(copiesOfControlSettings(), 2);  // the scene's own and the copy
+    int shown = 0;
+    EXPECT_EQ(copiesOfControlSettings(&shown), 2);  // the scene's hidden panel and the popup
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(Prefs::current().getInt("ControlsPopUpOnceShow"), 1);
     engine.clearAll();
     start();

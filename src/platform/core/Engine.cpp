@@ -437,6 +437,7 @@ void Engine::reparent(SceneObject& o, SceneObject* parent, bool worldStays) {
 namespace {
 struct CopyMaps {
     std::unordered_map<const Object*, Object*> map;
+    std::vector<std::pair<const SceneObject*, SceneObject*>> objects;
 };
 
 std::unique_ptr<SceneObject> cloneTree(const SceneObject& src, CopyMaps& maps,
@@ -449,6 +450,8 @@ std::unique_ptr<SceneObject> cloneTree(const SceneObject& src, CopyMaps& maps,
     dst->setLocalRotation(src.localRotation());
     dst->setLocalScale(src.localScale());
     maps.map[&src] = dst.get();
+    maps.objects.emplace_back(&src, dst.get());
+    // Fields are copied once the whole tree stands (see instantiate): some read the object they are on.
     for (const auto& c : src.components()) {
         if (c->isDestroyed()) continue;
         const ClassInfo& info = c->classInfo();
@@ -456,12 +459,10 @@ std::unique_ptr<SceneObject> cloneTree(const SceneObject& src, CopyMaps& maps,
             Log::errorf("cannot copy component {} of '{}'", info.name, src.name);
             continue;
         }
-        std::unique_ptr<Component> copy = info.create();
-        for (const FieldInfo* f : info.allFields()) f->set(copy.get(), f->get(c.get()));
-        if (c->isBehaviour()) static_cast<Behaviour*>(copy.get())->setEnabled(static_cast<const Behaviour*>(c.get())->enabled());
-        maps.map[c.get()] = copy.get();
-        comps.emplace_back(c.get(), copy.get());
-        dst->attach(std::move(copy));
+        Component& copy = dst->attach(info.create());
+        if (c->isBehaviour()) static_cast<Behaviour&>(copy).setEnabled(static_cast<const Behaviour*>(c.get())->enabled());
+        maps.map[c.get()] = &copy;
+        comps.emplace_back(c.get(), &copy);
     }
     for (const auto& ch : src.children()) {
         dst->adoptChild(cloneTree(*ch, maps, comps));
@@ -494,13 +495,19 @@ Ref<SceneObject> Engine::instantiate(const SceneObject& original, SceneObject* p
     CopyMaps maps;
     std::vector<std::pair<const Component*, Component*>> comps;
     auto copy = cloneTree(original, maps, comps);
-    for (auto& [src, dst] : comps) {
+    // References into the copied tree are pointed at the copy's own parts.
+    for (auto& [src, dst] : comps)
         for (const FieldInfo* f : dst->classInfo().allFields()) {
-            ValueKind k = f->type->kind;
-            if (k != ValueKind::Object && k != ValueKind::Component && k != ValueKind::List) continue;
-            Value v = f->get(dst);
-            if (remap(v, maps)) f->set(dst, v);
+            Value v = f->get(src);
+            remap(v, maps);
+            f->set(dst, v);
         }
+    // A field derived from the pose (a rectangle's anchored position) may have moved its object while
+    // the copy had no parent yet; the original's local poses are what the copy keeps.
+    for (auto& [src, dst] : maps.objects) {
+        dst->setLocalPosition(src->localPosition());
+        dst->setLocalRotation(src->localRotation());
+        dst->setLocalScale(src->localScale());
     }
     SceneObject& ref = *copy;
     copy.release();

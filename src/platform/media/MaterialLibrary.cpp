@@ -1,8 +1,12 @@
 #include "platform/media/MaterialLibrary.h"
 
+#include <fstream>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 struct Entry {
@@ -13,7 +17,73 @@ std::map<std::string, Entry, std::less<>>& entries() {
     static std::map<std::string, Entry, std::less<>> e;
     return e;
 }
+bool colourOf(const nlohmann::json& j, Colour& out) {
+    if (!j.is_array() || j.size() < 3 || j.size() > 4) return false;
+    float c[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return false;
+        c[i] = j[i].get<float>();
+    }
+    out = Colour{c[0], c[1], c[2], c[3]};
+    return true;
+}
+
+// One entry of a materials file; empty on success, else why it is refused.
+std::string materialOf(const nlohmann::json& j, Material& out) {
+    if (!j.is_object()) return "expected an object";
+    for (const auto& [key, v] : j.items()) {
+        if (key == "name") {
+            if (!v.is_string() || v.get_ref<const std::string&>().empty()) return "\"name\" is a non-empty string";
+            out.name = v.get<std::string>();
+        } else if (key == "colour" || key == "horizonColour") {
+            if (!colourOf(v, key == "colour" ? out.colour : out.horizonColour))
+                return "\"" + key + "\" is [r, g, b] or [r, g, b, a]";
+        } else if (key == "texture") {
+            if (!v.is_string()) return "\"texture\" is a string";
+            out.texture = v.get<std::string>();
+        } else if (key == "emissive") {
+            if (!v.is_boolean()) return "\"emissive\" is a bool";
+            out.emissive = v.get<bool>();
+        } else {
+            return "unknown key '" + key + "'";
+        }
+    }
+    return out.name.empty() ? "has no \"name\"" : "";
+}
 }  // namespace
+
+bool MaterialLibrary::loadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) {
+        error = path + ": not valid JSON";
+        return false;
+    }
+    auto list = doc.is_object() ? doc.find("materials") : doc.end();
+    if (list == doc.end() || !list->is_array()) {
+        error = path + ": expected {\"materials\": [...]}";
+        return false;
+    }
+    // All or nothing: a file with one bad entry leaves the library as it was.
+    std::vector<Material> parsed;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        Material m;
+        std::string why = materialOf((*list)[i], m);
+        if (!why.empty()) {
+            error = path + ": materials[" + std::to_string(i) + "]: " + why;
+            return false;
+        }
+        parsed.push_back(std::move(m));
+    }
+    for (const Material& m : parsed) define(m);
+    return true;
+}
 
 Material& MaterialLibrary::shared(std::string_view name) {
     auto& e = entries();

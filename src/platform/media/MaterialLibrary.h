@@ -2,6 +2,7 @@
 // The shared materials by name (as assets/materials.json defines them). Renderers that use a shared
 // material see every change made to it, so recolouring the chosen car's body material recolours
 // every part that wears it. A name never defined gets a plain white material on first use.
+#include <string>
 #include <string_view>
 
 #include "platform/media/Material.h"
@@ -13,6 +14,10 @@ public:
     static const Material* find(std::string_view name);
     // Adds or replaces a definition (and the shared instance's look with it).
     static void define(const Material& material);
+    // Defines every material of a materials file ({"materials": [{"name", "colour": [r, g, b, a],
+    // "horizonColour", "texture", "emissive"}, ...]}). On bad content nothing is defined and
+    // `error` says which entry and why.
+    static bool loadFile(const std::string& path, std::string& error);
     // Back to the definitions as given to define(): changes made at run time are undone, as at a
     // new start of the app. With `forgetDefinitions`, the library is emptied.
     static void reset(bool forgetDefinitions = false);

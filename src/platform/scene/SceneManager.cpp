@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/media/MaterialLibrary.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace fs = std::filesystem;
@@ -283,6 +284,11 @@ const std::vector<std::string>& SceneManager::buildList() {
     State& s = state();
     if (s.buildRead) return s.build;
     s.buildRead = true;
+    // The game's shared materials are defined with its scene list, before any scene names them.
+    if (fs::path materials = s.gameRoot / "materials.json"; fs::exists(materials)) {
+        std::string error;
+        if (!MaterialLibrary::loadFile(materials.string(), error)) Log::errorf("{}: {}", materials.string(), error);
+    }
     fs::path file = s.gameRoot / "build.json";
     std::string text, why;
     if (!readFile(file, text, why)) {

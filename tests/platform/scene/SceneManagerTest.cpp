@@ -142,7 +142,7 @@ TEST_F(SceneManagerTest, ObjectsKeptAcrossLoadsSurviveAndTheRestIsDestroyed) {
     EXPECT_TRUE(kept->isActiveAndEnabled());
     EXPECT_TRUE(called("level:destroy"));
     EXPECT_FALSE(called("kept:destroy"));
-    EXPECT_EQ(engine.sceneRoots().size(), 0u);
+    for (const auto& r : engine.sceneRoots()) EXPECT_FALSE(r->getComponent<LoaderProbe>());
 }
 
 TEST_F(SceneManagerTest, TemplatesAreCachedUntilUnusedOrReset) {

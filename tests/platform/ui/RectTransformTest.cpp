@@ -64,3 +64,27 @@ TEST(RectTransform, StretchedAnchorsSizeFromTheParentAndPlaceTheAnchoredPosition
     badge.setLocalPosition({600, 60, 0});
     expectNear(badgeRect.anchoredPosition(), {-20, -20, 0}, 1e-3f);
 }
+
+TEST(RectTransform, ACopiedPanelKeepsEveryRectanglesLayout) {
+    Engine engine;
+    auto& canvasObject = engine.createObject("Canvas");
+    canvasObject.addComponent<Canvas>();
+    auto& panel = engine.createObject("Panel", &canvasObject);
+    auto& panelRect = panel.addComponent<RectTransform>();
+    panelRect.sizeDelta = {600, 400, 0};
+    panel.setLocalPosition({-100, 50, 0});
+    auto& button = engine.createObject("Button", &panel);
+    auto& buttonRect = button.addComponent<RectTransform>();
+    buttonRect.anchorMin = buttonRect.anchorMax = {1, 0, 0};  // bottom-right corner of the panel
+    buttonRect.sizeDelta = {120, 88, 0};
+    buttonRect.setAnchoredPosition({-70, 54, 0});
+    const Vec3 buttonLocal = button.localPosition();
+
+    Ref<SceneObject> copy = Object::instantiate(panel, &canvasObject, false);
+    ASSERT_TRUE(copy);
+    expectNear(copy->localPosition(), panel.localPosition(), 1e-4f);
+    SceneObject* copiedButton = copy->findChild("Button");
+    ASSERT_TRUE(copiedButton);
+    expectNear(copiedButton->localPosition(), buttonLocal, 1e-4f);
+    expectNear(copiedButton->getComponent<RectTransform>()->anchoredPosition(), {-70, 54, 0}, 1e-4f);
+}

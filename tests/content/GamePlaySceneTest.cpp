@@ -1,0 +1,343 @@
+// The shipped "GamePlay" scene: what the career mission, the HUD and the cars rely on in its content.
+// The scene is loaded once for the whole suite; the structural checks only read it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FreshRun.h"
+
+#include "gameplay/LevelManager.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/TimeManage.h"
+#include "gameplay/levelLimoSimulator.h"
+#include "hud/UIManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/media/Animator.h"
+#include "platform/media/Light.h"
+#include "platform/media/Skybox.h"
+#include "platform/media/MeshRenderer.h"
+#include "platform/paths/RoadNetwork.h"
+#include "platform/paths/RoadNode.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleController.h"
+#include "vehicle/HealthManager.h"
+
+namespace {
+constexpr float kRoadHalfWidth = 4.0f;
+
+struct Box2 {
+    float minX, maxX, minZ, maxZ;
+    bool overlaps(const Box2& o) const { return minX < o.maxX && o.minX < maxX && minZ < o.maxZ && o.minZ < maxZ; }
+};
+
+// The ground-plane footprint of a box collider in the world.
+Box2 footprint(const BoxCollider& box) {
+    const SceneObject& o = box.object();
+    Vec3 s = o.lossyScale();
+    Vec3 half{std::fabs(box.size().x * s.x) / 2, 0, std::fabs(box.size().z * s.z) / 2};
+    Vec3 centre = o.position() + o.rotation() * Vec3{box.centre().x * s.x, box.centre().y * s.y, box.centre().z * s.z};
+    Vec3 ax = o.rotation() * Vec3{1, 0, 0}, az = o.rotation() * Vec3{0, 0, 1};
+    float ex = std::fabs(ax.x) * half.x + std::fabs(az.x) * half.z;
+    float ez = std::fabs(ax.z) * half.x + std::fabs(az.z) * half.z;
+    return {centre.x - ex, centre.x + ex, centre.z - ez, centre.z + ez};
+}
+
+// Road distances over the scene's road network, for points on its segments.
+struct RoadGraph {
+    std::vector<Vec3> nodes;
+    std::vector<std::pair<int, int>> edges;
+    std::vector<std::vector<float>> dist;
+
+    explicit RoadGraph(const RoadNetwork& net) {
+        std::vector<const RoadNode*> all = net.nodes();
+        std::map<const SceneObject*, int> index;
+        for (const RoadNode* n : all) {
+            index[&n->object()] = static_cast<int>(nodes.size());
+            nodes.push_back(n->object().position());
+        }
+        const float inf = std::numeric_limits<float>::infinity();
+        dist.assign(nodes.size(), std::vector<float>(nodes.size(), inf));
+        for (std::size_t i = 0; i < nodes.size(); ++i) dist[i][i] = 0;
+        for (const RoadNode* n : all)
+            for (const Ref<SceneObject>& l : n->links) {
+                int a = index[&n->object()], b = index.at(l.get());
+                edges.push_back({a, b});
+                float d = length(nodes[a] - nodes[b]);
+                dist[a][b] = dist[b][a] = d;
+            }
+        for (std::size_t k = 0; k < nodes.size(); ++k)
+            for (std::size_t i = 0; i < nodes.size(); ++i)
+                for (std::size_t j = 0; j < nodes.size(); ++j)
+                    dist[i][j] = std::min(dist[i][j], dist[i][k] + dist[k][j]);
+    }
+    static float length(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+
+    // The segment a point lies on (nearest in the ground plane).
+    std::pair<int, int> segmentOf(Vec3 p) const {
+        float best = std::numeric_limits<float>::max();
+        std::pair<int, int> out{-1, -1};
+        for (auto [a, b] : edges) {
+            Vec3 ab = nodes[b] - nodes[a], ap = p - nodes[a];
+            float t = std::clamp((ap.x * ab.x + ap.z * ab.z) / (ab.x * ab.x + ab.z * ab.z), 0.0f, 1.0f);
+            float d = length(ap - ab * t);
+            if (d < best) best = d, out = {a, b};
+        }
+        return out;
+    }
+    // Shortest road distance between two points on segments, turning allowed anywhere.
+    float between(Vec3 p, Vec3 q) const {
+        auto [pa, pb] = segmentOf(p);
+        auto [qa, qb] = segmentOf(q);
+        float best = std::numeric_limits<float>::max();
+        for (int e : {pa, pb})
+            for (int f : {qa, qb}) best = std::min(best, length(p - nodes[e]) + dist[e][f] + length(nodes[f] - q));
+        return best;
+    }
+};
+
+class GamePlayScene : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        run_ = std::make_unique<FreshRun>();
+        engine_ = std::make_unique<Engine>();
+        LogCapture log;
+        auto begin = std::chrono::steady_clock::now();
+        loaded_ = SceneManager::loadNow("GamePlay");
+        loadSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        for (const auto& l : log.lines())
+            if (l.level == LogLevel::Error) loadErrors_.push_back(l.text);
+        std::printf("GamePlay scene loaded in %.3f s\n", loadSeconds_);
+    }
+    static void TearDownTestSuite() {
+        engine_.reset();
+        run_.reset();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(loaded_);
+        ASSERT_TRUE(Object::findSingle<LevelManager>()) << (loadErrors_.empty() ? "" : loadErrors_.front());
+    }
+
+    static LevelManager& levels() { return *Object::findSingle<LevelManager>(); }
+
+    static inline std::unique_ptr<FreshRun> run_;
+    static inline std::unique_ptr<Engine> engine_;
+    static inline bool loaded_ = false;
+    static inline double loadSeconds_ = 0;
+    static inline std::vector<std::string> loadErrors_;
+};
+
+TEST_F(GamePlayScene, LoadsWithoutErrorsAndStartsCareerLevelOne) {
+    for (const std::string& e : loadErrors_) ADD_FAILURE() << "while loading: " << e;
+    LevelManager& lm = levels();
+    ASSERT_EQ(lm.LevelList.size(), 30u);
+    EXPECT_TRUE(lm.LevelList[0]->activeSelf());
+    for (std::size_t i = 1; i < lm.LevelList.size(); ++i) EXPECT_FALSE(lm.LevelList[i]->activeSelf()) << i;
+    EXPECT_EQ(lm.currlevel.get(), lm.LevelList[0]->getComponent<levelLimoSimulator>().get());
+    EXPECT_TRUE(lm.CarsList[0]->activeSelf());
+    EXPECT_FALSE(lm.object().child(1)->activeSelf()) << "the free-modes-only holder is hidden in Career";
+    EXPECT_LT(RoadGraph::length(lm.CarsList[0]->position() - lm.CarInitPos[0]->position()), 0.01f);
+
+    LogCapture log;
+    engine_->runFrames(90);
+    for (const auto& l : log.lines())
+        if (l.level == LogLevel::Error) ADD_FAILURE() << "while playing: " << l.text;
+    ASSERT_TRUE(TimeManage::instance);
+    EXPECT_TRUE(TimeManage::instance->timeObject->activeSelf());
+    EXPECT_FLOAT_EQ(TimeManage::instance->remainingTime, lm.currlevel->TimeTocomplete - 1);
+    // The car settles on the road in its lane and stays unharmed.
+    SceneObject& car = *lm.CarsList[0];
+    EXPECT_GT(car.position().y, -0.1f);
+    EXPECT_LT(car.position().y, 1.0f);
+    EXPECT_LT(RoadGraph::length(car.position() - lm.CarInitPos[0]->position()), 0.5f);
+    EXPECT_FLOAT_EQ(car.getComponent<HealthManager>()->currentHeath, 5.0f);
+}
+
+TEST_F(GamePlayScene, EveryLevelHasTheMissionStructure) {
+    LevelManager& lm = levels();
+    ASSERT_EQ(lm.LevelList.size(), 30u);
+    for (std::size_t i = 0; i < lm.LevelList.size(); ++i) {
+        SCOPED_TRACE("level index " + std::to_string(i));
+        SceneObject& level = *lm.LevelList[i];
+        Ref<levelLimoSimulator> mission = level.getComponent<levelLimoSimulator>();
+        ASSERT_TRUE(mission);
+        ASSERT_TRUE(mission->start && mission->destination && mission->startPointCarPosition &&
+                    mission->EndPointCarPosition && mission->passengersEndDestination);
+        EXPECT_EQ(mission->start->parent(), &level);
+        ASSERT_NE(mission->start->findChild("YellowRing_Paint"), nullptr);
+        SceneObject* pickUp = mission->start->findChild("Trigger");
+        ASSERT_NE(pickUp, nullptr);
+        EXPECT_EQ(pickUp->tag, "TargetTask");
+        EXPECT_EQ(pickUp->parent()->parent(), &level) << "the pick-up trigger sits two levels below the level";
+        EXPECT_TRUE(pickUp->getComponent<Collider>()->isTrigger());
+        EXPECT_EQ(mission->destination.get(), level.findChild("FinalDestination"));
+        SceneObject* drop = mission->destination->findChild("Trigger");
+        ASSERT_NE(drop, nullptr);
+        EXPECT_EQ(drop->tag, "FinalDestination");
+        // Both triggers span the whole road, so either lane enters them.
+        for (SceneObject* t : {pickUp, drop}) {
+            Box2 f = footprint(*t->getComponent<BoxCollider>());
+            EXPECT_GE(std::max(f.maxX - f.minX, f.maxZ - f.minZ), 2 * kRoadHalfWidth - 0.01f);
+        }
+        float toDoor = RoadGraph::length(mission->passengersEndDestination->position() -
+                                         mission->EndPointCarPosition->position());
+        EXPECT_GE(toDoor, 4.0f);
+        EXPECT_LE(toDoor, 10.0f);
+
+        ASSERT_GE(mission->passengers.size(), 1u);
+        ASSERT_LE(mission->passengers.size(), 4u);
+        for (const Ref<SceneObject>& p : mission->passengers) {
+            ASSERT_TRUE(p);
+            EXPECT_TRUE(p->name.find("Male") != std::string::npos || p->name.find("Female") != std::string::npos);
+            Ref<Animator> anim = p->getComponent<Animator>();
+            ASSERT_TRUE(anim);
+            EXPECT_EQ(anim->controller, "Civilian");
+            EXPECT_NE(p->tag, "Hurdles");
+            EXPECT_TRUE(p->getComponent<MeshRenderer>());
+            float d = RoadGraph::length(p->position() - mission->startPointCarPosition->position());
+            EXPECT_GE(d, 2.0f);
+            EXPECT_LE(d, 10.0f);
+        }
+        SceneObject* rings = level.findChild("Rings");
+        ASSERT_NE(rings, nullptr);
+        EXPECT_GE(rings->childCount(), 2u);
+        for (std::size_t r = 0; r < rings->childCount(); ++r) {
+            EXPECT_EQ(rings->child(r)->tag, "GreenPointer");
+            EXPECT_TRUE(rings->child(r)->getComponent<Collider>()->isTrigger());
+        }
+        SceneObject* star = level.findChild("Star");
+        ASSERT_NE(star, nullptr);
+        ASSERT_NE(star->findChild("Trigger"), nullptr);
+        EXPECT_EQ(star->findChild("Trigger")->tag, "Star");
+        EXPECT_GT(mission->TimeTocomplete, 20.0f);
+    }
+}
+
+TEST_F(GamePlayScene, RoutesGrowLongerLevelByLevel) {
+    Ref<Component> net = Engine::get().findSingle(*Reflect::find("RoadNetwork"));
+    ASSERT_TRUE(net);
+    RoadGraph roads(static_cast<RoadNetwork&>(*net));
+    ASSERT_GE(roads.nodes.size(), 81u);
+    LevelManager& lm = levels();
+    float last = 0;
+    for (std::size_t i = 0; i < lm.LevelList.size(); ++i) {
+        Ref<levelLimoSimulator> m = lm.LevelList[i]->getComponent<levelLimoSimulator>();
+        float route = roads.between(m->start->position(), m->destination->position());
+        EXPECT_GE(route, last) << "level index " << i;
+        last = route;
+        if (i == 0) {
+            EXPECT_LT(route, 500.0f);
+        }
+    }
+    EXPECT_GT(last, 1200.0f);
+}
+
+TEST_F(GamePlayScene, NoObstacleStandsInALane) {
+    Ref<Component> net = Engine::get().findSingle(*Reflect::find("RoadNetwork"));
+    ASSERT_TRUE(net);
+    RoadGraph roads(static_cast<RoadNetwork&>(*net));
+    std::vector<Box2> lanes;
+    for (auto [a, b] : roads.edges) {
+        Vec3 p = roads.nodes[a], q = roads.nodes[b];
+        lanes.push_back({std::min(p.x, q.x) - kRoadHalfWidth, std::max(p.x, q.x) + kRoadHalfWidth,
+                         std::min(p.z, q.z) - kRoadHalfWidth, std::max(p.z, q.z) + kRoadHalfWidth});
+    }
+    int hurdles = 0;
+    Engine::get().forEachObject(
+        [&](SceneObject& o) {
+            if (o.tag != "Hurdles") return false;
+            for (const Ref<BoxCollider>& box : o.getComponents<BoxCollider>()) {
+                ++hurdles;
+                EXPECT_FALSE(box->isTrigger()) << o.name;
+                Box2 f = footprint(*box);
+                for (const Box2& lane : lanes) EXPECT_FALSE(f.overlaps(lane)) << o.name;
+                for (const Vec3& n : roads.nodes) {
+                    float cx = (f.minX + f.maxX) / 2, cz = (f.minZ + f.maxZ) / 2;
+                    EXPECT_GT(RoadGraph::length(Vec3{cx, 0, cz} - n), 15.0f) << o.name << " is at a junction";
+                }
+            }
+            EXPECT_TRUE(o.getComponentInChildren<MeshRenderer>()) << o.name;
+            return false;
+        },
+        /*includeInactive=*/true);
+    EXPECT_GT(hurdles, 100);
+}
+
+TEST_F(GamePlayScene, PlayerCarsAreCompleteAndRecolourable) {
+    LevelManager& lm = levels();
+    ASSERT_GE(lm.CarsList.size(), 5u);
+    ASSERT_EQ(lm.CarsBodyList.size(), lm.CarsList.size());
+    EXPECT_GE(lm.CarColorList.size(), 6u);
+    EXPECT_EQ(lm.CarInitPos.size(), 3u);
+    EXPECT_EQ(lm.skyList.size(), 3u);
+    EXPECT_EQ(lm.lightColorList.size(), 3u);
+    EXPECT_TRUE(lm.rain && lm.FreeMode && lm.mainCamSkybox && lm.directionalLight);
+    for (std::size_t i = 0; i < lm.CarsList.size(); ++i) {
+        SCOPED_TRACE("car " + std::to_string(i));
+        SceneObject& car = *lm.CarsList[i];
+        EXPECT_EQ(car.tag, "Player");
+        if (i != 0) {
+            EXPECT_FALSE(car.activeSelf());
+        }
+        ASSERT_TRUE(car.getComponent<Rigidbody>());
+        EXPECT_NEAR(car.getComponent<Rigidbody>()->mass(), 1800, 200);
+        Ref<BoxCollider> chassis = car.getComponent<BoxCollider>();
+        ASSERT_TRUE(chassis);
+        EXPECT_FALSE(chassis->isTrigger());
+        EXPECT_TRUE(car.getComponent<VehicleController>());
+        Ref<PlayerController> player = car.getComponent<PlayerController>();
+        ASSERT_TRUE(player);
+        EXPECT_TRUE(player->starParticlesEffect);
+        EXPECT_TRUE(player->initialPosition);
+        Ref<HealthManager> health = car.getComponent<HealthManager>();
+        ASSERT_TRUE(health);
+        EXPECT_TRUE(health->HeathText && health->HeathImage && health->smoke);
+        for (const char* part : {"Body", "Cabin", "Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR", "HeadLights"})
+            EXPECT_TRUE(car.findChild(part) && car.findChild(part)->getComponent<MeshRenderer>()) << part;
+        EXPECT_EQ(lm.CarsBodyList[i].get(), car.findChild("Body")->getComponent<MeshRenderer>().get());
+        SceneObject* trigger = car.findChild("Trigger");
+        ASSERT_NE(trigger, nullptr);
+        Ref<BoxCollider> zone = trigger->getComponent<BoxCollider>();
+        ASSERT_TRUE(zone);
+        EXPECT_TRUE(zone->isTrigger());
+        EXPECT_GT(zone->size().x, chassis->size().x);
+        EXPECT_GT(zone->size().z, chassis->size().z);
+        SceneObject* bumper = car.findChild("Collision");
+        ASSERT_NE(bumper, nullptr);
+        ASSERT_TRUE(bumper->getComponent<BoxCollider>());
+        EXPECT_FALSE(bumper->getComponent<BoxCollider>()->isTrigger());
+    }
+    // Each car wears its own body material, so choosing a colour recolours that car alone.
+    for (std::size_t i = 0; i < lm.CarsBodyList.size(); ++i)
+        for (std::size_t j = i + 1; j < lm.CarsBodyList.size(); ++j)
+            EXPECT_NE(lm.CarsBodyList[i]->materialName(), lm.CarsBodyList[j]->materialName());
+}
+
+TEST_F(GamePlayScene, HudWidgetsAreWired) {
+    Ref<UIManager> hud = Object::findSingle<UIManager>();
+    ASSERT_TRUE(hud);
+    for (const Ref<SceneObject>* f :
+         {&hud->gameOver, &hud->levelComplete, &hud->pause, &hud->controlSettings, &hud->controlsPanel, &hud->crashedImg,
+          &hud->TimeImg, &hud->crashPopUp, &hud->vehiclesBtn, &hud->mainCam, &hud->storeUI,
+          &hud->freemodeLevelSelection, &hud->freeModeSuccess, &hud->helpMenu})
+        EXPECT_TRUE(*f);
+    ASSERT_TRUE(TimeManage::instance);
+    ASSERT_GE(TimeManage::instance->timeObject->childCount(), 2u);
+    EXPECT_TRUE(TimeManage::instance->timeCounterText);
+}
+}  // namespace

@@ -1,0 +1,65 @@
+// Loading the shared materials from a materials file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/media/MaterialLibrary.h"
+
+namespace {
+struct MaterialLibraryFile : ::testing::Test {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "curbside_materials_test.json";
+
+    ~MaterialLibraryFile() override {
+        std::filesystem::remove(path);
+        MaterialLibrary::reset(/*forgetDefinitions=*/true);
+    }
+    void write(const std::string& text) { std::ofstream(path) << text; }
+};
+
+TEST_F(MaterialLibraryFile, DefinesEveryEntryWithItsLook) {
+    write(R"({"materials": [
+        {"name": "Brick", "colour": [0.6, 0.3, 0.2], "texture": "brick"},
+        {"name": "Sky", "colour": [0.1, 0.2, 0.9, 1], "horizonColour": [0.8, 0.9, 1, 1]},
+        {"name": "Glow", "colour": [1, 1, 0, 0.5], "emissive": true}]})");
+    std::string error;
+    ASSERT_TRUE(MaterialLibrary::loadFile(path.string(), error)) << error;
+    const Material* brick = MaterialLibrary::find("Brick");
+    ASSERT_NE(brick, nullptr);
+    EXPECT_FLOAT_EQ(brick->colour.r, 0.6f);
+    EXPECT_FLOAT_EQ(brick->colour.a, 1.0f);
+    EXPECT_EQ(brick->texture, "brick");
+    EXPECT_FALSE(brick->emissive);
+    EXPECT_FLOAT_EQ(MaterialLibrary::find("Sky")->horizonColour.g, 0.9f);
+    EXPECT_TRUE(MaterialLibrary::find("Glow")->emissive);
+    // A run-time recolour is undone by a reset, back to the file's colour.
+    MaterialLibrary::shared("Brick").colour = Colour{0, 0, 1, 1};
+    MaterialLibrary::reset();
+    EXPECT_FLOAT_EQ(MaterialLibrary::find("Brick")->colour.r, 0.6f);
+}
+
+TEST_F(MaterialLibraryFile, BadContentDefinesNothingAndSaysWhere) {
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"not json", "not valid JSON"},
+        {R"([1, 2])", "expected {\"materials\""},
+        {R"({"materials": [{"name": "A"}, {"colour": [1, 1, 1]}]})", "materials[1]: has no \"name\""},
+        {R"({"materials": [{"name": "A", "colour": [1, "x", 1]}]})", "materials[0]: \"colour\""},
+        {R"({"materials": [{"name": "A", "shine": 2}]})", "unknown key 'shine'"},
+    };
+    for (const Case& c : cases) {
+        write(c.text);
+        std::string error;
+        EXPECT_FALSE(MaterialLibrary::loadFile(path.string(), error)) << c.text;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(MaterialLibrary::find("A"), nullptr) << c.text;
+    }
+    std::string error;
+    EXPECT_FALSE(MaterialLibrary::loadFile((path.string() + ".missing"), error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos);
+}
+}  // namespace

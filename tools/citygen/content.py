@@ -1,0 +1,113 @@
+"""Looks and sounds of the gameplay scene: shared materials, car colours and the clip list."""
+
+
+def m(name, colour, texture="", emissive=False, horizon=None):
+    out = {"name": name, "colour": [float(c) for c in colour]}
+    if horizon is not None:
+        out["horizonColour"] = [float(c) for c in horizon]
+    if texture:
+        out["texture"] = texture
+    out["emissive"] = emissive
+    return out
+
+
+BUILDING_MATERIALS = ["FacadeConcrete", "FacadeBrick", "FacadeGlass", "FacadeSandstone", "FacadeWhite",
+                      "FacadeSlate"]
+
+# Body colours the player can pick, by colour index.
+CAR_COLOURS = [(0.8, 0.1, 0.1, 1.0), (0.1, 0.2, 0.7, 1.0), (0.95, 0.95, 0.95, 1.0), (0.08, 0.08, 0.08, 1.0),
+               (0.95, 0.75, 0.1, 1.0), (0.15, 0.55, 0.25, 1.0), (0.55, 0.55, 0.6, 1.0), (0.9, 0.4, 0.05, 1.0)]
+
+MATERIALS = [
+    m("Grass", (0.3, 0.55, 0.25, 1), "grass"),
+    m("Asphalt", (0.18, 0.18, 0.2, 1), "asphalt"),
+    m("LaneWhite", (0.95, 0.95, 0.9, 1)),
+    m("Pavement", (0.62, 0.6, 0.57, 1), "paving"),
+    m("FacadeConcrete", (0.6, 0.6, 0.6, 1), "facade_concrete"),
+    m("FacadeBrick", (0.6, 0.3, 0.22, 1), "facade_brick"),
+    m("FacadeGlass", (0.45, 0.6, 0.72, 1), "facade_glass"),
+    m("FacadeSandstone", (0.8, 0.7, 0.5, 1), "facade_sandstone"),
+    m("FacadeWhite", (0.9, 0.9, 0.88, 1), "facade_white"),
+    m("FacadeSlate", (0.3, 0.33, 0.38, 1), "facade_slate"),
+    m("Bark", (0.35, 0.22, 0.12, 1)),
+    m("Leaves", (0.2, 0.5, 0.2, 1)),
+    m("LampPost", (0.25, 0.25, 0.28, 1)),
+    m("LampGlow", (1, 0.92, 0.7, 1), emissive=True),
+    m("ConeOrange", (1, 0.45, 0.05, 1)),
+    m("BarrierStripe", (0.95, 0.9, 0.9, 1), "barrier_stripes"),
+    m("PostSteel", (0.7, 0.72, 0.75, 1)),
+    m("ParkedRed", (0.6, 0.1, 0.1, 1)),
+    m("ParkedBlue", (0.15, 0.25, 0.55, 1)),
+    m("ParkedGrey", (0.45, 0.45, 0.48, 1)),
+    m("ParkedWhite", (0.88, 0.88, 0.88, 1)),
+    m("CarGlass", (0.1, 0.15, 0.2, 1)),
+    m("Tyre", (0.05, 0.05, 0.05, 1)),
+    m("HeadLight", (1, 1, 0.9, 1), emissive=True),
+    m("TailLight", (0.9, 0.05, 0.05, 1), emissive=True),
+    m("ClothRed", (0.7, 0.15, 0.15, 1)),
+    m("ClothBlue", (0.2, 0.3, 0.65, 1)),
+    m("ClothGreen", (0.2, 0.5, 0.3, 1)),
+    m("ClothYellow", (0.85, 0.75, 0.2, 1)),
+    m("ClothDark", (0.15, 0.15, 0.18, 1)),
+    m("YellowPaint", (1, 0.85, 0.1, 1), emissive=True),
+    m("DestinationGlow", (0.2, 0.6, 1, 0.5), emissive=True),
+    m("DestinationPaint", (0.2, 0.6, 1, 1), emissive=True),
+    m("RingGreen", (0.1, 0.95, 0.3, 1), emissive=True),
+    m("StarGold", (1, 0.8, 0.1, 1), emissive=True),
+    m("SkySunny", (0.3, 0.55, 0.95, 1), horizon=(0.8, 0.88, 0.97, 1)),
+    m("SkyNight", (0.02, 0.03, 0.1, 1), horizon=(0.1, 0.12, 0.25, 1)),
+    m("SkyRainy", (0.35, 0.38, 0.42, 1), horizon=(0.6, 0.62, 0.65, 1)),
+] + [m("CarBody_%d" % k, (0.8, 0.1, 0.1, 1), "car_paint") for k in range(6)]
+
+# The sound controller's clips (clip names; assets/audio.json says how each is made).
+SOUNDS = {
+    "menu_music_clip": "music_menu",
+    "ingame_music_clip": "music_city",
+    "btn_sound_clip": "ui_click",
+    "level_complete": "jingle_level_complete",
+    "game_over": "jingle_game_over",
+    "greenRing": "fx_ring",
+    "carCrash": "fx_crash",
+    "starsCollect": "fx_star",
+    # Element 4 greets at the destination; random greetings come from the others.
+    "GreetingSoundsList": ["voice_hello", "voice_thanks", "voice_lets_go", "voice_hurry", "voice_arrived"],
+    "CrashSoundsList": ["fx_crash_metal", "fx_crash_glass", "fx_crash_thud"],
+    "TrafficSoundsList": ["fx_horn_short", "fx_horn_long", "fx_horn_double"],
+}
+
+
+def tone(name, freq, seconds, wave="sine", volume=0.6):
+    return {"name": name, "kind": "tone", "wave": wave, "frequency": freq, "seconds": seconds, "volume": volume}
+
+
+def jingle(name, notes, step, wave="square", volume=0.5, loop=False):
+    return {"name": name, "kind": "jingle", "wave": wave, "notes": notes, "noteSeconds": step,
+            "volume": volume, "loop": loop}
+
+
+def noise(name, seconds, colour="white", lowpass=4000, volume=0.7):
+    return {"name": name, "kind": "noise", "colour": colour, "seconds": seconds, "lowpassHz": lowpass,
+            "volume": volume}
+
+
+AUDIO = [
+    jingle("music_menu", [60, 64, 67, 72, 67, 64], 0.25, "triangle", 0.4, True),
+    jingle("music_city", [57, 60, 64, 62, 60, 57, 55, 57], 0.2, "square", 0.3, True),
+    tone("ui_click", 1200, 0.05, "square", 0.4),
+    jingle("jingle_level_complete", [72, 76, 79, 84], 0.15),
+    jingle("jingle_game_over", [67, 63, 60, 55], 0.25),
+    jingle("fx_ring", [84, 88], 0.06, "sine", 0.5),
+    noise("fx_crash", 0.6, "brown", 1500, 0.9),
+    jingle("fx_star", [79, 84, 88, 91], 0.07, "sine", 0.5),
+    jingle("voice_hello", [64, 67], 0.12, "sawtooth", 0.35),
+    jingle("voice_thanks", [67, 64], 0.12, "sawtooth", 0.35),
+    jingle("voice_lets_go", [60, 64, 67], 0.1, "sawtooth", 0.35),
+    jingle("voice_hurry", [67, 67, 67], 0.08, "sawtooth", 0.35),
+    jingle("voice_arrived", [60, 67, 72], 0.14, "sawtooth", 0.35),
+    noise("fx_crash_metal", 0.5, "white", 6000, 0.8),
+    noise("fx_crash_glass", 0.4, "white", 9000, 0.6),
+    noise("fx_crash_thud", 0.3, "brown", 600, 0.9),
+    tone("fx_horn_short", 420, 0.25, "square", 0.5),
+    tone("fx_horn_long", 400, 0.8, "square", 0.5),
+    jingle("fx_horn_double", [68, 68], 0.15, "square", 0.5),
+]

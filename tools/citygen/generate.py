@@ -1,0 +1,653 @@
+#!/usr/bin/env python3
+"""Generates the "GamePlay" scene (the city, the 30 career levels, the player cars and the HUD),
+its shared materials and its audio clip list.
+
+    generate.py          write the files
+    generate.py --check  regenerate in memory; exit 1 naming the first file that differs
+
+Everything is deterministic: one seeded random.Random, fixed iteration order, floats rounded to
+3 decimals, so the same files come out byte for byte on every run.
+"""
+import json
+import math
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import citymap as cm  # noqa: E402
+import hud  # noqa: E402
+from content import AUDIO, MATERIALS, BUILDING_MATERIALS, CAR_COLOURS, SOUNDS  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+SEED = 20240611
+BUILDING_LAYER = 8        # the chase camera pulls in when a building hides the car
+CAR_Y = 0.5               # car origin above the road with the suspension settled
+LEVELS = 30
+ASSUMED_SPEED = 8.0       # m/s: a careful driver's average through the city
+BOARDING_SECONDS = 5.0
+
+
+def r3(v):
+    v = round(float(v), 3)
+    return 0.0 if v == 0 else v
+
+
+def vec(x, y, z):
+    return [r3(x), r3(y), r3(z)]
+
+
+def mesh(kind, material):
+    return {"type": "MeshRenderer", "mesh": kind, "material": material}
+
+
+def box(size, trigger=False, centre=None):
+    c = {"type": "BoxCollider", "size": vec(*size)}
+    if centre:
+        c["centre"] = vec(*centre)
+    if trigger:
+        c["isTrigger"] = True
+    return c
+
+
+def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, active=None, layer=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    if active is not None:
+        o["active"] = active
+    if pos is not None:
+        o["position"] = vec(*pos)
+    if rot is not None:
+        o["rotation"] = vec(*rot)
+    if scale is not None:
+        o["scale"] = vec(*scale)
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+class Reserved:
+    """Places where the missions happen: obstacles and walkers keep clear of them."""
+
+    def __init__(self):
+        self.points = []
+
+    def add(self, p):
+        self.points.append(p)
+
+    def clear_of(self, p, radius):
+        return all(cm.dist(p, q) >= radius for q in self.points)
+
+
+# ---------------------------------------------------------------------------------------- roads
+
+def roads():
+    nodes = []
+    for (i, j) in cm.all_nodes():
+        links = []
+        if i + 1 < cm.GRID:
+            links.append("../N_%d_%d" % (i + 1, j))
+        if j + 1 < cm.GRID:
+            links.append("../N_%d_%d" % (i, j + 1))
+        x, z = cm.node_pos((i, j))
+        nodes.append(obj("N_%d_%d" % (i, j), (x, 0, z), comps=[{"type": "RoadNode", "links": links}]))
+    span = (cm.GRID - 1) * cm.SPACING
+    mid = span / 2
+    length = span + cm.ROAD_WIDTH
+    surface = []
+    for k in range(cm.GRID):
+        c = k * cm.SPACING
+        surface.append(obj("RoadX_%d" % k, (mid, 0.01, c), scale=(length, 0.02, cm.ROAD_WIDTH),
+                           comps=[mesh("box", "Asphalt")]))
+        surface.append(obj("RoadZ_%d" % k, (c, 0.012, mid), scale=(cm.ROAD_WIDTH, 0.02, length),
+                           comps=[mesh("box", "Asphalt")]))
+        surface.append(obj("LineX_%d" % k, (mid, 0.025, c), scale=(length, 0.005, 0.15),
+                           comps=[mesh("box", "LaneWhite")]))
+        surface.append(obj("LineZ_%d" % k, (c, 0.026, mid), scale=(0.15, 0.005, length),
+                           comps=[mesh("box", "LaneWhite")]))
+    return obj("Roads", comps=[{"type": "RoadNetwork", "laneOffset": cm.LANE_OFFSET, "speedLimit": 50}],
+               children=[obj("Nodes", children=nodes), obj("Surface", children=surface)])
+
+
+# ----------------------------------------------------------------------------------------- city
+
+def city_blocks(rng):
+    blocks, buildings, trees = [], [], []
+    span = (cm.GRID - 1) * cm.SPACING
+    edge = cm.ROAD_WIDTH / 2
+    inner = cm.SPACING - cm.ROAD_WIDTH
+    for bi in range(cm.GRID - 1):
+        for bj in range(cm.GRID - 1):
+            cx, cz = (bi + 0.5) * cm.SPACING, (bj + 0.5) * cm.SPACING
+            blocks.append(obj("Block_%d_%d" % (bi, bj), (cx, 0.075, cz), scale=(inner, 0.15, inner),
+                              comps=[mesh("box", "Pavement")]))
+            # Lots of a 3 x 3 grid, set back behind the pavement.
+            lot = (inner - 2 * cm.PAVEMENT) / 3
+            x0 = bi * cm.SPACING + edge + cm.PAVEMENT
+            z0 = bj * cm.SPACING + edge + cm.PAVEMENT
+            centre_bias = 1 - cm.dist((cx, cz), (span / 2, span / 2)) / (span * 0.75)
+            for li in range(3):
+                for lj in range(3):
+                    lx, lz = x0 + (li + 0.5) * lot, z0 + (lj + 0.5) * lot
+                    if rng.random() < 0.1:
+                        for t in range(3):
+                            tx = lx + rng.uniform(-8, 8)
+                            tz = lz + rng.uniform(-8, 8)
+                            trees.append(tree("Tree_%d" % len(trees), tx, tz, rng))
+                        continue
+                    w, d = rng.uniform(16, lot - 3), rng.uniform(16, lot - 3)
+                    h = rng.uniform(8, 22) + max(0.0, centre_bias) * rng.uniform(10, 50)
+                    buildings.append(obj("Building_%d" % len(buildings), (lx, h / 2, lz), scale=(w, h, d),
+                                         layer=BUILDING_LAYER,
+                                         comps=[box((1, 1, 1)), mesh("box", rng.choice(BUILDING_MATERIALS))]))
+    # The outer side of the ring road gets a pavement too.
+    outer = []
+    length = span + cm.ROAD_WIDTH + 2 * cm.PAVEMENT
+    off = edge + cm.PAVEMENT / 2
+    for name, pos, scale in (("South", (span / 2, 0.075, -off), (length, 0.15, cm.PAVEMENT)),
+                             ("North", (span / 2, 0.075, span + off), (length, 0.15, cm.PAVEMENT)),
+                             ("West", (-off, 0.075, span / 2), (cm.PAVEMENT, 0.15, length)),
+                             ("East", (span + off, 0.075, span / 2), (cm.PAVEMENT, 0.15, length))):
+        outer.append(obj("Pavement_" + name, pos, scale=scale, comps=[mesh("box", "Pavement")]))
+    return blocks + outer, buildings, trees
+
+
+def tree(name, x, z, rng):
+    h = rng.uniform(4, 7)
+    return obj(name, (x, 0, z), children=[
+        obj("Trunk", (0, h / 4, 0), scale=(0.35, h / 4, 0.35), comps=[mesh("cylinder", "Bark")]),
+        obj("Crown", (0, h * 0.7, 0), scale=(3, 3, 3), comps=[mesh("sphere", "Leaves")]),
+    ])
+
+
+def street_lights():
+    lights = []
+    for (a, b) in cm.all_edges():
+        h = cm.heading(a, b)
+        start = cm.node_pos(a)
+        for along, side in ((30, 1), (70, -1)):
+            x, z = cm.offset(start, h, along, side * cm.LIGHT_LINE)
+            lights.append(obj("StreetLight_%d" % len(lights), (x, 3, z), scale=(0.15, 3, 0.15),
+                              comps=[mesh("cylinder", "LampPost")],
+                              children=[obj("Lamp", (0, 1.0, 0), scale=(4, 0.05, 4),
+                                            comps=[mesh("sphere", "LampGlow")])]))
+    return lights
+
+
+# ------------------------------------------------------------------------------------ obstacles
+
+OBSTACLE_KINDS = ("Cone", "Barrier", "Post", "ParkedCar")
+
+
+def obstacle(name, kind, p, h, side, rng):
+    """An obstacle at the kerb (or a parked car in a bay) on `side` (+1 right of heading h)."""
+    yaw = cm.yaw_of(h)
+    if kind == "ParkedCar":
+        x, z = cm.offset(p, h, 0, side * cm.BAY_LINE)
+        colour = rng.choice(("ParkedRed", "ParkedBlue", "ParkedGrey", "ParkedWhite"))
+        return obj(name, (x, 0, z), (0, yaw, 0), tag="Hurdles",
+                   comps=[box((1.8, 1.4, 4.2), centre=(0, 0.7, 0))],
+                   children=[obj("Body", (0, 0.55, 0), scale=(1.8, 0.7, 4.2), comps=[mesh("box", colour)]),
+                             obj("Cabin", (0, 1.15, -0.2), scale=(1.6, 0.5, 2.2), comps=[mesh("box", "CarGlass")])])
+    x, z = cm.offset(p, h, 0, side * cm.KERB_LINE)
+    if kind == "Cone":
+        return obj(name, (x, 0.35, z), (0, yaw, 0), (0.4, 0.7, 0.4), tag="Hurdles",
+                   comps=[box((1, 1, 1)), mesh("cone", "ConeOrange")])
+    if kind == "Barrier":
+        return obj(name, (x, 0.5, z), (0, yaw, 0), (0.4, 1.0, 2.0), tag="Hurdles",
+                   comps=[box((1, 1, 1)), mesh("box", "BarrierStripe")])
+    return obj(name, (x, 0.5, z), (0, yaw, 0), (0.3, 1.0, 0.3), tag="Hurdles",
+               comps=[box((1, 1, 1)), mesh("cylinder", "PostSteel")])
+
+
+class KerbSlots:
+    """Free places beside the lanes, so two obstacles never stand on the same spot."""
+
+    def __init__(self, reserved):
+        self.used = set()
+        self.reserved = reserved
+
+    def take(self, p, h, side):
+        key = (round(p[0] / 6), round(p[1] / 6), side)
+        if key in self.used or cm.near_junction(p) or not self.reserved.clear_of(p, 15):
+            return False
+        self.used.add(key)
+        return True
+
+
+# ---------------------------------------------------------------------------------------- levels
+
+def pose_spot(a, b, t=50.0):
+    return cm.Spot(a, b, t)
+
+
+# Start poses of the car, one per mission mode: in the right-hand lane mid-segment, facing along it.
+START_POSES = [pose_spot((4, 0), (4, 1)), pose_spot((0, 4), (1, 4)), pose_spot((4, 8), (4, 7))]
+CAR1_POSE = pose_spot((2, 0), (2, 1))
+
+
+def lane_point(spot, h):
+    return cm.offset(spot.centre(), h, 0, cm.LANE_OFFSET)
+
+
+def choose_levels(rng):
+    """Pick-up and destination spots (mid-segment), with the plain road distance between them
+    growing from about 260 m (level 1) to about 1400 m (level 30)."""
+    edges = cm.all_edges()
+    banned = {s.edge() for s in START_POSES + [CAR1_POSE]}
+    chosen, last = [], 0.0
+    for k in range(LEVELS):
+        target = 260 + k * (1400 - 260) / (LEVELS - 1)
+        best = None
+        for _ in range(3000):
+            pa, pb = rng.choice(edges)
+            da, db = rng.choice(edges)
+            if (pa, pb) == (da, db) or (pa, pb) in banned or (da, db) in banned:
+                continue
+            # Somewhere in the middle stretch of each segment, well clear of both junctions.
+            p = cm.Spot(pa, pb, float(rng.randrange(35, 66, 5)))
+            q = cm.Spot(da, db, float(rng.randrange(35, 66, 5)))
+            d = cm.plain_distance(p, q)
+            if d <= last + 5:
+                continue
+            score = abs(d - target)
+            if best is None or score < best[0]:
+                best = (score, p, q, d)
+            if score < 15:
+                break
+        _, p, q, d = best
+        chosen.append((p, q, d))
+        last = d
+    return chosen
+
+
+def approach(pose, pickup):
+    """The start pose's drive to the pick-up: (length, arrival node)."""
+    length, _, entry = cm.drive(pose, pose.b, pickup)
+    return length, entry
+
+
+def level_object(k, pickup, dest, kerb, reserved, rng):
+    mission = k // 10
+    # The car arrives at the pick-up from its mission's start pose; it drives on the way it came.
+    length0, entry = approach(START_POSES[mission], pickup)
+    length1, _ = approach(CAR1_POSE, pickup)
+    exit_node = pickup.b if entry == pickup.a else pickup.a
+    h_pick = cm.heading(entry, exit_node)
+    onward = cm.Spot(exit_node, entry, cm.SPACING - dist_from(pickup, exit_node))
+    route_len, points, d_entry = cm.drive(cm.Spot(entry, exit_node, dist_from(pickup, entry)), exit_node, dest)
+    d_exit = dest.b if d_entry == dest.a else dest.a
+    h_dest = cm.heading(d_entry, d_exit)
+    # Should the car turn the other way after the pick-up (a car that came in the other lane),
+    # the route may be longer: time is counted for the longer of the two.
+    other_len, _, _ = cm.drive(onward, entry, dest)
+    del onward
+
+    # TimeTocomplete: the mission timer starts as the level activates, with the car at its start
+    # pose, so the clock covers the drive to the pick-up (the longer of the mission's start pose and
+    # car 1's own pose), boarding, and the drive on through the rings and the star to the
+    # destination, at an assumed 8 m/s. That is multiplied by a slack factor that tightens from 2.0
+    # on the first level to 1.4 on the last, rounded up to whole seconds, and never below 30 s.
+    slack = 2.0 - 0.6 * k / (LEVELS - 1)
+    road = max(length0, length1) + max(route_len, other_len)
+    seconds = max(30, math.ceil((road / ASSUMED_SPEED + BOARDING_SECONDS) * slack))
+
+    name = "Level_%02d" % (k + 1)
+    base = "/Levels/" + name
+    pc = pickup.centre()
+    dc = dest.centre()
+    start_car = lane_point(pickup, h_pick)
+    end_car = lane_point(dest, h_dest)
+    pass_end = cm.offset(dc, h_dest, 2.0, cm.WALK_LINE)
+    for p in (pc, dc):
+        reserved.add(p)
+
+    children = []
+    children.append(obj("Start", (pc[0], 0, pc[1]), (0, cm.yaw_of(h_pick), 0), active=False, children=[
+        obj("YellowRing_Paint", (0, 0.03, 0), scale=(6, 0.05, 6), active=False,
+            comps=[mesh("torus", "YellowPaint")]),
+        obj("Trigger", tag="TargetTask", comps=[box((cm.ROAD_WIDTH, 3, 4), True, (0, 1.5, 0))]),
+    ]))
+    children.append(obj("FinalDestination", (dc[0], 0, dc[1]), (0, cm.yaw_of(h_dest), 0), active=False, children=[
+        obj("Trigger", tag="FinalDestination", comps=[box((cm.ROAD_WIDTH, 3, 4), True, (0, 1.5, 0))]),
+        obj("Marker", (0, 4, 0), scale=(3, 4, 3), comps=[mesh("cylinder", "DestinationGlow")]),
+        obj("Paint", (0, 0.03, 0), scale=(6, 0.05, 6), comps=[mesh("torus", "DestinationPaint")]),
+    ]))
+    children.append(obj("StartCarPos", (start_car[0], CAR_Y, start_car[1]), (0, cm.yaw_of(h_pick), 0)))
+    children.append(obj("EndCarPos", (end_car[0], CAR_Y, end_car[1]), (0, cm.yaw_of(h_dest), 0)))
+    children.append(obj("PassengersEnd", (pass_end[0], 0.15, pass_end[1])))
+
+    count = 1 + k // 8
+    passengers = []
+    for n, along in enumerate((-3.0, 3.0, -5.5, 5.5)[:count]):
+        p = cm.offset(pc, h_pick, along, cm.WALK_LINE - 0.3)
+        sex = "Male" if (k + n) % 2 == 0 else "Female"
+        passengers.append(person("Passenger_%s_%d" % (sex, n + 1), p, cm.yaw_of(h_pick) + 270, sex, rng,
+                                 animator_enabled=True))
+        reserved.add(p)
+    children.append(obj("Passengers", children=passengers))
+
+    # Rings and the star along the route, clear of the junctions, the pick-up and the destination.
+    total = cm.polyline_length(points)
+    legal = []
+    s = 0.0
+    while s <= total:
+        p, h = cm.point_at(points, s)
+        if not cm.near_junction(p) and cm.dist(p, pc) > 14 and cm.dist(p, dc) > 14:
+            legal.append((s, p, h))
+        s += 2.0
+    # The star: mid-segment of the full segment nearest the middle of the route.
+    mids = [(abs(s - total / 2), s, p, h) for (s, p, h) in legal
+            if abs((p[0] % cm.SPACING) - 50) < 0.01 and abs((p[1] % cm.SPACING) - 50) > 0.01
+            or abs((p[1] % cm.SPACING) - 50) < 0.01 and abs((p[0] % cm.SPACING) - 50) > 0.01]
+    mids.sort()
+    _, star_s, star_p, star_h = mids[0] if mids else min((abs(s - total / 2), s, p, h) for s, p, h in legal)
+    ring_count = 2 + k // 5
+    rings, taken = [], [star_s]
+    for r in range(ring_count):
+        want = total * (r + 1) / (ring_count + 1)
+        options = [(abs(s - want), s, p, h) for (s, p, h) in legal if all(abs(s - t) >= 10 for t in taken)]
+        if not options:
+            break
+        _, s, p, h = min(options)
+        taken.append(s)
+        rings.append((s, p, h))
+    rings.sort()
+    ring_objs = []
+    for n, (s, p, h) in enumerate(rings):
+        ring_objs.append(obj("Ring_%d" % (n + 1), (p[0], 0, p[1]), (0, cm.yaw_of(h), 0), tag="GreenPointer",
+                             comps=[box((cm.ROAD_WIDTH, 5, 1), True, (0, 2.5, 0))],
+                             children=[obj("Mesh", (0, 3, 0), (90, 0, 0), (7, 0.4, 7),
+                                           comps=[mesh("torus", "RingGreen")])]))
+    children.append(obj("Rings", children=ring_objs))
+    children.append(obj("Star", (star_p[0], 1.6, star_p[1]), (0, cm.yaw_of(star_h), 0), scale=(1.2, 1.2, 0.3),
+                        comps=[mesh("sphere", "StarGold")],
+                        children=[obj("Trigger", (0, 0, 0), scale=(1 / 1.2, 1 / 1.2, 1 / 0.3), tag="Star",
+                                      comps=[box((cm.ROAD_WIDTH, 3, 2), True)])]))
+
+    level = obj(name, active=False, comps=[{
+        "type": "levelLimoSimulator",
+        "start": base + "/Start", "destination": base + "/FinalDestination",
+        "startPointCarPosition": base + "/StartCarPos", "EndPointCarPosition": base + "/EndCarPos",
+        "passengersEndDestination": base + "/PassengersEnd",
+        "passengers": ["%s/Passengers/%s" % (base, p["name"]) for p in passengers],
+        "TimeTocomplete": float(seconds), "reward": 50 + 10 * k,
+    }], children=children)
+    info = {"index": k, "route": round(route_len), "plain": round(cm.plain_distance(pickup, dest)),
+            "approach": round(max(length0, length1)), "time": seconds, "rings": len(ring_objs),
+            "passengers": count, "points": points}
+    return level, info
+
+
+def dist_from(spot, node):
+    return cm.dist(spot.centre(), cm.node_pos(node))
+
+
+def person(name, p, yaw, sex, rng, animator_enabled=False):
+    material = rng.choice(("ClothRed", "ClothBlue", "ClothGreen", "ClothYellow", "ClothDark"))
+    return obj(name, (p[0], 0.9, p[1]), (0, yaw % 360, 0), (0.6, 0.9, 0.6), comps=[
+        {"type": "Animator", "controller": "Civilian", "enabled": animator_enabled},
+        {"type": "CapsuleCollider"},
+        mesh("capsule", material),
+    ])
+
+
+def level_hurdles(infos, kerb, rng):
+    """Obstacles along each level's route, more on later levels: at the kerb or in parking bays."""
+    out = []
+    for info in infos:
+        k = info["index"]
+        want = 2 + k
+        points = info["points"]
+        total = cm.polyline_length(points)
+        placed, tries = 0, 0
+        while placed < want and tries < want * 40:
+            tries += 1
+            s = rng.uniform(0, total)
+            p, h = cm.point_at(points, s)
+            side = rng.choice((1, -1))
+            if not kerb.take(p, h, side):
+                continue
+            kind = OBSTACLE_KINDS[rng.randrange(len(OBSTACLE_KINDS))]
+            out.append(obstacle("%s_L%02d_%d" % (kind, k + 1, placed), kind, p, h, side, rng))
+            placed += 1
+    return out
+
+
+def city_hurdles(kerb, rng, count=60):
+    out = []
+    edges = cm.all_edges()
+    while len(out) < count:
+        a, b = rng.choice(edges)
+        h = cm.heading(a, b)
+        p = cm.offset(cm.node_pos(a), h, rng.uniform(20, 80), 0)
+        side = rng.choice((1, -1))
+        if kerb.take(p, h, side):
+            out.append(obstacle("ParkedCar_%d" % len(out), "ParkedCar", p, h, side, rng))
+    return out
+
+
+def pedestrians(reserved, rng, count=64):
+    out = []
+    edges = cm.all_edges()
+    while len(out) < count:
+        a, b = rng.choice(edges)
+        h = cm.heading(a, b)
+        side = rng.choice((1, -1))
+        p = cm.offset(cm.node_pos(a), h, rng.uniform(18, 82), side * cm.WALK_LINE)
+        if not reserved.clear_of(p, 15):
+            continue
+        sex = "Male" if len(out) % 2 == 0 else "Female"
+        out.append(person("Pedestrian_%s_%d" % (sex, len(out) + 1), p, cm.yaw_of(h), sex, rng))
+        reserved.add(p)
+    return out
+
+
+# ------------------------------------------------------------------------------------------ cars
+
+WHEELS = (("Wheel_FL", (-0.82, 0.25, 1.4)), ("Wheel_FR", (0.82, 0.25, 1.4)),
+          ("Wheel_RL", (-0.82, 0.25, -1.4)), ("Wheel_RR", (0.82, 0.25, -1.4)))
+CAR_MODELS = (  # name, body length, cabin length, top speed feel (torque)
+    ("Sedan", 4.6, 2.4, 360), ("Limousine", 5.6, 3.4, 380), ("Taxi", 4.5, 2.3, 340),
+    ("Coupe", 4.3, 1.9, 420), ("Van", 4.9, 3.6, 320), ("Cruiser", 4.8, 2.6, 400))
+
+
+def car(k, pose_spot_, model):
+    name, length, cabin, torque = model
+    h = cm.heading(pose_spot_.a, pose_spot_.b)
+    x, z = lane_point(pose_spot_, h)
+    half = length / 2
+    wheelbase = half - 0.8
+    wheels = [(n, (p[0], p[1], wheelbase if p[2] > 0 else -wheelbase)) for n, p in WHEELS]
+    base = "/Car_%d" % k
+    children = [
+        obj("Body", (0, 0.8, 0), scale=(1.9, 0.7, length), comps=[mesh("box", "CarBody_%d" % k)]),
+        obj("Cabin", (0, 1.45, -0.2), scale=(1.7, 0.6, cabin), comps=[mesh("box", "CarGlass")]),
+    ]
+    for n, p in wheels:
+        children.append(obj(n, p, (0, 0, 90), (0.72, 0.13, 0.72), comps=[mesh("cylinder", "Tyre")]))
+    children += [
+        obj("HeadLights", (0, 0.85, half + 0.01), scale=(1.5, 0.15, 0.04), comps=[mesh("box", "HeadLight")]),
+        obj("TailLights", (0, 0.85, -half - 0.01), scale=(1.5, 0.15, 0.04), comps=[mesh("box", "TailLight")]),
+        obj("Bonnet", (0, 1.45, 0.9)),
+        obj("Side", (2.5, 1.2, 0), (0, 270, 0)),
+        obj("Smoke", (0, 1.1, half - 0.6), active=False,
+            comps=[{"type": "ParticleSystem", "startColour": [0.25, 0.25, 0.25, 1], "rate": 25,
+                    "lifetime": 2.0, "isPlaying": True}]),
+        obj("Trigger", comps=[box((2.3, 1.6, length + 0.6), True, (0, 0.95, 0))]),
+        obj("Collision", comps=[box((2.0, 0.6, length + 0.2), centre=(0, 0.75, 0))]),
+    ]
+    return obj("Car_%d" % k, (x, CAR_Y, z), (0, cm.yaw_of(h), 0), tag="Player", active=False, comps=[
+        {"type": "Rigidbody", "mass": 1800},
+        box((1.9, 1.0, length), centre=(0, 0.95, 0)),
+        {"type": "VehicleController", "mass": 1800, "maxTorque": torque, "viewPoints": ["Bonnet", "Side"],
+         "wheelObjects": [n for n, _ in wheels], "wheelPositions": [vec(*p) for _, p in wheels]},
+        {"type": "PlayerController", "starParticlesEffect": {"template": "StarBurst"},
+         "initialPosition": "/PlayerStartMarker"},
+        {"type": "HealthManager", "HeathText": "/Canvas/Health/Percent", "HeathImage": "/Canvas/Health/Bar",
+         "totalHeath": 5, "smoke": base + "/Smoke"},
+    ], children=children)
+
+
+# ----------------------------------------------------------------------------------------- scene
+
+def build():
+    rng = random.Random(SEED)
+    reserved = Reserved()
+    for s in START_POSES + [CAR1_POSE]:
+        reserved.add(s.centre())
+    chosen = choose_levels(rng)
+    kerb = KerbSlots(reserved)
+    levels, infos = [], []
+    for k, (p, q, _) in enumerate(chosen):
+        lv, info = level_object(k, p, q, kerb, reserved, rng)
+        levels.append(lv)
+        infos.append(info)
+    blocks, buildings, trees = city_blocks(rng)
+    hurdles = level_hurdles(infos, kerb, rng) + city_hurdles(kerb, rng)
+    walkers = pedestrians(reserved, rng)
+    span = (cm.GRID - 1) * cm.SPACING
+
+    poses = []
+    for m, s in enumerate(START_POSES):
+        h = cm.heading(s.a, s.b)
+        x, z = lane_point(s, h)
+        poses.append(obj("Mission%d" % (m + 1), (x, CAR_Y, z), (0, cm.yaw_of(h), 0)))
+    cars = [car(k, CAR1_POSE if k == 1 else START_POSES[0], CAR_MODELS[k]) for k in range(len(CAR_MODELS))]
+    level_manager = {
+        "type": "LevelManager",
+        "FreeMode": "/FreeMode",
+        "CarsList": ["/Car_%d" % k for k in range(len(cars))],
+        "CarsBodyList": [{"ref": "/Car_%d/Body" % k, "component": "MeshRenderer"} for k in range(len(cars))],
+        "CarColorList": [list(c) for c in CAR_COLOURS],
+        "LevelList": ["/Levels/" + lv["name"] for lv in levels],
+        "skyList": ["SkySunny", "SkyNight", "SkyRainy"],
+        "lightColorList": [[1, 0.96, 0.88, 1], [0.35, 0.4, 0.6, 1], [0.6, 0.65, 0.7, 1]],
+        "mainCamSkybox": {"ref": "/MainCamera", "component": "Skybox"},
+        "directionalLight": {"ref": "/Sun", "component": "Light"},
+        "CarInitPos": ["/Levels/CarStartPoses/Mission%d" % (m + 1) for m in range(3)],
+        "rain": "/Rain",
+        "sunny": [0.75, 0.85, 0.95, 1], "night": [0.05, 0.07, 0.15, 1], "rainy": [0.45, 0.5, 0.55, 1],
+    }
+    level_root = obj("Levels", comps=[level_manager, {"type": "TimeManage", "timeObject": "/Canvas/Timer"}],
+                     children=[obj("CarStartPoses", children=poses),
+                               obj("FreeModeContent", children=[obj("Placeholder")])] + levels)
+    camera = obj("MainCamera", (400, 6, 40), (12, 0, 0), comps=[
+        {"type": "Camera", "isMain": True, "fieldOfView": 60, "nearClip": 0.3, "farClip": 1500},
+        {"type": "Skybox", "material": "SkySunny"},
+        {"type": "VehicleCamera", "backBtn": "/Canvas/Controls/Brake", "leftBtn": "/Canvas/Controls/Left",
+         "rightBtn": "/Canvas/Controls/Right", "smooth": 0.3, "distance": 7, "height": 1.6, "Angle": 12,
+         "lineOfSightMask": 1 << BUILDING_LAYER, "tachometerNeedle": "/Canvas/Dashboard/Tachometer/Needle",
+         "barShiftGUI": "/Canvas/Dashboard/ShiftBar", "speedText": "/Canvas/Dashboard/Speed",
+         "GearText": "/Canvas/Dashboard/Gear", "myCam": {"ref": "/MainCamera", "component": "Camera"}},
+    ])
+    sound = dict(SOUNDS)
+    sound["type"] = "SoundController"
+    objects = [
+        obj("Ground", (span / 2, -0.5, span / 2), scale=(span + 400, 1, span + 400),
+            comps=[box((1, 1, 1)), mesh("box", "Grass")]),
+        roads(),
+        obj("City", children=[
+            obj("Blocks", children=blocks), obj("Buildings", children=buildings), obj("Trees", children=trees),
+            obj("StreetLights", children=street_lights()), obj("Hurdles", children=hurdles),
+            obj("Pedestrians", children=walkers)]),
+        obj("Sun", (0, 100, 0), (50, 330, 0),
+            comps=[{"type": "Light", "directional": True, "colour": [1, 0.96, 0.88, 1], "intensity": 1.1}]),
+        obj("Rain", (span / 2, 40, span / 2), active=False,
+            comps=[{"type": "ParticleSystem", "startColour": [0.7, 0.75, 0.85, 0.6], "rate": 800,
+                    "lifetime": 1.5, "isPlaying": True}]),
+        obj("FreeMode", children=[obj("Placeholder")]),
+        obj("PlayerStartMarker"),
+        level_root,
+    ] + cars + [
+        camera,
+        obj("SoundController", comps=[sound, {"type": "AudioSource", "volume": 1.0}]),
+        hud.build(),
+    ]
+    scene = {"name": "GamePlay", "objects": objects}
+    return scene, infos
+
+
+def count_objects(objects):
+    n = 0
+    for o in objects:
+        n += 1 + count_objects(o.get("children", []))
+    return n
+
+
+def used(objects, field, out):
+    for o in objects:
+        for c in o.get("components", []):
+            v = c.get(field)
+            if isinstance(v, str):
+                out.add(v)
+        used(o.get("children", []), field, out)
+    return out
+
+
+def check_complete(scene):
+    """Every material and clip the scene names is defined in materials.json and audio.json."""
+    materials = {m["name"] for m in MATERIALS}
+    missing = sorted(used(scene["objects"], "material", set()) - materials)
+    missing += sorted(n for n in ("SkySunny", "SkyNight", "SkyRainy") if n not in materials)
+    clips = {a["name"] for a in AUDIO}
+    for v in SOUNDS.values():
+        missing += [c for c in (v if isinstance(v, list) else [v]) if c not in clips]
+    if missing:
+        raise SystemExit("citygen: not defined: " + ", ".join(missing))
+
+
+def outputs():
+    scene, infos = build()
+    check_complete(scene)
+    files = {
+        "assets/scenes/GamePlay.json": dump(scene),
+        "assets/materials.json": dump({"materials": MATERIALS}),
+        "assets/audio.json": dump({"clips": AUDIO}),
+        "assets/templates/StarBurst.json": dump(obj("StarBurst", comps=[
+            {"type": "ParticleSystem", "startColour": [1, 0.85, 0.2, 1], "rate": 120, "lifetime": 0.8,
+             "isPlaying": True}])),
+    }
+    return files, scene, infos
+
+
+def dump(value):
+    return json.dumps(value, indent=1, sort_keys=False, ensure_ascii=True) + "\n"
+
+
+def main(argv):
+    files, scene, infos = outputs()
+    if "--check" in argv:
+        for rel, text in files.items():
+            path = os.path.join(ROOT, rel)
+            try:
+                with open(path, encoding="utf-8") as f:
+                    on_disk = f.read()
+            except OSError:
+                on_disk = None
+            if on_disk != text:
+                print("citygen: %s differs from the generator's output; run tools/citygen/generate.py" % rel)
+                return 1
+        return 0
+    for rel, text in files.items():
+        path = os.path.join(ROOT, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+    if "--quiet" not in argv:
+        print("objects: %d" % count_objects(scene["objects"]))
+        for info in infos:
+            print("level %2d: route %5d m (plain %5d, approach %4d) time %4d s rings %d passengers %d" % (
+                info["index"] + 1, info["route"], info["plain"], info["approach"], info["time"], info["rings"],
+                info["passengers"]))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

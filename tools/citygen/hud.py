@@ -1,0 +1,209 @@
+"""The gameplay HUD: the canvas with the UIManager, its panels, the driving controls and dashboard."""
+
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": [anchor[0], anchor[1], 0], "anchorMax": [anchor[0], anchor[1], 0],
+            "sizeDelta": [size[0], size[1], 0], "anchoredPosition": [pos[0], pos[1], 0]}
+
+
+def stretch():
+    return {"type": "RectTransform", "anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "sizeDelta": [0, 0, 0]}
+
+
+def ui(name, pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), comps=(), children=(), active=True):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    o["components"] = [rect(pos, size, anchor)] + list(comps)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def image(sprite=None, colour=(1, 1, 1, 1), **extra):
+    c = {"type": "Image", "colour": list(colour)}
+    if sprite:
+        c["sprite"] = sprite
+    c.update(extra)
+    return c
+
+
+def text(value, size=28, colour=(1, 1, 1, 1), align="MiddleCenter"):
+    return {"type": "Text", "text": value, "fontSize": size, "colour": list(colour), "alignment": align}
+
+
+def click(target, component, handler, *args):
+    t = {"target": target, "component": component, "handler": handler}
+    if args:
+        t["args"] = list(args)
+    return t
+
+
+def button(name, label, pos, on_click=(), size=(220, 88), anchor=(0.5, 0.5), sprite="button", active=True):
+    comps = [image(sprite), {"type": "Button", "onClick": list(on_click)}]
+    kids = [ui("Label", size=size, comps=[text(label, 26)])] if label else []
+    return ui(name, pos, size, anchor, comps, kids, active)
+
+
+def panel(name, comps, children, colour=(0, 0, 0, 0.7)):
+    o = {"name": name, "active": False, "components": [stretch(), image(None, colour)] + comps,
+         "children": children}
+    return o
+
+
+def copyable(o):
+    """The control scheme panel is also copied at run time, and a RectTransform cannot be copied
+    yet (its anchored position is set before it sits on its copy): that panel's widgets go without
+    one and are placed by their local position."""
+    for c in o.get("components", []):
+        if c["type"] == "RectTransform" and "anchoredPosition" in c:
+            o["position"] = c["anchoredPosition"]
+    o["components"] = [c for c in o.get("components", []) if c["type"] != "RectTransform"]
+    for child in o.get("children", []):
+        copyable(child)
+
+
+HUD = "/Canvas"
+PAUSE = HUD + "/Pause"
+
+
+def build():
+    controls = ui("Controls", size=(1280, 720), comps=[{"type": "VehicleSettings"}], children=[
+        # Pedals and steering are held, not clicked: the window's pointer feeds them to the chase
+        # camera; clicks only switch views and reset the car.
+        button("Accelerate", None, (-90, 120), size=(120, 170), anchor=(1, 0), sprite="pedal_gas"),
+        button("Brake", None, (-240, 110), size=(120, 150), anchor=(1, 0), sprite="pedal_brake"),
+        button("Left", None, (110, 110), size=(130, 130), anchor=(0, 0), sprite="arrow_left"),
+        button("Right", None, (270, 110), size=(130, 130), anchor=(0, 0), sprite="arrow_right"),
+        button("HandBrake", None, (-390, 100), size=(100, 100), anchor=(1, 0), sprite="handbrake"),
+        button("CameraBtn", None, (-70, -180), [click("/MainCamera", "VehicleCamera", "CameraSwitch")],
+               size=(96, 96), anchor=(1, 1), sprite="camera"),
+        button("ResetBtn", None, (-70, -290), [click("/MainCamera", "VehicleCamera", "RestCar")],
+               size=(96, 96), anchor=(1, 1), sprite="reset"),
+        button("LightsBtn", None, (-70, -400), [click("/MainCamera", "VehicleCamera", "PoliceLightSwitch")],
+               size=(96, 96), anchor=(1, 1), sprite="siren"),
+    ])
+    dashboard = ui("Dashboard", (0, 90), (360, 180), (0.5, 0), children=[
+        ui("Tachometer", (0, 0), (180, 180), comps=[image("tachometer")], children=[
+            ui("Needle", (0, 0), (12, 80), comps=[image("needle")]),
+        ]),
+        ui("ShiftBar", (0, -80), (160, 14), comps=[image(None, (0.2, 0.8, 1, 1), fillAmount=1.0,
+                                                        fillDirection="LeftToRight")]),
+        ui("Speed", (-150, 0), (120, 60), comps=[text("0", 40)]),
+        ui("Gear", (150, 0), (80, 60), comps=[text("1", 40)]),
+    ])
+    timer = ui("Timer", (0, -50), (220, 70), (0.5, 1), active=False, children=[
+        ui("Icon", (-70, 0), (56, 56), comps=[image("clock")]),
+        ui("Seconds", (30, 0), (130, 60), comps=[text("60", 40, align="MiddleLeft")]),
+    ])
+    health = ui("Health", (180, -50), (300, 60), (0, 1), children=[
+        ui("Back", (0, 0), (260, 26), comps=[image(None, (0.1, 0.1, 0.1, 0.8))]),
+        ui("Bar", (0, 0), (256, 22), comps=[image(None, (0.2, 0.9, 0.3, 1), fillAmount=1.0,
+                                                  fillDirection="LeftToRight")]),
+        ui("Percent", (0, -30), (120, 30), comps=[text("100", 24)]),
+    ])
+    pause = panel("Pause", [{"type": "BaseUI"}], [
+        ui("Title", (0, 220), (600, 80), comps=[text("PAUSED", 56)]),
+        button("ResumeBtn", "Resume", (0, 100), [click(PAUSE, "BaseUI", "Resume")]),
+        button("ReplayBtn", "Replay", (0, 0), [click(PAUSE, "BaseUI", "Replay")]),
+        button("HomeBtn", "Home", (0, -100), [click(PAUSE, "BaseUI", "Home")]),
+        button("ControlsBtn", "Controls", (-260, -220), [click(PAUSE, "BaseUI", "VehicleSettingsClicked")]),
+        button("StoreBtn", "Store", (260, -220), [click(PAUSE, "BaseUI", "StoreBtnClicked")]),
+    ])
+    go = HUD + "/GameOver"
+    game_over = panel("GameOver", [{"type": "GameOverUI"}], [
+        ui("Title", (0, 220), (600, 80), comps=[text("GAME OVER", 56, (1, 0.3, 0.2, 1))]),
+        ui("Hint", (0, 110), (900, 60), comps=[text("", 28), {
+            "type": "GameOverHints", "isGameOver": True, "upgradeText": "upgrade vehicles ",
+            "text": ["Stay in your lane: kerbside obstacles cost health",
+                     "Green rings along the route pay a bonus",
+                     "Pick up the star for extra cash",
+                     "Slow down before junctions",
+                     "Pedestrians on the pavement end the run"]}]),
+        button("ReplayBtn", "Replay", (-160, -40), [click(go, "GameOverUI", "Replay")]),
+        button("HomeBtn", "Home", (160, -40), [click(go, "GameOverUI", "Home")]),
+        button("StoreBtn", "Store", (0, -160), [click(go, "GameOverUI", "StoreBtnClicked")]),
+    ])
+    lc = HUD + "/LevelComplete"
+    level_complete = panel("LevelComplete", [{
+        "type": "LevelCompleteUI",
+        "levelBonus_lbl": lc + "/LevelBonus/Value", "starCollectBonus_lbl": lc + "/StarBonus/Value",
+        "ringBonus_lbl": lc + "/RingBonus/Value", "totalBonus_lbl": lc + "/TotalBonus/Value",
+        "doubleBonusBtn": lc + "/DoubleBonusBtn"}], [
+        ui("Title", (0, 250), (700, 80), comps=[text("LEVEL COMPLETE", 56, (1, 0.85, 0.2, 1))]),
+    ] + [ui(n, (0, y), (600, 56), comps=[text(label, 30, align="MiddleLeft")],
+            children=[ui("Value", (200, 0), (160, 56), comps=[text("0", 30, align="MiddleRight")])])
+         for n, label, y in (("LevelBonus", "Level bonus", 150), ("StarBonus", "Star bonus", 90),
+                             ("RingBonus", "Ring bonus", 30), ("TotalBonus", "Total", -40))] + [
+        button("DoubleBonusBtn", "Double it", (0, -130), active=False),
+        button("NextBtn", "Next", (260, -240), [click(lc, "LevelCompleteUI", "NextPressed")]),
+        button("ReplayBtn", "Replay", (0, -240), [click(lc, "LevelCompleteUI", "Replay")]),
+        button("HomeBtn", "Home", (-260, -240), [click(lc, "LevelCompleteUI", "Home")]),
+    ])
+    cp = HUD + "/CrashPopUp"
+    crash = panel("CrashPopUp", [{
+        "type": "CrashPopUP", "levelManager": "/Levels", "msg": cp + "/Msg", "FreeMode": "/FreeMode",
+        "freeModeBtns": cp + "/FreeModeBtns", "CareerModeBtns": cp + "/CareerModeBtns"}], [
+        ui("Msg", (0, 150), (800, 80), comps=[text("Watch a video to continue?", 40)]),
+        ui("CareerModeBtns", size=(800, 120), children=[
+            button("ContinueBtn", "Continue", (-160, 0), [click(cp, "CrashPopUP", "RewardedVideo")]),
+            button("GiveUpBtn", "No thanks", (160, 0), [click(cp, "CrashPopUP", "BackBtn")]),
+        ]),
+        ui("FreeModeBtns", size=(800, 120), active=False, children=[
+            button("ContinueBtn", "Continue", (-260, 0), [click(cp, "CrashPopUP", "RewardedVideo")]),
+            button("BackBtn", "Keep roaming", (0, 0), [click(cp, "CrashPopUP", "BackBtn")]),
+            button("HomeBtn", "Home", (260, 0), [click(cp, "CrashPopUP", "btnHome")]),
+        ]),
+    ])
+    cs = HUD + "/ControlSettings"
+    control_settings = panel("ControlSettings", [{"type": "VehicleSettings"}], [
+        ui("Title", (0, 180), (700, 80), comps=[text("Choose your steering", 44)]),
+        button("ButtonsBtn", "Buttons", (-170, 0), [click(cs, "VehicleSettings", "ControlSelection", "buttons")],
+               size=(260, 120)),
+        button("TiltBtn", "Tilt", (170, 0), [click(cs, "VehicleSettings", "ControlSelection", "tilt")],
+               size=(260, 120)),
+    ])
+    copyable(control_settings)
+    store = panel("Store", [], [
+        ui("Title", (0, 250), (600, 80), comps=[text("STORE", 56)]),
+        ui("Info", (0, 0), (900, 200), comps=[text("Cash packs and vehicles", 32)]),
+    ])
+    free_offer = panel("FreeModeOffer", [{"type": "FreeModeLevelSelection"}], [
+        ui("Title", (0, 200), (700, 80), comps=[text("A passenger is waiting", 44)]),
+    ])
+    free_success = panel("FreeModeSuccess", [{"type": "FreeModeSuccess"}], [
+        ui("Title", (0, 200), (700, 80), comps=[text("RIDE COMPLETE", 52)]),
+        button("BackBtn", "Continue", (0, -200), [click(HUD + "/FreeModeSuccess", "FreeModeSuccess", "BackButtun")]),
+    ])
+    help_menu = panel("Help", [], [
+        ui("Title", (0, 250), (600, 80), comps=[text("HOW TO PLAY", 52)]),
+        ui("Body", (0, 40), (1000, 300), comps=[text(
+            "Drive to the yellow ring, wait for your passengers, then take them to the destination "
+            "before the time runs out. Pass the green rings and grab the star for a bonus.", 30)]),
+        button("CloseBtn", "Close", (0, -250), [click(HUD, "UIManager", "CloseHelp")]),
+    ])
+    hud_buttons = [
+        button("PauseBtn", None, (60, -60), [click(HUD, "UIManager", "GamePause")], size=(96, 96),
+               anchor=(0, 1), sprite="pause"),
+        button("HelpBtn", None, (-60, -60), [click(HUD, "UIManager", "ShowHelp")], size=(96, 96),
+               anchor=(1, 1), sprite="help"),
+        button("VehiclesBtn", None, (-180, -60), [click(PAUSE, "BaseUI", "StoreBtnClicked")], size=(96, 96),
+               anchor=(1, 1), sprite="garage"),
+    ]
+    manager = {
+        "type": "UIManager",
+        "gameOver": HUD + "/GameOver", "levelComplete": HUD + "/LevelComplete", "pause": PAUSE,
+        "controlSettings": cs, "controlsPanel": HUD + "/Controls", "crashedImg": HUD + "/CrashedImg",
+        "TimeImg": HUD + "/TimeUpImg", "crashPopUp": cp, "vehiclesBtn": HUD + "/VehiclesBtn",
+        "mainCam": "/MainCamera", "storeUI": HUD + "/Store", "freemodeLevelSelection": HUD + "/FreeModeOffer",
+        "freeModeSuccess": HUD + "/FreeModeSuccess", "helpMenu": HUD + "/Help", "istasktimerStart": False,
+    }
+    return {
+        "name": "Canvas",
+        "components": [{"type": "Canvas", "referenceSize": [1280, 720, 0]}, stretch(), manager],
+        "children": [controls, dashboard, timer, health,
+                     ui("CrashedImg", (0, 120), (520, 160), active=False, comps=[image("crashed")]),
+                     ui("TimeUpImg", (0, 120), (520, 160), active=False, comps=[image("time_up")])]
+        + hud_buttons + [pause, game_over, level_complete, crash, control_settings, store, free_offer,
+                         free_success, help_menu],
+    }
