@@ -17,6 +17,8 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kComfortBrake = 3.0f;  // m/s^2 planned for stopping at the end
 constexpr float kObstacleBrake = 4.5f;  // m/s^2 planned for stopping short of an obstacle
 constexpr float kObstacleGap = 4.0f;    // metres left between the bumper and what stands ahead
+constexpr float kBlockedTurnAngle = 0.5f;  // radians off the nose at which a blocked car backs off
+constexpr int kReverseFrames = 90;         // how long it backs off
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -43,21 +45,23 @@ float wheelBase(const VehicleController& vc) {
 
 Ref<SceneObject> Autopilot::playerCar() { return Engine::get().findWithTagFirst("Player"); }
 
-bool Autopilot::begin(SceneObject& car, Vec3 target) {
+bool Autopilot::begin(SceneObject& car, Vec3 target, bool stopThere) {
     car_ = Ref<SceneObject>(&car);
     controller_ = car.getComponent<VehicleController>();
     if (!controller_) return false;
     target_ = target;
+    stopThere_ = stopThere;
     path_.clear();
     path_.push_back(car.position());
     Ref<RoadNetwork> roads = Object::findSingle<RoadNetwork>();
     if (roads) {
         speedLimit_ = roads->speedLimit;
-        for (Vec3 p : roads->route(car.position(), target)) path_.push_back(p);
+        for (Vec3 p : roads->route(car.position(), target, car.forward())) path_.push_back(p);
     } else {
         path_.push_back(target);
     }
     segment_ = 0;
+    reverseFrames_ = 0;
     return true;
 }
 
@@ -134,17 +138,30 @@ void Autopilot::steer() {
     float bend = std::fabs(signedAngle(fwd, lookAhead(p, 25.0f + std::fabs(v)) - flat(p)));
     float bendSpeed = limit * clamp(1.0f - bend / (kPi * 0.6f), 0.3f, 1.0f);
     float remaining = remainingAlongRoute(p);
-    float stopSpeed = std::sqrt(2.0f * kComfortBrake * std::max(0.0f, remaining - 1.0f));
+    float stopSpeed = stopThere_ ? std::sqrt(2.0f * kComfortBrake * std::max(0.0f, remaining - 1.0f)) : limit;
     float obstacle = clearAhead(*car);
     float obstacleSpeed = std::sqrt(2.0f * kObstacleBrake * std::max(0.0f, obstacle - kObstacleGap));
     float want = std::min({limit, bendSpeed, stopSpeed, obstacleSpeed});
     // Sharp heading errors (a point behind the car) are taken slowly.
     if (std::fabs(alpha) > kPi / 2) want = std::min(want, 3.0f);
 
+    // Nosed up to something while the way lies off to one side (turning round in a street): back
+    // off with the wheel the other way, then try again.
+    bool blockedTurning = obstacleSpeed < 0.3f && std::fabs(v) < 0.5f && std::fabs(alpha) > kBlockedTurnAngle;
+    if (reverseFrames_ == 0 && blockedTurning) reverseFrames_ = kReverseFrames;
+    if (reverseFrames_ > 0) {
+        --reverseFrames_;
+        vc->steer = -(alpha >= 0 ? 1.0f : -1.0f);
+        vc->handBrake = false;
+        vc->accelForward = 0;
+        vc->accelBack = v < -3.0f ? 0.0f : 1.0f;
+        return;
+    }
+
     float error = want - v;
     vc->steer = steerInput;
     vc->handBrake = false;
-    if (arrived() || want < 0.3f) {
+    if ((stopThere_ && arrived()) || want < 0.3f) {
         vc->accelForward = 0;
         vc->accelBack = v > 0.5f ? 1.0f : 0.0f;
         vc->handBrake = v <= 0.5f;

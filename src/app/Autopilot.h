@@ -16,7 +16,8 @@ public:
     static constexpr float kArrivalRadius = 3;  // metres, measured in the ground plane
 
     // Plans a route for `car` (which carries a VehicleController) to `target`; false without one.
-    bool begin(SceneObject& car, Vec3 target);
+    // With `stopThere` false the car keeps its speed through the target (a gate on the way).
+    bool begin(SceneObject& car, Vec3 target, bool stopThere = true);
     // Sets the car's inputs for the next frame.
     void steer();
     // Lets go of every input.
@@ -40,4 +41,6 @@ private:
     std::size_t segment_ = 0;
     Vec3 target_;
     float speedLimit_ = 50;  // km/h
+    bool stopThere_ = true;
+    int reverseFrames_ = 0;  // frames left of backing off from what blocks a turn
 };

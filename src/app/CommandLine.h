@@ -11,6 +11,9 @@ struct HostOptions {
     std::string script;
     bool console = false;
     bool demo = false;
+    // --autoplay career:M:L: mission mode and level to play (0 when not asked for).
+    int autoplayMissionMode = 0;
+    int autoplayLevel = 0;
     bool verbose = false;
     std::optional<std::string> scene;
     std::optional<std::uint64_t> seed;

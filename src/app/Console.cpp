@@ -1,6 +1,7 @@
 #include "app/Console.h"
 
 #include "app/AdsCommands.h"
+#include "app/AutoplayCommands.h"
 #include "app/ConsoleCommands.h"
 #include "app/DriveCommands.h"
 #include "app/FrameRunner.h"
@@ -12,6 +13,7 @@ Console::Console(std::ostream& out) : out_(out) {
     ConsoleCommands::addBuiltins(*this);
     AdsCommands::add(*this);
     DriveCommands::add(*this);
+    AutoplayCommands::add(*this);
 }
 
 Console::~Console() { Log::removeSink(sinkId_); }

@@ -6,6 +6,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "app/CareerAutoplay.h"
 #include "app/Console.h"
 #include "app/FrameRunner.h"
 #include "app/ScriptRunner.h"
@@ -32,7 +33,7 @@ void HeadlessHost::setUp() {
     Log::setEcho(true, options_.verbose);
     Prefs::setCurrent(PrefsStore::open(options_.prefsPath));
     for (const std::string& root : options_.assetRoots) SceneManager::addAssetRoot(root);
-    bool scripted = !options_.script.empty();
+    bool scripted = !options_.script.empty() || options_.autoplayMissionMode > 0;
     std::uint64_t seed = options_.seed ? *options_.seed
                          : scripted    ? CommandLine::kScriptSeed
                                        : static_cast<std::uint64_t>(
@@ -52,6 +53,7 @@ int HeadlessHost::run() {
     if (!options_.script.empty()) return runScript(engine);
     if (options_.console) return runConsole(engine);
     if (options_.demo) return runDemo(engine);
+    if (options_.autoplayMissionMode > 0) return runAutoplay(engine);
     return runLive(engine);
 }
 
@@ -111,4 +113,22 @@ int HeadlessHost::runDemo(Engine& engine) {
               << objects << " objects\n";
     engine.appQuit();
     return 0;
+}
+
+int HeadlessHost::runAutoplay(Engine& engine) {
+    const int mode = options_.autoplayMissionMode;
+    const int level = options_.autoplayLevel;
+    const std::string scene = options_.scene ? *options_.scene : "GamePlay";
+    std::cout << "Curbside autoplay: career level " << level << " of mission mode " << mode << " in scene '" << scene
+              << "'\n";
+    CareerAutoplay::FrameStep step = [&engine] { FrameRunner::runFrame(engine); };
+    std::string why;
+    if (!CareerAutoplay::loadLevel(mode, level, scene, step, why)) {
+        std::cerr << "curbside: " << why << "\n";
+        return 1;
+    }
+    CareerAutoplay player;
+    CareerAutoplay::Outcome outcome = player.play(std::cout, step);
+    engine.appQuit();
+    return outcome.completed ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The headless host: sets up the store, asset roots, random seed and log echo from the command
 // line, then runs the game live (60 frames a second of real time), a script, the interactive
-// console or the short demo.
+// console, the short demo or a career level played by the autopilot.
 #include "app/CommandLine.h"
 
 class Engine;
@@ -19,6 +19,7 @@ private:
     int runScript(Engine& engine);
     int runConsole(Engine& engine);
     int runDemo(Engine& engine);
+    int runAutoplay(Engine& engine);
 
     HostOptions options_;
 };

@@ -25,7 +25,7 @@ SEED = 20240611
 BUILDING_LAYER = 8        # the chase camera pulls in when a building hides the car
 CAR_Y = 0.5               # car origin above the road with the suspension settled
 LEVELS = 30
-ASSUMED_SPEED = 8.0       # m/s: a careful driver's average through the city
+ASSUMED_SPEED = 10.0      # m/s: a careful driver's average through the city (36 km/h)
 BOARDING_SECONDS = 5.0
 
 
@@ -229,7 +229,7 @@ def pose_spot(a, b, t=50.0):
 
 # Start poses of the car, one per mission mode: in the right-hand lane mid-segment, facing along it.
 START_POSES = [pose_spot((4, 0), (4, 1)), pose_spot((0, 4), (1, 4)), pose_spot((4, 8), (4, 7))]
-CAR1_POSE = pose_spot((2, 0), (2, 1))
+CAR1_POSE = pose_spot((4, 4), (4, 5))  # the middle of the map: never far from any pick-up
 
 
 def lane_point(spot, h):
@@ -245,7 +245,7 @@ def choose_levels(rng):
     for k in range(LEVELS):
         target = 260 + k * (1400 - 260) / (LEVELS - 1)
         best = None
-        for _ in range(3000):
+        for _ in range(6000):
             pa, pb = rng.choice(edges)
             da, db = rng.choice(edges)
             if (pa, pb) == (da, db) or (pa, pb) in banned or (da, db) in banned:
@@ -255,6 +255,10 @@ def choose_levels(rng):
             q = cm.Spot(da, db, float(rng.randrange(35, 66, 5)))
             d = cm.plain_distance(p, q)
             if d <= last + 5:
+                continue
+            # The first levels of a mission pick up close to where its car starts; later ones farther
+            # (and the later missions' longer routes need a wider choice of pick-ups).
+            if approach(START_POSES[k // 10], p)[0] > 150 + 30 * (k % 10) + 100 * (k // 10):
                 continue
             score = abs(d - target)
             if best is None or score < best[0]:
@@ -292,9 +296,10 @@ def level_object(k, pickup, dest, kerb, reserved, rng):
     # TimeTocomplete: the mission timer starts as the level activates, with the car at its start
     # pose, so the clock covers the drive to the pick-up (the longer of the mission's start pose and
     # car 1's own pose), boarding, and the drive on through the rings and the star to the
-    # destination, at an assumed 8 m/s. That is multiplied by a slack factor that tightens from 2.0
-    # on the first level to 1.4 on the last, rounded up to whole seconds, and never below 30 s.
-    slack = 2.0 - 0.6 * k / (LEVELS - 1)
+    # destination, at an assumed 10 m/s. That is multiplied by a slack factor that tightens from 1.5
+    # on the first level to 1.15 on the last, rounded up to whole seconds, and never below 30 s. (The
+    # autopilot, which keeps to the speed limit, averages about 14 m/s on these routes.)
+    slack = 1.5 - 0.35 * k / (LEVELS - 1)
     road = max(length0, length1) + max(route_len, other_len)
     seconds = max(30, math.ceil((road / ASSUMED_SPEED + BOARDING_SECONDS) * slack))
 

@@ -41,48 +41,106 @@ int RoadNetwork::nearest(const std::vector<const RoadNode*>& nodes, Vec3 p) cons
     return best;
 }
 
-std::vector<Vec3> RoadNetwork::route(Vec3 from, Vec3 to) const {
+namespace {
+// Where a point meets a road: the road's two end nodes and the point's foot on it.
+struct RoadFoot {
+    int a = -1, b = -1;
+    Vec3 foot;
+};
+
+constexpr float kOffLaneWeight = 1.05f;
+
+Vec3 footOn(Vec3 a, Vec3 b, Vec3 p) {
+    Vec3 ab = b - a;
+    float len2 = ab.lengthSquared();
+    float t = len2 > 1e-6f ? std::clamp((p - a).dot(ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return a + ab * t;
+}
+}  // namespace
+
+std::vector<Vec3> RoadNetwork::route(Vec3 from, Vec3 to, Vec3 heading) const {
     std::vector<const RoadNode*> all = nodes();
-    int start = nearest(all, from);
-    int goal = nearest(all, to);
-    if (start < 0 || goal < 0) return {to};
+    if (all.empty()) return {to};
 
     // Edges by node index; a link to an object without a node is ignored.
     std::unordered_map<const SceneObject*, int> indexOf;
     for (std::size_t i = 0; i < all.size(); ++i) indexOf[&all[i]->object()] = static_cast<int>(i);
     std::vector<std::vector<int>> edges(all.size());
+    std::vector<std::pair<int, int>> roads;
     for (std::size_t i = 0; i < all.size(); ++i)
         for (const Ref<SceneObject>& l : all[i]->links) {
             auto it = l ? indexOf.find(l.get()) : indexOf.end();
             if (it == indexOf.end()) continue;
             edges[i].push_back(it->second);
             if (!all[i]->oneWay) edges[static_cast<std::size_t>(it->second)].push_back(static_cast<int>(i));
+            roads.emplace_back(static_cast<int>(i), it->second);
         }
-
-    // A* on ground-plane distances.
     auto pos = [&](int i) { return flat(all[static_cast<std::size_t>(i)]->object().position()); };
+
+    // The road a point lies on (the nearest one); a network without roads has only its nodes.
+    auto roadAt = [&](Vec3 p) {
+        RoadFoot best;
+        float bestDist = std::numeric_limits<float>::max();
+        for (auto [a, b] : roads) {
+            Vec3 f = footOn(pos(a), pos(b), flat(p));
+            float d = (flat(p) - f).lengthSquared();
+            if (d < bestDist) bestDist = d, best = {a, b, f};
+        }
+        if (best.a < 0) {
+            int n = nearest(all, p);
+            best = {n, n, pos(n)};
+        }
+        return best;
+    };
+    const RoadFoot start = roadAt(from);
+    const RoadFoot goal = roadAt(to);
+    Vec3 dir = flat(heading);
+    auto turnCost = [&](Vec3 way) {
+        return dir.lengthSquared() > 1e-6f && way.lengthSquared() > 1e-6f && way.dot(dir) < 0 ? kTurnRoundCost : 0.0f;
+    };
+
+    // Dijkstra from both ends of the start's road, each at what it takes to get there.
     std::vector<float> cost(all.size(), std::numeric_limits<float>::max());
     std::vector<int> came(all.size(), -1);
     using Item = std::pair<float, int>;
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    cost[static_cast<std::size_t>(start)] = 0;
-    open.push({Vec3::distance(pos(start), pos(goal)), start});
+    for (int end : {start.a, start.b}) {
+        Vec3 way = pos(end) - start.foot;
+        float c = way.length() + turnCost(way);
+        if (c < cost[static_cast<std::size_t>(end)]) cost[static_cast<std::size_t>(end)] = c, open.push({c, end});
+    }
     while (!open.empty()) {
-        int cur = open.top().second;
+        auto [c0, cur] = open.top();
         open.pop();
-        if (cur == goal) break;
+        if (c0 > cost[static_cast<std::size_t>(cur)]) continue;
         for (int next : edges[static_cast<std::size_t>(cur)]) {
-            float c = cost[static_cast<std::size_t>(cur)] + Vec3::distance(pos(cur), pos(next));
+            float c = c0 + Vec3::distance(pos(cur), pos(next));
             if (c >= cost[static_cast<std::size_t>(next)]) continue;
             cost[static_cast<std::size_t>(next)] = c;
             came[static_cast<std::size_t>(next)] = cur;
-            open.push({c + Vec3::distance(pos(next), pos(goal)), next});
+            open.push({c, next});
         }
     }
-    if (start != goal && came[static_cast<std::size_t>(goal)] < 0) return {to};
+
+    // Leave the roads at the better end of the target's road. The last stretch, straight at the
+    // target rather than in the lane, counts a little more: a tie goes to the way that keeps the lane.
+    int last = -1;
+    float bestCost = std::numeric_limits<float>::max();
+    for (int end : {goal.a, goal.b}) {
+        if (cost[static_cast<std::size_t>(end)] == std::numeric_limits<float>::max()) continue;
+        float c = cost[static_cast<std::size_t>(end)] + kOffLaneWeight * (flat(to) - pos(end)).length();
+        if (c < bestCost) bestCost = c, last = end;
+    }
+    // Along the start's own road, the target is reached straight when that is no longer.
+    bool sameRoad = (start.a == goal.a && start.b == goal.b) || (start.a == goal.b && start.b == goal.a);
+    if (sameRoad && start.a != start.b) {
+        Vec3 way = goal.foot - start.foot;
+        if (way.length() + turnCost(way) <= bestCost) return {to};
+    }
+    if (last < 0) return {to};
 
     std::vector<int> path;
-    for (int i = goal; i >= 0; i = i == start ? -1 : came[static_cast<std::size_t>(i)]) path.push_back(i);
+    for (int i = last; i >= 0; i = came[static_cast<std::size_t>(i)]) path.push_back(i);
     std::reverse(path.begin(), path.end());
 
     // Each node's waypoint sits in the lane: right of the road arriving at it and of the one
@@ -90,7 +148,7 @@ std::vector<Vec3> RoadNetwork::route(Vec3 from, Vec3 to) const {
     std::vector<Vec3> out;
     for (std::size_t k = 0; k < path.size(); ++k) {
         Vec3 p = all[static_cast<std::size_t>(path[k])]->object().position();
-        Vec3 in = k > 0 ? pos(path[k]) - pos(path[k - 1]) : Vec3{};
+        Vec3 in = k > 0 ? pos(path[k]) - pos(path[k - 1]) : pos(path[k]) - start.foot;
         Vec3 outDir = k + 1 < path.size() ? pos(path[k + 1]) - pos(path[k]) : flat(to - p);
         Vec3 side = (in.lengthSquared() > 1e-6f ? rightOf(in) : Vec3{}) +
                     (outDir.lengthSquared() > 1e-6f ? rightOf(outDir) : Vec3{});

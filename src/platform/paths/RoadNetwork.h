@@ -13,9 +13,16 @@ public:
     float laneOffset = 1.75f;  // metres right of a road's centre line
     float speedLimit = 50;     // km/h
 
-    // Waypoints in the lane from near `from` to `to`, `to` itself last. Without nodes, or when the
-    // nodes near the two points are not connected, the route is `to` alone.
-    std::vector<Vec3> route(Vec3 from, Vec3 to) const;
+    // Extra cost (metres) of starting a route by turning round: a car mid-road goes on to the end
+    // ahead unless the way back is this much shorter.
+    static constexpr float kTurnRoundCost = 100;
+
+    // Waypoints in the lane from near `from` to `to`, `to` itself last. The route joins the roads at
+    // an end of the road the start lies on (the end ahead of `heading` when one is given) and leaves
+    // them at an end of the road the target lies on; a target further along the start's own road is
+    // reached straight. Without nodes, or when the two roads are not connected, the route is `to`
+    // alone.
+    std::vector<Vec3> route(Vec3 from, Vec3 to, Vec3 heading = {}) const;
     // The nodes below this object, in scene order.
     std::vector<const RoadNode*> nodes() const;
 

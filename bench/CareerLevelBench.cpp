@@ -1,0 +1,93 @@
+// A career level played headless by the autopilot: how many times faster than real time it
+// simulates, and the peak memory of the game with the city scene loaded. Figures, not thresholds.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/CareerAutoplay.h"
+#include "app/FrameRunner.h"
+#include "gameplay/LevelManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Reflect.h"
+#include "platform/prefs/MemoryPrefs.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/SceneManager.h"
+
+namespace {
+// The process's peak resident set (VmHWM), in megabytes; 0 when it cannot be read.
+double peakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) != 0) continue;
+        std::istringstream in(line.substr(6));
+        double kilobytes = 0;
+        in >> kilobytes;
+        return kilobytes / 1024.0;
+    }
+    return 0;
+}
+
+struct GameSetUp {
+    GameSetUp() {
+        Reflect::resetStatics();
+        Log::setEcho(false, false);
+        Prefs::setCurrent(std::make_unique<MemoryPrefs>());
+        SceneManager::clearExtraAssetRoots();
+        SceneManager::addAssetRoot(CURBSIDE_SOURCE_DIR "/assets");
+        Random::seed(1);
+    }
+};
+
+// The headless game's peak memory with "GamePlay" loaded and one frame run.
+void BM_GamePlayPeakMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        GameSetUp setUp;
+        Engine engine;
+        if (!SceneManager::loadNow("GamePlay")) {
+            state.SkipWithError("cannot load GamePlay");
+            return;
+        }
+        FrameRunner::runFrame(engine);
+        benchmark::DoNotOptimize(engine.sceneName());
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_GamePlayPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Level 1 of mission mode 1 in "GamePlay", from the load to the level complete panel.
+void BM_CareerLevelRealTimeFactor(benchmark::State& state) {
+    double game = 0, wall = 0;
+    for (auto _ : state) {
+        GameSetUp setUp;
+        Engine engine;
+        CareerAutoplay::FrameStep step = [&engine] { FrameRunner::runFrame(engine); };
+        std::string why;
+        if (!CareerAutoplay::loadLevel(1, 1, "GamePlay", step, why)) {
+            state.SkipWithError(("cannot load GamePlay: " + why).c_str());
+            return;
+        }
+        Ref<LevelManager> manager = Object::findSingle<LevelManager>();
+        if (!manager || !manager->currlevel) {
+            state.SkipWithError("GamePlay has no career level yet (the city scene is still a placeholder)");
+            return;
+        }
+        std::ostringstream out;
+        CareerAutoplay player;
+        CareerAutoplay::Outcome outcome = player.play(out, step);
+        if (!outcome.completed) {
+            state.SkipWithError(("level 1 of mission mode 1 did not complete: " + outcome.failure).c_str());
+            return;
+        }
+        game += outcome.gameSeconds;
+        wall += outcome.wallSeconds;
+        state.SetIterationTime(outcome.wallSeconds);
+    }
+    state.counters["game_s"] = benchmark::Counter(game, benchmark::Counter::kAvgIterations);
+    state.counters["x_real_time"] = wall > 0 ? game / wall : 0;
+}
+BENCHMARK(BM_CareerLevelRealTimeFactor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+}  // namespace
