@@ -51,18 +51,6 @@ def panel(name, comps, children, colour=(0, 0, 0, 0.7)):
     return o
 
 
-def copyable(o):
-    """The control scheme panel is also copied at run time, and a RectTransform cannot be copied
-    yet (its anchored position is set before it sits on its copy): that panel's widgets go without
-    one and are placed by their local position."""
-    for c in o.get("components", []):
-        if c["type"] == "RectTransform" and "anchoredPosition" in c:
-            o["position"] = c["anchoredPosition"]
-    o["components"] = [c for c in o.get("components", []) if c["type"] != "RectTransform"]
-    for child in o.get("children", []):
-        copyable(child)
-
-
 HUD = "/Canvas"
 PAUSE = HUD + "/Pause"
 
@@ -163,7 +151,6 @@ def build():
         button("TiltBtn", "Tilt", (170, 0), [click(cs, "VehicleSettings", "ControlSelection", "tilt")],
                size=(260, 120)),
     ])
-    copyable(control_settings)
     store = panel("Store", [], [
         ui("Title", (0, 250), (600, 80), comps=[text("STORE", 56)]),
         ui("Info", (0, 0), (900, 200), comps=[text("Cash packs and vehicles", 32)]),
