@@ -14,6 +14,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HoldButton.h"
 
 namespace {
 using Result = Console::Result;
@@ -213,6 +214,25 @@ Result cmdPress(Console&, const Words& w) {
     return Result::ok();
 }
 
+// A finger going down on a held button (a pedal) and staying there, or lifting from it.
+Result cmdHold(Console&, const Words& w) {
+    const bool down = w[0].text == "hold";
+    if (w.size() != 2) return usage(down ? "hold PATH" : "release PATH");
+    SceneObject* object = nullptr;
+    Component* component = nullptr;
+    if (Result r = evaluateObject(w[1], object, component); r.outcome != Result::Outcome::Ok) return r;
+    Ref<HoldButton> button = object->getComponent<HoldButton>();
+    if (!button) return Result::error("no HoldButton on " + w[1].text);
+    if (down) {
+        if (!object->activeInHierarchy()) return Result::failed("button " + w[1].text + " is not active");
+        if (!button->interactable) return Result::failed("button " + w[1].text + " is not interactable");
+        if (!button->pressDown()) return Result::failed("button " + w[1].text + " is already held");
+    } else if (!button->release()) {
+        return Result::failed("button " + w[1].text + " is not held");
+    }
+    return Result::ok();
+}
+
 // The left side of get and expect: an expression (or a literal), never a secret.
 Result readLeft(const ConsoleWord& word, Value& out) {
     if (!word.quoted && ValueParser::isExpression(word.text)) {
@@ -407,6 +427,8 @@ void ConsoleCommands::addBuiltins(Console& c) {
     c.addCommand("wait", cmdWait);
     c.addCommand("call", cmdCall);
     c.addCommand("press", cmdPress);
+    c.addCommand("hold", cmdHold);
+    c.addCommand("release", cmdHold);
     c.addCommand("get", cmdGet);
     c.addCommand("set", cmdSet);
     c.addCommand("expect", cmdExpect);

@@ -45,6 +45,17 @@ def button(name, label, pos, on_click=(), size=(220, 88), anchor=(0.5, 0.5), spr
     return ui(name, pos, size, anchor, comps, kids, active)
 
 
+def hold_button(name, pos, on_down, on_up, size, anchor, sprite):
+    """A pedal or steering arrow: held down, not clicked."""
+    comps = [image(sprite), {"type": "HoldButton", "onDown": list(on_down), "onUp": list(on_up)}]
+    return ui(name, pos, size, anchor, comps)
+
+
+def drive(handler, down, up):
+    """A held control of the chase camera: `handler` with `down` while held and `up` once let go."""
+    return [click("/MainCamera", "VehicleCamera", handler, down)], [click("/MainCamera", "VehicleCamera", handler, up)]
+
+
 def panel(name, comps, children, colour=(0, 0, 0, 0.7)):
     o = {"name": name, "active": False, "components": [stretch(), image(None, colour)] + comps,
          "children": children}
@@ -57,13 +68,12 @@ PAUSE = HUD + "/Pause"
 
 def build():
     controls = ui("Controls", size=(1280, 720), comps=[{"type": "VehicleSettings"}], children=[
-        # Pedals and steering are held, not clicked: the window's pointer feeds them to the chase
-        # camera; clicks only switch views and reset the car.
-        button("Accelerate", None, (-90, 120), size=(120, 170), anchor=(1, 0), sprite="pedal_gas"),
-        button("Brake", None, (-240, 110), size=(120, 150), anchor=(1, 0), sprite="pedal_brake"),
-        button("Left", None, (110, 110), size=(130, 130), anchor=(0, 0), sprite="arrow_left"),
-        button("Right", None, (270, 110), size=(130, 130), anchor=(0, 0), sprite="arrow_right"),
-        button("HandBrake", None, (-390, 100), size=(100, 100), anchor=(1, 0), sprite="handbrake"),
+        # Pedals and steering are held: full input while a finger is on them, none once it lifts.
+        hold_button("Accelerate", (-90, 120), *drive("CarAccelForward", 1.0, 0.0), (120, 170), (1, 0), "pedal_gas"),
+        hold_button("Brake", (-240, 110), *drive("CarAccelBack", 1.0, 0.0), (120, 150), (1, 0), "pedal_brake"),
+        hold_button("Left", (110, 110), *drive("CarSteer", -1.0, 0.0), (130, 130), (0, 0), "arrow_left"),
+        hold_button("Right", (270, 110), *drive("CarSteer", 1.0, 0.0), (130, 130), (0, 0), "arrow_right"),
+        hold_button("HandBrake", (-390, 100), *drive("CarHandBrake", True, False), (100, 100), (1, 0), "handbrake"),
         button("CameraBtn", None, (-70, -180), [click("/MainCamera", "VehicleCamera", "CameraSwitch")],
                size=(96, 96), anchor=(1, 1), sprite="camera"),
         button("ResetBtn", None, (-70, -290), [click("/MainCamera", "VehicleCamera", "RestCar")],

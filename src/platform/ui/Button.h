@@ -40,7 +40,6 @@ private:
         bool ownerBound = false;  // skip when the owner is gone
         std::string handler;      // by name on the owner, when set
     };
-    static void run(const ClickTarget& click);
     static void run(const Listener& listener);
 
     std::vector<ClickTarget> clickTargets_;
