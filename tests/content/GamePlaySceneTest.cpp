@@ -207,6 +207,7 @@ TEST_F(GamePlayScene, EveryLevelHasTheMissionStructure) {
             Ref<Animator> anim = p->getComponent<Animator>();
             ASSERT_TRUE(anim);
             EXPECT_EQ(anim->controller, "Civilian");
+            EXPECT_TRUE(anim->declares("CanWalk"));
             EXPECT_NE(p->tag, "Hurdles");
             EXPECT_TRUE(p->getComponent<MeshRenderer>());
             float d = RoadGraph::length(p->position() - mission->startPointCarPosition->position());

@@ -397,7 +397,7 @@ def dist_from(spot, node):
 def person(name, p, yaw, sex, rng, animator_enabled=False):
     material = rng.choice(("ClothRed", "ClothBlue", "ClothGreen", "ClothYellow", "ClothDark"))
     return obj(name, (p[0], 0.9, p[1]), (0, yaw % 360, 0), (0.6, 0.9, 0.6), comps=[
-        {"type": "Animator", "controller": "Civilian", "enabled": animator_enabled},
+        {"type": "Animator", "controller": "Civilian", "parameters": ["CanWalk"], "enabled": animator_enabled},
         {"type": "CapsuleCollider"},
         mesh("capsule", material),
     ])

@@ -19,6 +19,10 @@ bool Animator::getBool(std::string name) const {
     return false;
 }
 
+bool Animator::declares(std::string name) const {
+    return std::find(parameters.begin(), parameters.end(), name) != parameters.end();
+}
+
 void Animator::setTrigger(std::string name) {
     if (firedTriggers.size() >= kTriggerRecordLimit) firedTriggers.erase(firedTriggers.begin());
     firedTriggers.push_back(name);
@@ -33,9 +37,11 @@ bool Animator::isTriggerSet(std::string name) const {
 
 REGISTER_CLASS(Animator, Behaviour) {
     c.field("controller", &Animator::controller);
+    c.field("parameters", &Animator::parameters);
     c.field("firedTriggers", &Animator::firedTriggers);
     c.handler("setBool", &Animator::setBool);
     c.handler("getBool", &Animator::getBool);
+    c.handler("declares", &Animator::declares);
     c.handler("setTrigger", &Animator::setTrigger);
     c.handler("resetTrigger", &Animator::resetTrigger);
     c.handler("isTriggerSet", &Animator::isTriggerSet);

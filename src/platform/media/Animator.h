@@ -13,11 +13,13 @@ public:
     static constexpr std::size_t kTriggerRecordLimit = 256;
 
     std::string controller;               // the animation controller's name
+    std::vector<std::string> parameters;  // the boolean parameters its controller declares ("CanWalk")
     std::vector<std::string> firedTriggers;  // every setTrigger, oldest first (the latest kept)
 
     void setBool(std::string name, bool value);
     // False for a parameter never set.
     bool getBool(std::string name) const;
+    bool declares(std::string name) const;
 
     // Sets a trigger; it stays set until reset (no states consume it headless).
     void setTrigger(std::string name);
