@@ -287,7 +287,7 @@ const std::vector<std::string>& SceneManager::buildList() {
     // The game's shared materials are defined with its scene list, before any scene names them.
     if (fs::path materials = s.gameRoot / "materials.json"; fs::exists(materials)) {
         std::string error;
-        if (!MaterialLibrary::loadFile(materials.string(), error)) Log::errorf("{}: {}", materials.string(), error);
+        if (!MaterialLibrary::loadFile(materials.string(), error)) Log::error(error);  // it names the file
     }
     fs::path file = s.gameRoot / "build.json";
     std::string text, why;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "platform/media/MaterialLibrary.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneTestKit.h"
 
@@ -163,4 +164,22 @@ TEST_F(SceneManagerTest, TemplatesAreCachedUntilUnusedOrReset) {
     ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
     SceneManager::releaseUnusedAssets();
     EXPECT_FALSE(prefab);
+}
+
+TEST_F(SceneManagerTest, TheGamesSharedMaterialsComeWithItsSceneList) {
+    LogCapture log;
+    write("build.json", R"(["Only"])");
+    write("materials.json", R"({"materials": [{"name": "Kerb", "colour": [0.5, 0.5, 0.5, 1]}]})");
+    SceneManager::setGameAssetRoot(scratch);
+    EXPECT_EQ(SceneManager::buildList(), std::vector<std::string>{"Only"});
+    ASSERT_TRUE(MaterialLibrary::find("Kerb"));
+    EXPECT_EQ(MaterialLibrary::find("Kerb")->colour, (Colour{0.5f, 0.5f, 0.5f, 1}));
+
+    // A bad file is one error line naming it, and the scene list still reads.
+    write("materials.json", R"({"materials": [{"colour": [1, 0, 0]}]})");
+    SceneManager::setGameAssetRoot(scratch);
+    EXPECT_EQ(SceneManager::buildList().size(), 1u);
+    EXPECT_TRUE(log.containsError("materials.json: materials[0]"));
+    SceneManager::setGameAssetRoot(CURBSIDE_SOURCE_DIR "/assets");
+    MaterialLibrary::reset(true);
 }
