@@ -6,15 +6,14 @@
 #include <string>
 
 #include "platform/media/MaterialLibrary.h"
+#include "platform/prefs/TempDir.h"
 
 namespace {
 struct MaterialLibraryFile : ::testing::Test {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "curbside_materials_test.json";
+    TempDir dir;  // the tests of this suite run side by side, each with its own file
+    std::filesystem::path path = dir.file("materials.json");
 
-    ~MaterialLibraryFile() override {
-        std::filesystem::remove(path);
-        MaterialLibrary::reset(/*forgetDefinitions=*/true);
-    }
+    ~MaterialLibraryFile() override { MaterialLibrary::reset(/*forgetDefinitions=*/true); }
     void write(const std::string& text) { std::ofstream(path) << text; }
 };
 
