@@ -6,7 +6,7 @@
 
 void Level::DisableAllTask() {
     for (const Ref<SceneObject>& task : TaskList)
-        if (task) task->setActive(false);
+        setActiveIfSet(task, false);
 }
 
 void Level::AssignNextTask() {

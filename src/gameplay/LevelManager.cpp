@@ -30,7 +30,7 @@ void LevelManager::onCreate() {
     Log::debugf(" Name {}", Constants::modeText(Constants::gameMode));
     switch (Constants::gameMode) {
         case Constants::GameMode::Career:
-            if (FreeMode) FreeMode->setActive(false);
+            setActiveIfSet(FreeMode, false);
             CheckLevelToEnable();
             if (SceneObject* second = object().child(1)) second->setActive(false);
             break;
@@ -74,14 +74,14 @@ void LevelManager::CheckLevelToEnable() {
 
 void LevelManager::ChangeSkyBox() {
     int theme = UIController::SelectedMissionMode;
-    if (rain) rain->setActive(false);
+    setActiveIfSet(rain, false);
     if (Constants::gameMode == Constants::GameMode::Free) theme = Random::range(1, 4);
     switch (theme) {
         case 1: setSky(0, sunny); break;
         case 2: setSky(1, night); break;
         case 3:
             setSky(2, rainy);
-            if (rain) rain->setActive(true);
+            setActiveIfSet(rain, true);
             break;
         default: break;
     }

@@ -38,9 +38,6 @@ Ref<Animator> pedestrianAnimator(SceneObject& o) {
     return o.getComponent<Animator>();
 }
 
-void show(const Ref<SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
 }  // namespace
 
 void PlayerController::onStart() {
@@ -165,10 +162,10 @@ void PlayerController::GameOver(bool isTime) {
     DisablePlayerControls();
     if (vehicleCamera) vehicleCamera->isEndingPoint = true;
     if (ui_manager) {
-        show(isTime ? ui_manager->TimeImg : ui_manager->crashedImg, true);
+        setActiveIfSet(isTime ? ui_manager->TimeImg : ui_manager->crashedImg, true);
     }
     if (TimeManage::instance) TimeManage::instance->PauseTime();
-    if (ui_manager) show(ui_manager->vehiclesBtn, false);
+    if (ui_manager) setActiveIfSet(ui_manager->vehiclesBtn, false);
     if (soundController) {
         soundController->CarCrashSoundPlay();
         soundController->CrashSound();

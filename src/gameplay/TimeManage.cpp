@@ -25,7 +25,7 @@ void TimeManage::StartTime(float limit) {
         totalTime = limit;
         remainingTime = limit;
     }
-    if (timeObject) timeObject->setActive(true);
+    setActiveIfSet(timeObject, true);
     // A level activated while the scene was still being built may start us before our onCreate.
     if (!timeCounterText) fetchLabel();
     updateUI();
@@ -47,7 +47,7 @@ void TimeManage::RestTime(float newTime) {
 
 void TimeManage::StopTime() {
     stopAllRoutines();
-    if (timeObject) timeObject->setActive(false);
+    setActiveIfSet(timeObject, false);
 }
 
 void TimeManage::updateUI() {

@@ -47,7 +47,7 @@ void levelLimoSimulator::onEnable() {
         start->setActive(true);
         if (SceneObject* ring = start->findChild(ObjectNames::kYellowRingPaint)) ring->setActive(true);
     }
-    if (destination) destination->setActive(false);
+    setActiveIfSet(destination, false);
     // The level may be activated while the scene is still being built, before the timer published itself.
     if (!TimeManage::instance) TimeManage::instance = object().root().getComponent<TimeManage>();
     if (TimeManage::instance)
@@ -152,9 +152,9 @@ void levelLimoSimulator::alightingDone() {
         object().setActive(false);
         if (levelmanager) {
             levelmanager->currlevel = {};
-            if (levelmanager->FreeMode) levelmanager->FreeMode->setActive(true);
+            setActiveIfSet(levelmanager->FreeMode, true);
         }
-        if (ui_manager && ui_manager->freeModeSuccess) ui_manager->freeModeSuccess->setActive(true);
+        if (ui_manager) setActiveIfSet(ui_manager->freeModeSuccess, true);
     } else if (ui_manager) {
         ui_manager->DelayPopUpShow("LevelComplete", 0);
     } else {

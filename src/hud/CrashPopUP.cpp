@@ -16,9 +16,6 @@
 #include "vehicle/VehicleCamera.h"
 
 namespace {
-void show(const Ref<SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
 
 // The car was made kinematic when it was wrecked; it must move again before it is handed back.
 void releaseCar(const Ref<PlayerController>& player) {
@@ -29,8 +26,8 @@ void releaseCar(const Ref<PlayerController>& player) {
 
 void CrashPopUP::onEnable() {
     const bool inProgress = levelManager && levelManager->currlevel;
-    show(CareerModeBtns, inProgress);
-    show(freeModeBtns, !inProgress);
+    setActiveIfSet(CareerModeBtns, inProgress);
+    setActiveIfSet(freeModeBtns, !inProgress);
 }
 
 void CrashPopUP::RewardedVideo() {
@@ -49,8 +46,8 @@ void CrashPopUP::clearCrashView() {
     uiManager = Object::findSingle<UIManager>();
     vehicleCamera = Object::findSingle<VehicleCamera>();
     if (uiManager) {
-        show(uiManager->crashedImg, false);
-        show(uiManager->TimeImg, false);
+        setActiveIfSet(uiManager->crashedImg, false);
+        setActiveIfSet(uiManager->TimeImg, false);
     }
     if (vehicleCamera) vehicleCamera->isEndingPoint = false;
 }
@@ -89,7 +86,7 @@ void CrashPopUP::BackBtn() {
         levelManager->currlevel->object().setActive(false);
         levelManager->currlevel = nullptr;
     }
-    show(FreeMode, true);
+    setActiveIfSet(FreeMode, true);
     object().setActive(false);
 }
 

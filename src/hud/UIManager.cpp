@@ -16,12 +16,6 @@
 #include "state/PrefKeys.h"
 #include "vehicle/VehicleCamera.h"
 
-namespace {
-void show(const Ref<SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-}  // namespace
-
 void UIManager::onCreate() {
     isInvinsible = false;
     vehicleCamera = Object::findSingle<VehicleCamera>();
@@ -59,18 +53,18 @@ void UIManager::EnableCarControlls() {
         if (auto controller = car.getComponent<VehicleController>()) controller->activeControl = true;
     }
     istasktimerStart = false;
-    show(controlsPanel, true);
+    setActiveIfSet(controlsPanel, true);
     if (soundController) soundController->GreetingSound(-1);
 }
 
-void UIManager::TaskTimerShow() { show(controlsPanel, false); }
+void UIManager::TaskTimerShow() { setActiveIfSet(controlsPanel, false); }
 
 void UIManager::GameOver() {
     if (AdsManager::Instance) AdsManager::Instance->ShowInterstitial();
     if (isGameOver) return;
     isGameOver = true;
     Time::setTimeScale(0);
-    show(gameOver, true);
+    setActiveIfSet(gameOver, true);
     if (soundController) soundController->GameOverSound();
     if (vehicleCamera) vehicleCamera->CameraSwitch();
     Prefs::current().setInt(PrefKeys::kIsPlayerDieOnce, 0);
@@ -79,34 +73,34 @@ void UIManager::GameOver() {
 
 void UIManager::LevelComplete() {
     Time::setTimeScale(0);
-    show(levelComplete, true);
+    setActiveIfSet(levelComplete, true);
     if (soundController) soundController->LevelCompleteSound();
 }
 
 void UIManager::GamePause() {
     if (AdsManager::Instance) AdsManager::Instance->ShowInterstitial();
-    show(mainCam, false);
+    setActiveIfSet(mainCam, false);
     Time::setTimeScale(0);
-    show(pause, true);
+    setActiveIfSet(pause, true);
 }
 
-void UIManager::MainCamStatus(bool val) { show(mainCam, val); }
+void UIManager::MainCamStatus(bool val) { setActiveIfSet(mainCam, val); }
 
 void UIManager::ShowHelp() {
     Time::setTimeScale(0);
-    show(helpMenu, true);
+    setActiveIfSet(helpMenu, true);
 }
 
 void UIManager::CloseHelp() {
     Time::setTimeScale(1);
-    show(helpMenu, false);
+    setActiveIfSet(helpMenu, false);
 }
 
 void UIManager::VideoPopUpDelay() { invoke("WatchVideoPopUpShow", 4.0f); }
 
 void UIManager::WatchVideoPopUpShow() {
-    show(crashPopUp, true);
-    show(vehiclesBtn, false);
+    setActiveIfSet(crashPopUp, true);
+    setActiveIfSet(vehiclesBtn, false);
 }
 
 void UIManager::DelayPopUpShow(std::string val, float timeVal) {

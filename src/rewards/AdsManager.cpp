@@ -17,12 +17,12 @@ void AdsManager::onCreate() {
     AdNetwork::onPause(false);
     if (Prefs::current().getString(PrefKeys::kConsentSet) == "true") {
         bool granted = Prefs::current().getString(PrefKeys::kConsentValue) == "true";
-        if (consentCanvas) consentCanvas->setActive(false);
+        setActiveIfSet(consentCanvas, false);
         AdNetwork::setConsent(granted);
         startNetwork();
         return;
     }
-    if (consentCanvas) consentCanvas->setActive(true);
+    setActiveIfSet(consentCanvas, true);
 }
 
 void AdsManager::onAppPause(bool paused) { AdNetwork::onPause(paused); }
@@ -31,7 +31,7 @@ void AdsManager::OnClickYesConsent() { answerConsent(true); }
 void AdsManager::OnClickNoConsent() { answerConsent(false); }
 
 void AdsManager::answerConsent(bool granted) {
-    if (consentCanvas) consentCanvas->setActive(false);
+    setActiveIfSet(consentCanvas, false);
     Prefs::current().setString(PrefKeys::kConsentSet, "true");
     Prefs::current().setString(PrefKeys::kConsentValue, granted ? "true" : "false");
     AdNetwork::setConsent(granted);

@@ -21,7 +21,7 @@ constexpr const char* kPedestrianController = "Civilian";
 void HealthManager::onStart() { ResetHealth(); }
 
 void HealthManager::ResetHealth() {
-    if (smoke) smoke->setActive(false);
+    setActiveIfSet(smoke, false);
     currentHeath = totalHeath;
     // The bar clamps, so any total of a point or more reads as full.
     if (HeathImage) HeathImage->setFillAmount(totalHeath);
@@ -46,7 +46,7 @@ float HealthManager::countHit(SceneObject& hit, Ref<Collider> hitCollider) {
     if (auto animator = hit.getComponent<Animator>(); animator && animator->controller == kPedestrianController)
         currentHeath = 0;
 
-    if (smoke) smoke->setActive(currentHeath <= 1);
+    setActiveIfSet(smoke, currentHeath <= 1);
 
     if (currentHeath <= 0) {
         currentHeath = 0;

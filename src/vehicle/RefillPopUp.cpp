@@ -29,12 +29,12 @@ void RefillPopUp::open(bool atStation) {
     Ref<RefillTank_Manager> tank = RefillTank_Manager::instance;
     const float left = tank ? tank->remainingFuel : 0.0f;
     if (left <= 0) {
-        if (emptyFuel) emptyFuel->setActive(true);
-        if (pump) pump->setActive(false);
+        setActiveIfSet(emptyFuel, true);
+        setActiveIfSet(pump, false);
         price = kFullPrice;
     } else {
-        if (emptyFuel) emptyFuel->setActive(false);
-        if (pump) pump->setActive(true);
+        setActiveIfSet(emptyFuel, false);
+        setActiveIfSet(pump, true);
         const float capacity = tank->maxFeul;
         const int percentLeft = capacity > 0 ? static_cast<int>(left / capacity * 100) : 0;
         price = kFullPrice - percentLeft;
@@ -51,7 +51,7 @@ void RefillPopUp::open(bool atStation) {
 
 void RefillPopUp::Buy() {
     if (Constants::GetTotalCash() < price) {
-        if (notEnoughCoinPopUp) notEnoughCoinPopUp->setActive(true);
+        setActiveIfSet(notEnoughCoinPopUp, true);
         return;
     }
     Constants::SetTotalCash(-price);
@@ -100,7 +100,7 @@ void RefillPopUp::rewardRefill() {
 }
 
 void RefillPopUp::activePumpImage() {
-    if (pumpObject) pumpObject->setActive(true);
+    setActiveIfSet(pumpObject, true);
 }
 
 REGISTER_CLASS(RefillPopUp, Behaviour) {

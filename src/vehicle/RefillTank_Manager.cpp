@@ -16,7 +16,7 @@ constexpr float kResumeShortfall = 20;
 }  // namespace
 
 void RefillTank_Manager::onCreate() {
-    if (fuelDisplayer) fuelDisplayer->setActive(false);
+    setActiveIfSet(fuelDisplayer, false);
     if (!Constants::isFreeMode(Constants::gameMode)) return;
 
     if (fuelPopUp) RefillPopUp::instance = fuelPopUp->getComponent<RefillPopUp>();
@@ -41,7 +41,7 @@ void RefillTank_Manager::ConsumeFuel(float fuel) {
         maxFeul = fuel;
         remainingFuel = fuel;
     }
-    if (fuelDisplayer) fuelDisplayer->setActive(true);
+    setActiveIfSet(fuelDisplayer, true);
     updateUI();
     // Only one drain ever runs: a second beside it would use two units a second.
     stopDrain();
@@ -49,7 +49,7 @@ void RefillTank_Manager::ConsumeFuel(float fuel) {
 }
 
 void RefillTank_Manager::StopConsumingFuel() {
-    if (fuelDisplayer) fuelDisplayer->setActive(false);
+    setActiveIfSet(fuelDisplayer, false);
     stopDrain();
 }
 

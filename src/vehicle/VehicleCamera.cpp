@@ -106,8 +106,8 @@ void VehicleCamera::CarShift(bool Shifting) {
 void VehicleCamera::SetButtonsPosition() {
     const bool tilt = Constants::GetVehicleControl() == "tilt";
     v_Control = tilt ? vehicleConrtrol::TiltControl : vehicleConrtrol::ButtonsControl;
-    if (leftBtn) leftBtn->setActive(!tilt);
-    if (rightBtn) rightBtn->setActive(!tilt);
+    setActiveIfSet(leftBtn, !tilt);
+    setActiveIfSet(rightBtn, !tilt);
     if (backBtn) setLocalX(*backBtn, tilt ? kTiltBackX : kButtonsBackX);
 }
 

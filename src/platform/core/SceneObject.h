@@ -160,3 +160,8 @@ private:
     bool templateAsset_ = false;
     int sceneId_ = -1;  // set on roots by the engine
 };
+
+// Shows or hides an object that the scene may leave unset (an optional panel or widget).
+inline void setActiveIfSet(const Ref<SceneObject>& object, bool active) {
+    if (SceneObject* o = object.get()) o->setActive(active);
+}
