@@ -24,6 +24,13 @@ struct FreshRun {
     FreshRun& operator=(const FreshRun&) = delete;
 };
 
+// A child object of `parent`, shown or hidden: a panel or widget of a scene built in code.
+inline Ref<SceneObject> childObject(Engine& engine, SceneObject& parent, const char* name, bool active = false) {
+    auto& o = engine.createObject(name, &parent);
+    o.setActive(active);
+    return Ref<SceneObject>(&o);
+}
+
 // An ad manager on its own object, with the consent question answered yes: the network is started.
 inline AdsManager& startAdsManager(Engine& engine) {
     auto& o = engine.createObject("Ads");

@@ -72,8 +72,16 @@ bool CareerAutoplay::parseSpec(std::string_view spec, int& missionMode, int& lev
     spec.remove_prefix(kPrefix.size());
     std::size_t colon = spec.find(':');
     if (colon == std::string_view::npos) return false;
-    return parseInt(spec.substr(0, colon), missionMode) && parseInt(spec.substr(colon + 1), level) &&
-           missionMode >= 1 && missionMode <= 3 && level >= 1 && level <= 10;
+    return parseSelection(spec.substr(0, colon), spec.substr(colon + 1), missionMode, level);
+}
+
+bool CareerAutoplay::parseSelection(std::string_view missionModeText, std::string_view levelText, int& missionMode,
+                                    int& level) {
+    int m = 0, l = 0;
+    if (!parseInt(missionModeText, m) || !parseInt(levelText, l) || m < 1 || m > 3 || l < 1 || l > 10) return false;
+    missionMode = m;
+    level = l;
+    return true;
 }
 
 bool CareerAutoplay::loadLevel(int missionMode, int level, std::string_view scene, const FrameStep& step,

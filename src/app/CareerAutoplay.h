@@ -42,6 +42,9 @@ public:
     static bool loadLevel(int missionMode, int level, std::string_view scene, const FrameStep& step, std::string& why);
     // "career:M:L" with M in 1..3 and L in 1..10.
     static bool parseSpec(std::string_view spec, int& missionMode, int& level);
+    // The two numbers of a selection given apart (the console's words), in the same ranges.
+    static bool parseSelection(std::string_view missionModeText, std::string_view levelText, int& missionMode,
+                               int& level);
 
     // Plays the level the scene's LevelManager has made current, to its end or to a failure.
     Outcome play(std::ostream& out, const FrameStep& step);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "FreshRun.h"
+#include "app/ExpressionEvaluator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -33,16 +35,11 @@ struct MissionFixture : ::testing::Test {
         ASSERT_TRUE(SceneManager::loadNow("mission_level"));
         engine.runFrame();
     }
-    // An object by a path of names from a root: "World/Level_01/Start".
+    // An object by a path of names from a root, as the console writes it without the leading slash:
+    // "World/Level_01/Start".
     SceneObject* at(std::string_view path) const {
-        std::size_t slash = path.find('/');
-        SceneObject* o = engine.findRoot(path.substr(0, slash));
-        while (o && slash != std::string_view::npos) {
-            std::size_t next = path.find('/', slash + 1);
-            o = o->findChild(path.substr(slash + 1, next == std::string_view::npos ? next : next - slash - 1));
-            slash = next;
-        }
-        return o;
+        Evaluation ev = ExpressionEvaluator::evaluate("/" + std::string(path));
+        return ev.ok() && ev.value.kind == ValueKind::Object ? ev.value.object.get() : nullptr;
     }
     SceneObject& get(std::string_view path) const {
         SceneObject* o = at(path);

@@ -40,11 +40,6 @@ struct CrashPopUPTest : ::testing::Test {
     Ref<SceneObject> ride;
     Ref<SceneObject> freeRoam;
 
-    Ref<SceneObject> child(SceneObject& parent, const char* name, bool active) {
-        auto& o = engine.createObject(name, &parent);
-        o.setActive(active);
-        return Ref<SceneObject>(&o);
-    }
     // A gameplay scene just after a wreck: the car kinematic and damaged, the timer paused, the
     // camera orbiting, the crash images up and the popup shown.
     void start(Constants::GameMode mode, bool withAds, bool rideInProgress, float totalTime = 60,
@@ -63,20 +58,20 @@ struct CrashPopUPTest : ::testing::Test {
         auto& clock = engine.createObject("Timer");
         clock.setActive(false);
         timer = &clock.addComponent<TimeManage>();
-        timer->timeObject = child(clock, "Countdown", true);
-        child(*timer->timeObject, "Icon", true);
-        child(*timer->timeObject, "Seconds", true)->addComponent<Text>();
+        timer->timeObject = childObject(engine, clock, "Countdown", true);
+        childObject(engine, *timer->timeObject, "Icon", true);
+        childObject(engine, *timer->timeObject, "Seconds", true)->addComponent<Text>();
         clock.setActive(true);
 
         auto& fuel = engine.createObject("Fuel");
         fuel.setActive(false);
         tank = &fuel.addComponent<RefillTank_Manager>();
         tank->maxFeul = 50;
-        tank->fuelDisplayer = child(fuel, "Gauge", false);
-        child(*child(*tank->fuelDisplayer, "Back", true), "Bar", true)->addComponent<Image>();
-        child(*tank->fuelDisplayer, "Icon", true);
-        child(*tank->fuelDisplayer, "Number", true)->addComponent<Text>();
-        tank->fuelPopUp = child(fuel, "FuelPopUp", false);
+        tank->fuelDisplayer = childObject(engine, fuel, "Gauge", false);
+        childObject(engine, *childObject(engine, *tank->fuelDisplayer, "Back", true), "Bar", true)->addComponent<Image>();
+        childObject(engine, *tank->fuelDisplayer, "Icon", true);
+        childObject(engine, *tank->fuelDisplayer, "Number", true)->addComponent<Text>();
+        tank->fuelPopUp = childObject(engine, fuel, "FuelPopUp", false);
         tank->fuelPopUp->addComponent<RefillPopUp>();
         fuel.setActive(true);
 
@@ -95,17 +90,17 @@ struct CrashPopUPTest : ::testing::Test {
         auto& o = engine.createObject("HUD");
         o.setActive(false);
         hud = &o.addComponent<UIManager>();
-        hud->gameOver = child(o, "GameOver", false);
-        hud->controlsPanel = child(o, "Controls", false);
-        hud->crashedImg = child(o, "Crashed", true);
-        hud->TimeImg = child(o, "TimeUp", true);
+        hud->gameOver = childObject(engine, o, "GameOver", false);
+        hud->controlsPanel = childObject(engine, o, "Controls", false);
+        hud->crashedImg = childObject(engine, o, "Crashed", true);
+        hud->TimeImg = childObject(engine, o, "TimeUp", true);
         auto& pop = engine.createObject("CrashPopUp", &o);
         pop.setActive(false);
         popup = &pop.addComponent<CrashPopUP>();
         popup->levelManager = Ref<LevelManager>(levels);
         popup->FreeMode = freeRoam;
-        popup->freeModeBtns = child(pop, "FreeBtns", true);
-        popup->CareerModeBtns = child(pop, "CareerBtns", true);
+        popup->freeModeBtns = childObject(engine, pop, "FreeBtns", true);
+        popup->CareerModeBtns = childObject(engine, pop, "CareerBtns", true);
         hud->crashPopUp = Ref<SceneObject>(&pop);
         o.setActive(true);
 

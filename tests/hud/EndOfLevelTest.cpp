@@ -202,9 +202,8 @@ TEST_F(EndOfLevelTest, ResumeGivesTheCameraBackRestartsTimeAndHidesThePausePanel
     auto& hudObject = engine.createObject("HUD");
     hudObject.setActive(false);
     auto& hud = hudObject.addComponent<UIManager>();
-    hud.mainCam = Ref<SceneObject>(&engine.createObject("MainCam", &hudObject));
-    hud.pause = Ref<SceneObject>(&engine.createObject("Pause", &hudObject));
-    hud.pause->setActive(false);
+    hud.mainCam = childObject(engine, hudObject, "MainCam", true);
+    hud.pause = childObject(engine, hudObject, "Pause");
     auto& pause = hud.pause->addComponent<BaseUI>();
     hudObject.setActive(true);
     engine.runFrame();
@@ -222,10 +221,8 @@ TEST_F(EndOfLevelTest, ControlSettingsAndStoreButtonsShowTheHudPanels) {
     hudObject.setActive(false);
     auto& hud = hudObject.addComponent<UIManager>();
     Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1);
-    hud.controlSettings = Ref<SceneObject>(&engine.createObject("ControlSettings", &hudObject));
-    hud.storeUI = Ref<SceneObject>(&engine.createObject("Store", &hudObject));
-    hud.controlSettings->setActive(false);
-    hud.storeUI->setActive(false);
+    hud.controlSettings = childObject(engine, hudObject, "ControlSettings");
+    hud.storeUI = childObject(engine, hudObject, "Store");
     auto& panel = engine.createObject("GameOver", &hudObject).addComponent<GameOverUI>();
     hudObject.setActive(true);
     engine.runFrame();

@@ -27,11 +27,6 @@ struct UIManagerTest : ::testing::Test {
     UIManager* hud = nullptr;
     AudioSource* music = nullptr;
 
-    Ref<SceneObject> panel(SceneObject& parent, const char* name, bool active = false) {
-        auto& o = engine.createObject(name, &parent);
-        o.setActive(active);
-        return Ref<SceneObject>(&o);
-    }
     // A HUD with its panels, a sound controller and (optionally) an ad manager, then one frame.
     void start(bool withAds = true) {
         auto& sound = engine.createObject("Sound");
@@ -45,16 +40,16 @@ struct UIManagerTest : ::testing::Test {
         auto& o = engine.createObject("HUD");
         o.setActive(false);
         hud = &o.addComponent<UIManager>();
-        hud->gameOver = panel(o, "GameOver");
-        hud->levelComplete = panel(o, "LevelComplete");
-        hud->pause = panel(o, "Pause");
-        hud->controlSettings = panel(o, "ControlSettings");
-        hud->controlsPanel = panel(o, "Controls", true);
-        hud->crashPopUp = panel(o, "CrashPopUp");
-        hud->vehiclesBtn = panel(o, "Vehicles", true);
-        hud->mainCam = panel(o, "MainCam", true);
-        hud->helpMenu = panel(o, "Help");
-        auto offer = panel(o, "Offer");
+        hud->gameOver = childObject(engine, o, "GameOver");
+        hud->levelComplete = childObject(engine, o, "LevelComplete");
+        hud->pause = childObject(engine, o, "Pause");
+        hud->controlSettings = childObject(engine, o, "ControlSettings");
+        hud->controlsPanel = childObject(engine, o, "Controls", true);
+        hud->crashPopUp = childObject(engine, o, "CrashPopUp");
+        hud->vehiclesBtn = childObject(engine, o, "Vehicles", true);
+        hud->mainCam = childObject(engine, o, "MainCam", true);
+        hud->helpMenu = childObject(engine, o, "Help");
+        auto offer = childObject(engine, o, "Offer");
         offer->addComponent<FreeModeLevelSelection>();
         hud->freemodeLevelSelection = offer;
         o.setActive(true);

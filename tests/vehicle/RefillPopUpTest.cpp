@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FreshRun.h"
+#include "FuelGaugeFixture.h"
 
 #include <memory>
 #include <string>
@@ -48,10 +49,7 @@ struct RefillPopUpTest : ::testing::Test {
     void build() {
         Constants::gameMode = Constants::GameMode::Free;
         auto hud = std::make_unique<SceneObject>("Hud");
-        gauge = &hud->adoptChild(std::make_unique<SceneObject>("FuelGauge"));
-        gauge->adoptChild(std::make_unique<SceneObject>("Back")).adoptChild(std::make_unique<SceneObject>("Bar")).attach(std::make_unique<Image>());
-        gauge->adoptChild(std::make_unique<SceneObject>("Icon"));
-        gauge->adoptChild(std::make_unique<SceneObject>("Number")).attach(std::make_unique<Text>());
+        gauge = FuelGauge::addTo(*hud).gauge;
         controls = &hud->adoptChild(std::make_unique<SceneObject>("Controls"));
         auto& ui = static_cast<UIManager&>(hud->attach(std::make_unique<UIManager>()));
         ui.controlsPanel = Ref<SceneObject>(controls);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FreshRun.h"
+#include "FuelGaugeFixture.h"
 
 #include <memory>
 #include <string>
@@ -36,11 +37,10 @@ struct RefillTank_ManagerTest : ::testing::Test {
     void build(Constants::GameMode mode, float capacity) {
         Constants::gameMode = mode;
         auto hud = std::make_unique<SceneObject>("Hud");
-        gauge = &hud->adoptChild(std::make_unique<SceneObject>("FuelGauge"));
-        auto& back = gauge->adoptChild(std::make_unique<SceneObject>("Back"));
-        bar = static_cast<Image*>(&back.adoptChild(std::make_unique<SceneObject>("Bar")).attach(std::make_unique<Image>()));
-        gauge->adoptChild(std::make_unique<SceneObject>("Icon"));
-        number = static_cast<Text*>(&gauge->adoptChild(std::make_unique<SceneObject>("Number")).attach(std::make_unique<Text>()));
+        FuelGauge parts = FuelGauge::addTo(*hud);
+        gauge = parts.gauge;
+        bar = parts.bar;
+        number = parts.number;
         hud->attach(std::make_unique<UIManager>());
 
         auto popUpObject = std::make_unique<SceneObject>("FuelPopUp");
