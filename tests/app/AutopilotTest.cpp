@@ -2,6 +2,8 @@
 // stops short of what blocks the road, and gives the same drive for the same inputs.
 #include <gtest/gtest.h>
 
+#include "TestAssets.h"
+
 #include <sstream>
 
 #include "app/Autopilot.h"
@@ -18,16 +20,8 @@ namespace {
 using Outcome = Console::Result::Outcome;
 
 struct AutopilotTest : ::testing::Test {
-    AutopilotTest() {
-        Reflect::resetStatics();
-        SceneManager::clearExtraAssetRoots();
-        SceneManager::addAssetRoot(CURBSIDE_TEST_ASSETS);
-        Log::setEcho(false, false);
-    }
-    ~AutopilotTest() override {
-        SceneManager::clearExtraAssetRoots();
-        Log::setEcho(true, false);
-    }
+    TestAssets assets;
+    AutopilotTest() { Reflect::resetStatics(); }
     Console::Result run(Console& c, std::string_view line) { return c.run(line); }
 };
 }  // namespace

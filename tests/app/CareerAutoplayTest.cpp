@@ -2,6 +2,9 @@
 // inputs, reports the game events in the order they happen, and plays the same way every time.
 #include <gtest/gtest.h>
 
+#include "FreshRun.h"
+#include "TestAssets.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,17 +25,8 @@
 
 namespace {
 struct CareerAutoplayTest : ::testing::Test {
-    CareerAutoplayTest() {
-        Reflect::resetStatics();
-        SceneManager::clearExtraAssetRoots();
-        SceneManager::addAssetRoot(CURBSIDE_TEST_ASSETS);
-        Prefs::setCurrent(std::make_unique<MemoryPrefs>());
-        Log::setEcho(false, false);
-    }
-    ~CareerAutoplayTest() override {
-        SceneManager::clearExtraAssetRoots();
-        Log::setEcho(true, false);
-    }
+    FreshRun run;
+    TestAssets assets;
 
     // What each event line says, the game time in front of it dropped.
     static std::vector<std::string> events(const std::string& text) {

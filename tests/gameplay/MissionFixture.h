@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "FreshRun.h"
+#include "TestAssets.h"
 #include "app/ExpressionEvaluator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -16,18 +17,9 @@
 
 struct MissionFixture : ::testing::Test {
     FreshRun run;
+    TestAssets assets;
     Engine engine;
     LogCapture log;
-
-    MissionFixture() {
-        SceneManager::clearExtraAssetRoots();
-        SceneManager::addAssetRoot(CURBSIDE_TEST_ASSETS);
-        Log::setEcho(false, false);
-    }
-    ~MissionFixture() override {
-        SceneManager::clearExtraAssetRoots();
-        Log::setEcho(true, false);
-    }
 
     // Loads the scene in `mode` and runs its first frame, so every onStart has run.
     void load(Constants::GameMode mode = Constants::GameMode::Career) {
