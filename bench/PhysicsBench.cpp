@@ -109,7 +109,7 @@ static void BM_PhysicsCityMinute(benchmark::State& state) {
         engine.reset();
         state.ResumeTiming();
     }
-    state.counters["x_real_time"] = benchmark::Counter(60.0 * static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["x_real_time"] =
+        benchmark::Counter(60.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PhysicsCityMinute)->Unit(benchmark::kMillisecond)->Iterations(3);

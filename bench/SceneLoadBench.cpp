@@ -45,9 +45,10 @@ std::filesystem::path writeScene(int objects) {
         ++made;
         for (int c = 0; c < 9 && made < objects; ++c, ++made) {
             if (c) text += ",";
-            text += fmt::format(R"({{"name": "C{}", "position": [{}, 1.5, -2], "scale": [1, 2, 1], "components": [)"
-                                R"({{"type": "BenchMover", "speed": {}.5, "axis": [0, 1, 0], "label": "mover {}", "target": "{}"}})",
-                                c, c, c, c, c ? "../C0" : "..");
+            text += fmt::format(
+                R"({{"name": "C{}", "position": [{}, 1.5, -2], "scale": [1, 2, 1], "components": [)"
+                R"({{"type": "BenchMover", "speed": {}.5, "axis": [0, 1, 0], "label": "mover {}", "target": "{}"}})",
+                c, c, c, c, c ? "../C0" : "..");
             if (c % 2) text += R"(, {"type": "BenchTint", "colour": {"r": 1, "g": 0, "b": 0}})";
             text += "]}";
         }

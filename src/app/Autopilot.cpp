@@ -14,9 +14,9 @@
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-constexpr float kComfortBrake = 3.0f;  // m/s^2 planned for stopping at the end
-constexpr float kObstacleBrake = 4.5f;  // m/s^2 planned for stopping short of an obstacle
-constexpr float kObstacleGap = 4.0f;    // metres left between the bumper and what stands ahead
+constexpr float kComfortBrake = 3.0f;      // m/s^2 planned for stopping at the end
+constexpr float kObstacleBrake = 4.5f;     // m/s^2 planned for stopping short of an obstacle
+constexpr float kObstacleGap = 4.0f;       // metres left between the bumper and what stands ahead
 constexpr float kBlockedTurnAngle = 0.5f;  // radians off the nose at which a blocked car backs off
 constexpr int kReverseFrames = 90;         // how long it backs off
 

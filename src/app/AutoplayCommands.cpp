@@ -12,8 +12,8 @@ Result cmdAutoplay(Console& console, const Words& w) {
     if (w.size() != 3 && w.size() != 4) return Result::error("usage: autoplay MISSION_MODE LEVEL [SCENE]");
     int mode = 0, level = 0;
     if (w[1].quoted || w[2].quoted || !CareerAutoplay::parseSelection(w[1].text, w[2].text, mode, level))
-        return Result::error("autoplay: the mission mode is 1, 2 or 3 and the level 1 to 10, not '" + w[1].text +
-                             " " + w[2].text + "'");
+        return Result::error("autoplay: the mission mode is 1, 2 or 3 and the level 1 to 10, not '" + w[1].text + " " +
+                             w[2].text + "'");
     std::string scene = w.size() == 4 ? w[3].text : "GamePlay";
 
     console.openLogWindow();
@@ -22,8 +22,7 @@ Result cmdAutoplay(Console& console, const Words& w) {
     if (!CareerAutoplay::loadLevel(mode, level, scene, step, why)) return Result::error("autoplay: " + why);
     CareerAutoplay player;
     CareerAutoplay::Outcome outcome = player.play(console.out(), step);
-    if (!outcome.completed)
-        return Result::failed("autoplay " + w[1].text + " " + w[2].text + ": " + outcome.failure);
+    if (!outcome.completed) return Result::failed("autoplay " + w[1].text + " " + w[2].text + ": " + outcome.failure);
     return Result::ok();
 }
 }  // namespace

@@ -26,9 +26,9 @@ public:
 
     struct Outcome {
         bool completed = false;
-        std::string failure;  // why the level did not complete
-        double gameSeconds = 0;  // game time simulated while playing
-        double wallSeconds = 0;  // steady-clock time it took
+        std::string failure;      // why the level did not complete
+        double gameSeconds = 0;   // game time simulated while playing
+        double wallSeconds = 0;   // steady-clock time it took
         std::int32_t payout = 0;  // the level complete panel's total bonus
     };
 

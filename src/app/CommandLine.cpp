@@ -7,20 +7,27 @@
 int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::ostream& out, std::ostream& err) {
     CLI::App app{"Curbside: a 3D driving game. Without a window yet, every run is headless."};
     app.add_flag("--headless", o.headless, "Run without a window: frames at 60 a second until quit or Ctrl-C");
-    app.add_option("--script", o.script, "Run a console script as fast as frames go; exit 0 (all held), 1 (an "
-                                         "expectation failed) or 2 (a script error)");
+    app.add_option("--script", o.script,
+                   "Run a console script as fast as frames go; exit 0 (all held), 1 (an "
+                   "expectation failed) or 2 (a script error)");
     app.add_flag("--console", o.console, "Read console commands from standard input; exit at end of input");
-    app.add_option("--scene", o.scene, "The scene to load at start (name, build index or file); default build "
-                                       "index 0, or none with --script (the script loads its own)");
-    app.add_option("--seed", o.seed, "Seed of the random generator; default 1 with --script or --autoplay, else from the time");
-    app.add_option("--prefs", o.prefsPath, "The preferences store (\":memory:\" for one that is not kept); default "
-                                           "$XDG_DATA_HOME/curbside/prefs.sqlite3");
-    app.add_option("--assets", o.assetRoots, "An extra asset root, searched before the game's own")->allow_extra_args(false);
+    app.add_option("--scene", o.scene,
+                   "The scene to load at start (name, build index or file); default build "
+                   "index 0, or none with --script (the script loads its own)");
+    app.add_option("--seed", o.seed,
+                   "Seed of the random generator; default 1 with --script or --autoplay, else from the time");
+    app.add_option("--prefs", o.prefsPath,
+                   "The preferences store (\":memory:\" for one that is not kept); default "
+                   "$XDG_DATA_HOME/curbside/prefs.sqlite3");
+    app.add_option("--assets", o.assetRoots, "An extra asset root, searched before the game's own")
+        ->allow_extra_args(false);
     app.add_flag("--demo", o.demo, "The headless demo: about 5 seconds of frames, then a summary");
     std::string autoplay;
-    CLI::Option* autoplayOption = app.add_option("--autoplay", autoplay, "career:M:L: play level L (1-10) of mission mode M (1-3) in \"GamePlay\" "
-                                           "through the autopilot, as fast as frames go; exit 0 when it completes, "
-                                           "else 1");
+    CLI::Option* autoplayOption =
+        app.add_option("--autoplay", autoplay,
+                       "career:M:L: play level L (1-10) of mission mode M (1-3) in \"GamePlay\" "
+                       "through the autopilot, as fast as frames go; exit 0 when it completes, "
+                       "else 1");
     app.add_flag("--verbose", o.verbose, "Echo debug log lines to standard error too");
     app.get_formatter()->column_width(24);
     try {

@@ -123,7 +123,9 @@ Result invoke(Console& console, const HandlerInfo& h, Object* owner, const std::
     std::vector<Value> values(args.size());
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string err = ValueParser::toType(args[i], *h.args[i], values[i]);
-        if (!err.empty()) return Result::error("bad argument " + std::to_string(i + 1) + " '" + args[i].word + "' of " + what + ": " + err);
+        if (!err.empty())
+            return Result::error("bad argument " + std::to_string(i + 1) + " '" + args[i].word + "' of " + what + ": " +
+                                 err);
     }
     Value result = h.call(owner, values);
     if (h.result) console.out() << "= " << ValueFormat::format(result) << '\n';
@@ -147,7 +149,9 @@ Result callStatic(Console& console, const Words& w) {
     if (!readArgs(w, 2, args, failed)) return failed;
     const HandlerInfo* h = cls->findStaticOp(opName, static_cast<int>(args.size()));
     if (!h) {
-        if (cls->findStaticOp(opName, -1)) return Result::error("operation '" + opName + "' of " + clsName + " takes other arguments than " + std::to_string(args.size()));
+        if (cls->findStaticOp(opName, -1))
+            return Result::error("operation '" + opName + "' of " + clsName + " takes other arguments than " +
+                                 std::to_string(args.size()));
         return Result::error("unknown operation '" + opName + "' of " + clsName);
     }
     return invoke(console, *h, nullptr, args, text);
@@ -180,7 +184,8 @@ Result cmdCall(Console& console, const Words& w) {
         if (const HandlerInfo* h = cls.findHandler(name, argc)) return invoke(console, *h, component, args, what);
         auto named = cls.handlersNamed(name);
         if (named.empty()) return Result::error("unknown handler '" + name + "' of " + cls.name);
-        return Result::error("handler '" + name + "' of " + cls.name + " takes " + countsOf(named) + " arguments, not " + std::to_string(argc));
+        return Result::error("handler '" + name + "' of " + cls.name + " takes " + countsOf(named) +
+                             " arguments, not " + std::to_string(argc));
     }
     // On an object: the one component that has the handler.
     std::vector<std::pair<Component*, const HandlerInfo*>> found;
@@ -194,10 +199,12 @@ Result cmdCall(Console& console, const Words& w) {
     if (found.size() > 1) {
         std::string classes;
         for (auto& [c, h] : found) classes += (classes.empty() ? "" : ", ") + c->classInfo().name;
-        return Result::error("handler '" + name + "' is on several components of " + first + " (" + classes + "): name one with " + first + ":Class");
+        return Result::error("handler '" + name + "' is on several components of " + first + " (" + classes +
+                             "): name one with " + first + ":Class");
     }
     if (!otherCounts.empty())
-        return Result::error("handler '" + name + "' on " + first + " takes " + countsOf(otherCounts) + " arguments, not " + std::to_string(argc));
+        return Result::error("handler '" + name + "' on " + first + " takes " + countsOf(otherCounts) +
+                             " arguments, not " + std::to_string(argc));
     return Result::error("unknown handler '" + name + "' on " + first);
 }
 
@@ -282,8 +289,8 @@ Result cmdExpect(Console&, const Words& w) {
     if (std::string err = ValueCompare::compare(left, op, right, holds); !err.empty())
         return Result::error(err + " in " + w[1].text);
     if (holds) return Result::ok();
-    return Result::failed(w[1].text + " = " + ValueFormat::format(left) + ", expected " + ValueCompare::opText(op) + " " +
-                          ValueFormat::format(right));
+    return Result::failed(w[1].text + " = " + ValueFormat::format(left) + ", expected " + ValueCompare::opText(op) +
+                          " " + ValueFormat::format(right));
 }
 
 Result cmdExpectLog(Console& console, const Words& w) {
@@ -376,7 +383,8 @@ Result cmdClock(Console&, const Words& w) {
     }
     if (w.size() == 3 && w[1].text == "advance") {
         Clock::Millis d{};
-        if (!Clock::parseDuration(w[2].text, d)) return Result::error("bad duration '" + w[2].text + "' (like 90m, 25h, 2d)");
+        if (!Clock::parseDuration(w[2].text, d))
+            return Result::error("bad duration '" + w[2].text + "' (like 90m, 25h, 2d)");
         Clock::advance(d);
         return Result::ok();
     }

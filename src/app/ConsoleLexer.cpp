@@ -37,7 +37,8 @@ bool ConsoleLexer::split(std::string_view line, std::vector<ConsoleWord>& words,
                     case '"': word.text += '"'; break;
                     case '\\': word.text += '\\'; break;
                     default:
-                        error = "unknown escape '\\" + std::string(1, e) + "' in " + std::string(line.substr(start, i - start));
+                        error = "unknown escape '\\" + std::string(1, e) + "' in " +
+                                std::string(line.substr(start, i - start));
                         return false;
                 }
             }

@@ -38,10 +38,14 @@ Result targetOf(const ConsoleWord& w, SceneObject*& out) {
     out = nullptr;
     if (w.quoted || !ValueParser::isExpression(w.text)) return Result::error("not an object '" + w.text + "'");
     Evaluation ev = ExpressionEvaluator::evaluate(w.text);
-    if (!ev.ok()) return ev.status == Evaluation::Status::Failed ? Result::failed(ev.message) : Result::error(ev.message);
-    if (ev.value.kind == ValueKind::Component && ev.value.component) out = &ev.value.component->object();
-    else if (ev.value.kind == ValueKind::Object) out = ev.value.object.get();
-    else if (ev.value.kind != ValueKind::None) return Result::error(w.text + " is not an object");
+    if (!ev.ok())
+        return ev.status == Evaluation::Status::Failed ? Result::failed(ev.message) : Result::error(ev.message);
+    if (ev.value.kind == ValueKind::Component && ev.value.component)
+        out = &ev.value.component->object();
+    else if (ev.value.kind == ValueKind::Object)
+        out = ev.value.object.get();
+    else if (ev.value.kind != ValueKind::None)
+        return Result::error(w.text + " is not an object");
     if (!out) return Result::failed(w.text + " is none");
     return Result::ok();
 }

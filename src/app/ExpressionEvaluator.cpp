@@ -22,10 +22,14 @@ public:
         if (!head()) return;
         while (ev_.ok() && pos_ < expr_.size()) {
             char c = expr_[pos_];
-            if (c == ':') componentStep();
-            else if (c == '.') fieldStep();
-            else if (c == '[') indexStep();
-            else error("unexpected '" + std::string(1, c) + "'");
+            if (c == ':')
+                componentStep();
+            else if (c == '.')
+                fieldStep();
+            else if (c == '[')
+                indexStep();
+            else
+                error("unexpected '" + std::string(1, c) + "'");
         }
     }
 
@@ -102,9 +106,12 @@ private:
             SceneObject* next = nullptr;
             if (seg[0] == '#') {
                 std::size_t index = 0;
-                if (!parseIndex(seg.substr(1), index)) return error("bad child index '" + std::string(seg) + "'"), false;
-                if (!at) next = Engine::get().rootAt(index);
-                else if (index < at->childCount()) next = at->child(index);
+                if (!parseIndex(seg.substr(1), index))
+                    return error("bad child index '" + std::string(seg) + "'"), false;
+                if (!at)
+                    next = Engine::get().rootAt(index);
+                else if (index < at->childCount())
+                    next = at->child(index);
                 if (next && (next->isDestroyed() || next->pendingDestroy())) next = nullptr;
             } else if (!at) {
                 next = Engine::get().findRoot(seg);
@@ -146,14 +153,22 @@ private:
     bool builtin(std::string_view group) {
         std::string_view name = ident();
         std::string full = std::string(group) + "." + std::string(name);
-        if (full == "scene.name") set(Value::of(Engine::get().sceneName()));
-        else if (full == "scene.index") set(Value::of(Engine::get().sceneIndex()));
-        else if (full == "time.scale") set(Value::of(Time::timeScale()), {Evaluation::Place::Kind::TimeScale, nullptr, nullptr, {}, 0});
-        else if (full == "time.game") set(Value::of(static_cast<float>(Time::gameTime())));
-        else if (full == "time.frame") set(Value::ofInt(Time::frameCount()));
-        else if (full == "clock.now") set(Value::of(Clock::formatIso(Clock::localNow())));
-        else if (full == "clock.offset") set(Value::of(Clock::utcOffsetMinutes()));
-        else return error("unknown name '" + full + "'"), false;
+        if (full == "scene.name")
+            set(Value::of(Engine::get().sceneName()));
+        else if (full == "scene.index")
+            set(Value::of(Engine::get().sceneIndex()));
+        else if (full == "time.scale")
+            set(Value::of(Time::timeScale()), {Evaluation::Place::Kind::TimeScale, nullptr, nullptr, {}, 0});
+        else if (full == "time.game")
+            set(Value::of(static_cast<float>(Time::gameTime())));
+        else if (full == "time.frame")
+            set(Value::ofInt(Time::frameCount()));
+        else if (full == "clock.now")
+            set(Value::of(Clock::formatIso(Clock::localNow())));
+        else if (full == "clock.offset")
+            set(Value::of(Clock::utcOffsetMinutes()));
+        else
+            return error("unknown name '" + full + "'"), false;
         return true;
     }
 
@@ -163,10 +178,14 @@ private:
         if (key.empty()) return error("no key after 'prefs.'"), false;
         Prefs& p = Prefs::current();
         std::optional<Prefs::Type> type = p.typeOf(key);
-        if (!type) set(Value::none());
-        else if (*type == Prefs::Type::Int) set(Value::of(p.getInt(key)));
-        else if (*type == Prefs::Type::Float) set(Value::of(p.getFloat(key)));
-        else set(Value::of(p.getString(key)));
+        if (!type)
+            set(Value::none());
+        else if (*type == Prefs::Type::Int)
+            set(Value::of(p.getInt(key)));
+        else if (*type == Prefs::Type::Float)
+            set(Value::of(p.getFloat(key)));
+        else
+            set(Value::of(p.getString(key)));
         return true;
     }
 
@@ -178,7 +197,8 @@ private:
         if (!f) {
             if (cls->findStaticOp(name, -1))
                 return error("'" + std::string(name) + "' is an operation: use call " + std::string(clsName) +
-                             "::" + std::string(name)), false;
+                             "::" + std::string(name)),
+                       false;
             return error("unknown static '" + std::string(name) + "' of " + cls->name), false;
         }
         takeField(nullptr, *f);
@@ -294,19 +314,32 @@ private:
 
     bool objectProperty(SceneObject& o, std::string_view name) {
         Evaluation::Place place{Evaluation::Place::Kind::ObjectProperty, &o, nullptr, std::string(name), 0};
-        if (name == "name") set(Value::of(o.name), place);
-        else if (name == "tag") set(Value::of(o.tag), place);
-        else if (name == "layer") set(Value::of(o.layer), place);
-        else if (name == "active") set(Value::of(o.activeSelf()), place);
-        else if (name == "activeInHierarchy") set(Value::of(o.activeInHierarchy()));
-        else if (name == "position") set(Value::of(o.position()), place);
-        else if (name == "localPosition") set(Value::of(o.localPosition()), place);
-        else if (name == "rotation") set(Value::of(o.rotation()), place);
-        else if (name == "localRotation") set(Value::of(o.localRotation()), place);
-        else if (name == "localScale") set(Value::of(o.localScale()), place);
-        else if (name == "parent") set(Value::of(Ref<SceneObject>(o.parent())), place);
-        else if (name == "childCount") set(Value::of(static_cast<int>(o.childCount())));
-        else return false;
+        if (name == "name")
+            set(Value::of(o.name), place);
+        else if (name == "tag")
+            set(Value::of(o.tag), place);
+        else if (name == "layer")
+            set(Value::of(o.layer), place);
+        else if (name == "active")
+            set(Value::of(o.activeSelf()), place);
+        else if (name == "activeInHierarchy")
+            set(Value::of(o.activeInHierarchy()));
+        else if (name == "position")
+            set(Value::of(o.position()), place);
+        else if (name == "localPosition")
+            set(Value::of(o.localPosition()), place);
+        else if (name == "rotation")
+            set(Value::of(o.rotation()), place);
+        else if (name == "localRotation")
+            set(Value::of(o.localRotation()), place);
+        else if (name == "localScale")
+            set(Value::of(o.localScale()), place);
+        else if (name == "parent")
+            set(Value::of(Ref<SceneObject>(o.parent())), place);
+        else if (name == "childCount")
+            set(Value::of(static_cast<int>(o.childCount())));
+        else
+            return false;
         return true;
     }
 
@@ -326,17 +359,25 @@ const TypeDesc* propertyType(std::string_view name) {
 }
 
 std::string setProperty(SceneObject& o, std::string_view name, const Value& v) {
-    if (name == "name") o.name = v.s;
-    else if (name == "tag") o.tag = v.s;
+    if (name == "name")
+        o.name = v.s;
+    else if (name == "tag")
+        o.tag = v.s;
     else if (name == "layer") {
         if (v.i < 0 || v.i > 31) return "a layer is 0 to 31";
         o.layer = static_cast<int>(v.i);
-    } else if (name == "active") o.setActive(v.b);
-    else if (name == "position") o.setPosition(v.vec);
-    else if (name == "localPosition") o.setLocalPosition(v.vec);
-    else if (name == "localScale") o.setLocalScale(v.vec);
-    else if (name == "rotation") o.setRotation(v.quat);
-    else if (name == "localRotation") o.setLocalRotation(v.quat);
+    } else if (name == "active")
+        o.setActive(v.b);
+    else if (name == "position")
+        o.setPosition(v.vec);
+    else if (name == "localPosition")
+        o.setLocalPosition(v.vec);
+    else if (name == "localScale")
+        o.setLocalScale(v.vec);
+    else if (name == "rotation")
+        o.setRotation(v.quat);
+    else if (name == "localRotation")
+        o.setLocalRotation(v.quat);
     else if (name == "parent") {
         SceneObject* p = v.object.get();
         if (p && (p == &o || p->isDescendantOf(o))) return "an object cannot be its own ancestor";
@@ -374,7 +415,8 @@ Evaluation ExpressionEvaluator::operand(const ConsoleWord& word, ConsoleOperand&
     return {};
 }
 
-std::string ExpressionEvaluator::assign(const Evaluation& target, std::string_view expression, const ConsoleOperand& value) {
+std::string ExpressionEvaluator::assign(const Evaluation& target, std::string_view expression,
+                                        const ConsoleOperand& value) {
     using Kind = Evaluation::Place::Kind;
     const Evaluation::Place& p = target.place;
     std::string where = " in " + std::string(expression);

@@ -1,10 +1,10 @@
 #include "app/HeadlessHost.h"
 
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <iostream>
 #include <thread>
-#include <unistd.h>
 
 #include "app/CareerAutoplay.h"
 #include "app/Console.h"
@@ -35,9 +35,9 @@ void HeadlessHost::setUp() {
     for (const std::string& root : options_.assetRoots) SceneManager::addAssetRoot(root);
     bool scripted = !options_.script.empty() || options_.autoplayMissionMode > 0;
     std::uint64_t seed = options_.seed ? *options_.seed
-                         : scripted    ? CommandLine::kScriptSeed
-                                       : static_cast<std::uint64_t>(
-                                          std::chrono::system_clock::now().time_since_epoch().count());
+                         : scripted
+                             ? CommandLine::kScriptSeed
+                             : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::seed(seed);
 }
 
@@ -76,7 +76,8 @@ int HeadlessHost::runLive(Engine& engine) {
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
     using Clock = std::chrono::steady_clock;
-    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kFramesPerSecond));
+    const auto frame =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kFramesPerSecond));
     auto next = Clock::now();
     while (!gStopSignal && !AppServices::quitRequested) {
         FrameRunner::runFrame(engine);
@@ -96,7 +97,8 @@ int HeadlessHost::runDemo(Engine& engine) {
     const std::string startScene = engine.sceneName();
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kFramesPerSecond));
+    const auto frame =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kFramesPerSecond));
     auto next = start;
     const auto frames = static_cast<std::int64_t>(kDemoSeconds * kFramesPerSecond);
     for (std::int64_t i = 0; i < frames && !AppServices::quitRequested; ++i) {

@@ -74,13 +74,20 @@ bool ValueCompare::nearlyEqual(double a, double b) {
 }
 
 bool ValueCompare::parseOp(std::string_view t, CompareOp& op) {
-    if (t == "==") op = CompareOp::Equal;
-    else if (t == "!=") op = CompareOp::NotEqual;
-    else if (t == "<") op = CompareOp::Less;
-    else if (t == "<=") op = CompareOp::LessEqual;
-    else if (t == ">") op = CompareOp::Greater;
-    else if (t == ">=") op = CompareOp::GreaterEqual;
-    else return false;
+    if (t == "==")
+        op = CompareOp::Equal;
+    else if (t == "!=")
+        op = CompareOp::NotEqual;
+    else if (t == "<")
+        op = CompareOp::Less;
+    else if (t == "<=")
+        op = CompareOp::LessEqual;
+    else if (t == ">")
+        op = CompareOp::Greater;
+    else if (t == ">=")
+        op = CompareOp::GreaterEqual;
+    else
+        return false;
     return true;
 }
 
@@ -175,10 +182,8 @@ std::string ValueCompare::compare(const Value& a, CompareOp op, const Value& b, 
         const void* x = referent(a);
         const void* y = referent(b);
         // An object and a component are the same thing when the component sits on that object.
-        if (a.kind == ValueKind::Object && b.kind == ValueKind::Component && b.component)
-            y = &b.component->object();
-        if (b.kind == ValueKind::Object && a.kind == ValueKind::Component && a.component)
-            x = &a.component->object();
+        if (a.kind == ValueKind::Object && b.kind == ValueKind::Component && b.component) y = &b.component->object();
+        if (b.kind == ValueKind::Object && a.kind == ValueKind::Component && a.component) x = &a.component->object();
         holds = (x == y) == (op == CompareOp::Equal);
         return {};
     }

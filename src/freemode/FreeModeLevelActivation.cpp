@@ -3,6 +3,4 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 
-REGISTER_CLASS(FreeModeLevelActivation, Behaviour) {
-    c.staticField("instance", &FreeModeLevelActivation::instance);
-}
+REGISTER_CLASS(FreeModeLevelActivation, Behaviour) { c.staticField("instance", &FreeModeLevelActivation::instance); }

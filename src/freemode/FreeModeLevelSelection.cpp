@@ -5,7 +5,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 
-void FreeModeLevelSelection::DisplayFreeModeSelection(levelLimoSimulator_FreeMode*, bool) { Log::error("FreeModeLevelSelection.DisplayFreeModeSelection is not built yet"); }
+void FreeModeLevelSelection::DisplayFreeModeSelection(levelLimoSimulator_FreeMode*, bool) {
+    Log::error("FreeModeLevelSelection.DisplayFreeModeSelection is not built yet");
+}
 
 REGISTER_CLASS(FreeModeLevelSelection, Behaviour) {
     c.staticField("instance", &FreeModeLevelSelection::instance);

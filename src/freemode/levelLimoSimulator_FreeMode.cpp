@@ -3,5 +3,4 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 
-REGISTER_CLASS(levelLimoSimulator_FreeMode, Behaviour) {
-}
+REGISTER_CLASS(levelLimoSimulator_FreeMode, Behaviour) {}

@@ -3,6 +3,4 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 
-REGISTER_CLASS(MainMenuPopUp, Behaviour) {
-    c.staticField("instance", &MainMenuPopUp::instance);
-}
+REGISTER_CLASS(MainMenuPopUp, Behaviour) { c.staticField("instance", &MainMenuPopUp::instance); }

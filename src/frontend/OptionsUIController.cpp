@@ -6,7 +6,9 @@
 void OptionsUIController::SoundClicked() { Log::error("OptionsUIController.SoundClicked is not built yet"); }
 void OptionsUIController::MusicClicked() { Log::error("OptionsUIController.MusicClicked is not built yet"); }
 void OptionsUIController::setBtns() { Log::error("OptionsUIController.setBtns is not built yet"); }
-void OptionsUIController::CheckBoxClicked(std::string) { Log::error("OptionsUIController.CheckBoxClicked is not built yet"); }
+void OptionsUIController::CheckBoxClicked(std::string) {
+    Log::error("OptionsUIController.CheckBoxClicked is not built yet");
+}
 
 REGISTER_CLASS(OptionsUIController, Behaviour) {
     c.handler("SoundClicked", &OptionsUIController::SoundClicked);

@@ -3,6 +3,4 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 
-REGISTER_CLASS(DirectionArrow, Behaviour) {
-    c.staticField("instance", &DirectionArrow::instance);
-}
+REGISTER_CLASS(DirectionArrow, Behaviour) { c.staticField("instance", &DirectionArrow::instance); }

@@ -5,8 +5,7 @@
 #include "platform/core/SceneObject.h"
 
 void Level::DisableAllTask() {
-    for (const Ref<SceneObject>& task : TaskList)
-        setActiveIfSet(task, false);
+    for (const Ref<SceneObject>& task : TaskList) setActiveIfSet(task, false);
 }
 
 void Level::AssignNextTask() {

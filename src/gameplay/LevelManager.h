@@ -17,20 +17,20 @@ class Light;
 class LevelManager : public Behaviour {
 public:
     Ref<SceneObject> FreeMode;
-    std::vector<Ref<SceneObject>> CarsList;          // by vehicle index; all inactive in the scene
-    std::vector<Ref<MeshRenderer>> CarsBodyList;     // the body renderer of each car
-    std::vector<Colour> CarColorList;                // by colour index
-    std::vector<Ref<SceneObject>> LevelList;         // the 30 career levels by level index
+    std::vector<Ref<SceneObject>> CarsList;       // by vehicle index; all inactive in the scene
+    std::vector<Ref<MeshRenderer>> CarsBodyList;  // the body renderer of each car
+    std::vector<Colour> CarColorList;             // by colour index
+    std::vector<Ref<SceneObject>> LevelList;      // the 30 career levels by level index
     Ref<levelLimoSimulator> currlevel;
     int CarIndex = 0;
     Colour carColorGen;
-    std::vector<Material> skyList;                   // by sky theme - 1
-    std::vector<Colour> lightColorList;              // by sky theme - 1
+    std::vector<Material> skyList;       // by sky theme - 1
+    std::vector<Colour> lightColorList;  // by sky theme - 1
     Ref<Skybox> mainCamSkybox;
     Ref<Light> directionalLight;
-    std::vector<Ref<SceneObject>> CarInitPos;        // by mission mode - 1
+    std::vector<Ref<SceneObject>> CarInitPos;  // by mission mode - 1
     Ref<SceneObject> rain;
-    Colour rainy, night, sunny;                      // fog colours of themes 3, 2 and 1
+    Colour rainy, night, sunny;  // fog colours of themes 3, 2 and 1
 
     void onCreate() override;
 

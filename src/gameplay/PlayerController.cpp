@@ -115,7 +115,8 @@ void PlayerController::reachDestination() {
 }
 
 void PlayerController::collectStar(SceneObject& star) {
-    if (starParticlesEffect) Object::instantiate(*starParticlesEffect, star.position(), starParticlesEffect->rotation());
+    if (starParticlesEffect)
+        Object::instantiate(*starParticlesEffect, star.position(), starParticlesEffect->rotation());
     // The tagged collider is a part of the star; the whole star goes.
     Object::destroy(star.parent() ? *star.parent() : star);
     Log::debug("star collide");

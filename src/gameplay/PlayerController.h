@@ -17,7 +17,7 @@ public:
     Ref<LevelManager> levelManager;
     Ref<SceneObject> starParticlesEffect;  // template copied where a star is collected
     Ref<VehicleCamera> vehicleCamera;
-    Ref<SceneObject> initialPosition;      // takes the car's start pose before the first frame
+    Ref<SceneObject> initialPosition;  // takes the car's start pose before the first frame
 
     void onStart() override;
     void onTriggerEnter(Collider& other) override;

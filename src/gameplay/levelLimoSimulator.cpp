@@ -38,7 +38,8 @@ bool walkStep(SceneObject& passenger, Vec3 initial, Vec3 target, float counter) 
 
 void levelLimoSimulator::onCreate() {
     levelmanager = object().root().getComponent<LevelManager>();
-    if (!levelmanager) Log::errorf("levelLimoSimulator '{}': no LevelManager on the root of its hierarchy", object().name);
+    if (!levelmanager)
+        Log::errorf("levelLimoSimulator '{}': no LevelManager on the root of its hierarchy", object().name);
 }
 
 void levelLimoSimulator::onEnable() {

@@ -24,7 +24,7 @@ public:
     std::vector<Ref<SceneObject>> passengers;
     Ref<UIManager> ui_manager;
     Ref<VehicleCamera> vehicleCamera;
-    float TimeTocomplete = 60;                  // seconds on the countdown
+    float TimeTocomplete = 60;  // seconds on the countdown
     Ref<LevelManager> levelmanager;
     std::vector<Vec3> passengerIntialPosition;  // as the scene placed them, recorded once
     int reward = 50;                            // what a free ride pays; unused in a career level

@@ -71,8 +71,10 @@ void AdsManager::startNetwork() {
 }
 
 void AdsManager::ShowInterstitial() {
-    if (AdNetwork::isInterstitialReady()) AdNetwork::showInterstitial();
-    else AdNetwork::loadInterstitial();
+    if (AdNetwork::isInterstitialReady())
+        AdNetwork::showInterstitial();
+    else
+        AdNetwork::loadInterstitial();
 }
 
 void AdsManager::ShowRewardedVideo(Action onSuccess) {

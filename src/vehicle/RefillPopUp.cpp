@@ -40,8 +40,8 @@ void RefillPopUp::open(bool atStation) {
         price = kFullPrice - percentLeft;
         if (priceText) priceText->text = std::to_string(price);
         if (discriptionPrice)
-            discriptionPrice->text = "Fill the fuel tank for $" + std::to_string(price) +
-                                     " Cash\nOR\nwatch video to refill fuel tank";
+            discriptionPrice->text =
+                "Fill the fuel tank for $" + std::to_string(price) + " Cash\nOR\nwatch video to refill fuel tank";
     }
 
     // A hidden station cannot open the offer again while the car still sits in it.
@@ -99,9 +99,7 @@ void RefillPopUp::rewardRefill() {
     if (Ref<UIManager> ui = Object::findSingle<UIManager>()) ui->EnableCarControlls();
 }
 
-void RefillPopUp::activePumpImage() {
-    setActiveIfSet(pumpObject, true);
-}
+void RefillPopUp::activePumpImage() { setActiveIfSet(pumpObject, true); }
 
 REGISTER_CLASS(RefillPopUp, Behaviour) {
     c.staticField("instance", &RefillPopUp::instance);

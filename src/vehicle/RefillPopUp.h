@@ -12,10 +12,10 @@ class RefillPopUp : public Behaviour {
 public:
     static inline Ref<RefillPopUp> instance;
 
-    Ref<SceneObject> emptyFuel;           // panel for an empty tank
-    Ref<SceneObject> pump;                // panel with the price while fuel is left
+    Ref<SceneObject> emptyFuel;  // panel for an empty tank
+    Ref<SceneObject> pump;       // panel with the price while fuel is left
     Ref<SceneObject> notEnoughCoinPopUp;
-    Ref<SceneObject> pumpObject;          // the station that opened the offer, if any
+    Ref<SceneObject> pumpObject;  // the station that opened the offer, if any
     int price = 0;
     Ref<Text> priceText;
     Ref<Text> discriptionPrice;

@@ -14,8 +14,8 @@ class RefillTank_Manager : public Behaviour {
 public:
     static inline Ref<RefillTank_Manager> instance;
 
-    float maxFeul = 0;             // capacity in fuel units
-    float remainingFuel = 0;       // one unit lasts one second of driving
+    float maxFeul = 0;               // capacity in fuel units
+    float remainingFuel = 0;         // one unit lasts one second of driving
     Ref<SceneObject> fuelDisplayer;  // the HUD gauge
     Ref<SceneObject> fuelPopUp;      // carries the RefillPopUp
     Ref<Text> fuelCounterText;

@@ -25,8 +25,8 @@ constexpr float kTiltBackX = -448.4f;    // reference pixels: the back button's 
 constexpr float kButtonsBackX = 275.0f;  // ... and with the steering buttons showing
 constexpr float kOrbitDegreesPerSecond = 20;
 constexpr float kOrbitFieldOfView = 45;
-constexpr float kResetForce = 500000;    // newtons, straight up
-constexpr float kResetCooldown = 2;      // seconds
+constexpr float kResetForce = 500000;  // newtons, straight up
+constexpr float kResetCooldown = 2;    // seconds
 
 void setLocalX(SceneObject& o, float x) {
     Vec3 p = o.localPosition();
@@ -46,7 +46,8 @@ void setText(Text& label, int value) {
 void VehicleCamera::onEnable() { SetButtonsPosition(); }
 
 void VehicleCamera::onStart() {
-    if (Ref<PlayerController> player = Object::findSingle<PlayerController>()) target = Ref<SceneObject>(&player->object());
+    if (Ref<PlayerController> player = Object::findSingle<PlayerController>())
+        target = Ref<SceneObject>(&player->object());
     if (SceneObject* car = target.get()) {
         carScript = car->getComponent<VehicleController>();
         carBody = car->getComponent<Rigidbody>();
@@ -152,13 +153,19 @@ void VehicleCamera::showGear(float speed) {
     const VehicleController& car = *carScript;
     enum class Shown { Gear, Reverse, Neutral } shown;
     if (car.automaticGear) {
-        if (gearst >= 1 && speed > 1) shown = Shown::Gear;
-        else if (speed > 1) shown = Shown::Reverse;
-        else shown = Shown::Neutral;
+        if (gearst >= 1 && speed > 1)
+            shown = Shown::Gear;
+        else if (speed > 1)
+            shown = Shown::Reverse;
+        else
+            shown = Shown::Neutral;
     } else {
-        if (car.neutral) shown = Shown::Neutral;
-        else if (car.currentGear != 0) shown = Shown::Gear;
-        else shown = Shown::Reverse;
+        if (car.neutral)
+            shown = Shown::Neutral;
+        else if (car.currentGear != 0)
+            shown = Shown::Gear;
+        else
+            shown = Shown::Reverse;
     }
     switch (shown) {
         case Shown::Gear:
@@ -184,7 +191,8 @@ float VehicleCamera::AdjustLineOfSight(Vec3 pivot, Vec3 direction) {
 
 void VehicleCamera::orbitStep() {
     const float dt = Time::deltaTime();
-    if (SceneObject* car = target.get()) object().rotateAround(car->position(), Vec3::up(), kOrbitDegreesPerSecond * dt);
+    if (SceneObject* car = target.get())
+        object().rotateAround(car->position(), Vec3::up(), kOrbitDegreesPerSecond * dt);
     if (Camera* cam = myCam.get(); cam && cam->fieldOfView != 30)
         cam->fieldOfView = lerpClamped(cam->fieldOfView, kOrbitFieldOfView, 5 * dt);
 }
@@ -230,14 +238,18 @@ REGISTER_CLASS(VehicleCamera, Behaviour) {
     c.field("cameraSwitchView", &VehicleCamera::cameraSwitchView);
     c.field("lineOfSightMask", &VehicleCamera::lineOfSightMask);
     // The registry has no record fields, so the dashboard record's four widgets sit here, in its place.
-    c.property("tachometerNeedle", [](const VehicleCamera& v) { return v.CarUI.tachometerNeedle; },
-               [](VehicleCamera& v, Ref<Image> w) { v.CarUI.tachometerNeedle = w; });
-    c.property("barShiftGUI", [](const VehicleCamera& v) { return v.CarUI.barShiftGUI; },
-               [](VehicleCamera& v, Ref<Image> w) { v.CarUI.barShiftGUI = w; });
-    c.property("speedText", [](const VehicleCamera& v) { return v.CarUI.speedText; },
-               [](VehicleCamera& v, Ref<Text> w) { v.CarUI.speedText = w; });
-    c.property("GearText", [](const VehicleCamera& v) { return v.CarUI.GearText; },
-               [](VehicleCamera& v, Ref<Text> w) { v.CarUI.GearText = w; });
+    c.property(
+        "tachometerNeedle", [](const VehicleCamera& v) { return v.CarUI.tachometerNeedle; },
+        [](VehicleCamera& v, Ref<Image> w) { v.CarUI.tachometerNeedle = w; });
+    c.property(
+        "barShiftGUI", [](const VehicleCamera& v) { return v.CarUI.barShiftGUI; },
+        [](VehicleCamera& v, Ref<Image> w) { v.CarUI.barShiftGUI = w; });
+    c.property(
+        "speedText", [](const VehicleCamera& v) { return v.CarUI.speedText; },
+        [](VehicleCamera& v, Ref<Text> w) { v.CarUI.speedText = w; });
+    c.property(
+        "GearText", [](const VehicleCamera& v) { return v.CarUI.GearText; },
+        [](VehicleCamera& v, Ref<Text> w) { v.CarUI.GearText = w; });
     c.field("yVelocity", &VehicleCamera::yVelocity);
     c.field("xVelocity", &VehicleCamera::xVelocity);
     c.field("Switch", &VehicleCamera::Switch);

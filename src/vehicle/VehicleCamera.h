@@ -26,29 +26,29 @@ public:
     };
 
     vehicleConrtrol v_Control = vehicleConrtrol::TiltControl;  // written by SetButtonsPosition
-    Ref<SceneObject> backBtn;   // its local x follows the control scheme
+    Ref<SceneObject> backBtn;                                  // its local x follows the control scheme
     Ref<SceneObject> leftBtn;
     Ref<SceneObject> rightBtn;
-    Ref<SceneObject> target;    // the player car
-    float smooth = 0.3f;        // seconds: smoothing time of the chase rotation
-    float distance = 5;         // metres from the pivot
-    float height = 1;           // metres: the pivot above the car's origin
-    float Angle = 20;           // degrees of extra downward pitch over the car's own
+    Ref<SceneObject> target;                         // the player car
+    float smooth = 0.3f;                             // seconds: smoothing time of the chase rotation
+    float distance = 5;                              // metres from the pivot
+    float height = 1;                                // metres: the pivot above the car's origin
+    float Angle = 20;                                // degrees of extra downward pitch over the car's own
     std::vector<Ref<SceneObject>> cameraSwitchView;  // the car's fixed view points
-    int lineOfSightMask = 0;    // layer bits that block the view of the car
+    int lineOfSightMask = 0;                         // layer bits that block the view of the car
     CarUIClass CarUI;
-    float yVelocity = 0;        // degrees per second: yaw smoothing state
-    float xVelocity = 0;        // degrees per second: pitch smoothing state
-    int Switch = 0;             // 0 = chase, k >= 1 = view point k - 1
+    float yVelocity = 0;  // degrees per second: yaw smoothing state
+    float xVelocity = 0;  // degrees per second: pitch smoothing state
+    int Switch = 0;       // 0 = chase, k >= 1 = view point k - 1
     int gearst = 0;
-    float thisAngle = -150;     // degrees: the tachometer needle
-    float restTime = 0;         // seconds of reset cooldown left; 0 lets a reset through
+    float thisAngle = -150;  // degrees: the tachometer needle
+    float restTime = 0;      // seconds of reset cooldown left; 0 lets a reset through
     Ref<Rigidbody> carBody;
     Ref<VehicleController> carScript;
-    int PLValue = 0;            // police lights: 0 off, 1 on
-    bool isAnimate = false;     // while set the camera is left alone
-    bool isEndingPoint = false; // while set the camera orbits the car
-    Ref<Camera> myCam;          // the camera whose field of view eases during the orbit
+    int PLValue = 0;             // police lights: 0 off, 1 on
+    bool isAnimate = false;      // while set the camera is left alone
+    bool isEndingPoint = false;  // while set the camera orbits the car
+    Ref<Camera> myCam;           // the camera whose field of view eases during the orbit
 
     void onEnable() override;
     void onStart() override;

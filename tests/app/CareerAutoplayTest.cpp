@@ -62,8 +62,8 @@ TEST_F(CareerAutoplayTest, PlaysTheFixtureLevelToThePayoutWithEventsInOrder) {
     Engine engine;
     Run run = playFixture();
     ASSERT_TRUE(run.outcome.completed) << run.outcome.failure << "\n" << run.text;
-    std::vector<std::string> want = {"pick-up", "ring 1 of 2", "ring 2 of 2", "star", "destination",
-                                     "level complete: +160 (cash 160, score 160)"};
+    std::vector<std::string> want = {"pick-up", "ring 1 of 2", "ring 2 of 2",
+                                     "star",    "destination", "level complete: +160 (cash 160, score 160)"};
     EXPECT_EQ(events(run.text), want) << run.text;
     EXPECT_EQ(run.outcome.payout, 160);
     EXPECT_EQ(Constants::GetTotalCash(), 160);

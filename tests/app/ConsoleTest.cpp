@@ -34,9 +34,7 @@ protected:
         SceneManager::reset();
         Log::setEcho(true, false);
     }
-    ConsoleProbe& probe(const char* name = "Probe") {
-        return engine.createObject(name).addComponent<ConsoleProbe>();
-    }
+    ConsoleProbe& probe(const char* name = "Probe") { return engine.createObject(name).addComponent<ConsoleProbe>(); }
     Console::Result run(std::string_view line) { return console.run(line); }
     void ok(std::string_view line) {
         Console::Result r = run(line);
@@ -181,11 +179,15 @@ TEST_F(ConsoleTest, FailuresShowBothSidesOrNameTheStep) {
     const Case cases[] = {
         {"expect @ConsoleProbe.count == 4", Outcome::Failed, "@ConsoleProbe.count = 0, expected == 4"},
         {"expect @ConsoleProbe.speed > 2", Outcome::Failed, "@ConsoleProbe.speed = 1.5, expected > 2"},
-        {"expect @ConsoleProbe.label == other", Outcome::Failed, "@ConsoleProbe.label = \"probe\", expected == \"other\""},
+        {"expect @ConsoleProbe.label == other", Outcome::Failed,
+         "@ConsoleProbe.label = \"probe\", expected == \"other\""},
         {"expect @ConsoleProbe.mode == Done", Outcome::Failed, "@ConsoleProbe.mode = Idle, expected == Done"},
-        {"expect @ConsoleProbe.target.name == x", Outcome::Failed, "step '.name' through none in @ConsoleProbe.target.name"},
-        {"get @ConsoleProbe.partner.count", Outcome::Failed, "step '.count' through none in @ConsoleProbe.partner.count"},
-        {"get @ConsoleProbe.numbers[2]", Outcome::Failed, "step '[2]' past the end of a list of 2 in @ConsoleProbe.numbers[2]"},
+        {"expect @ConsoleProbe.target.name == x", Outcome::Failed,
+         "step '.name' through none in @ConsoleProbe.target.name"},
+        {"get @ConsoleProbe.partner.count", Outcome::Failed,
+         "step '.count' through none in @ConsoleProbe.partner.count"},
+        {"get @ConsoleProbe.numbers[2]", Outcome::Failed,
+         "step '[2]' past the end of a list of 2 in @ConsoleProbe.numbers[2]"},
         {"get @ConsoleProbe.foo", Outcome::Error, "unknown field 'foo' in @ConsoleProbe.foo"},
         {"get @Nope.x", Outcome::Error, "unknown class 'Nope' in @Nope.x"},
         {"get @ConsoleProbe.count.x", Outcome::Error, "unknown field 'x' of a int in @ConsoleProbe.count.x"},
@@ -250,7 +252,8 @@ TEST_F(ConsoleTest, PrefsCommandsAndExpressionsShareTheStore) {
     ok("prefs del cash");
     ok("expect prefs.cash == none");
     ok("prefs dump");
-    EXPECT_EQ(printed(), "prefs set fuel float 37.5\nprefs set name string \"true\"\nprefs set \"two words\" string \"a b\"\n");
+    EXPECT_EQ(printed(),
+              "prefs set fuel float 37.5\nprefs set name string \"true\"\nprefs set \"two words\" string \"a b\"\n");
     EXPECT_EQ(run("prefs set cash int 2.5").outcome, Outcome::Error);
     EXPECT_EQ(run("prefs set cash int 99999999999").outcome, Outcome::Error);
 }

@@ -2,10 +2,10 @@
 // and the command line's own errors.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -67,7 +67,8 @@ TEST_F(ScriptRunnerTest, ExitCodesSayWhetherEverythingHeld) {
          "FAIL line 2: no line in the log window contains \"never written\"\n"},
         {"load console_basic\npress /Buttons/Locked\n", 1, "FAIL line 2: button /Buttons/Locked is not interactable\n"},
         {"load console_basic\nget @ConsoleProbe.target.parent\nget @ConsoleProbe.target.parent.name\n", 1,
-         "@ConsoleProbe.target.parent = none\nFAIL line 3: step '.name' through none in @ConsoleProbe.target.parent.name\n"},
+         "@ConsoleProbe.target.parent = none\nFAIL line 3: step '.name' through none in "
+         "@ConsoleProbe.target.parent.name\n"},
         {"load console_basic\nexpect @ConsoleProbe.partner.target.name == x\n", 1,
          "FAIL line 2: step '.name' through none in @ConsoleProbe.partner.target.name\n"},
         {"frames 1\nfly away\nframes 1\n", 2, "ERROR line 2: unknown command 'fly'\n"},
@@ -114,7 +115,8 @@ TEST_F(ScriptRunnerTest, CommandLineRefusesUnknownOptionsAndExplainsItself) {
 
     RunResult help = runCurbside("--help");
     EXPECT_EQ(help.code, 0);
-    for (const char* option : {"--headless", "--script", "--console", "--scene", "--seed", "--prefs", "--assets", "--demo"})
+    for (const char* option :
+         {"--headless", "--script", "--console", "--scene", "--seed", "--prefs", "--assets", "--demo"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 
     RunResult missing = runCurbside("--headless --prefs :memory: --script /nonexistent/x.con");

@@ -36,21 +36,20 @@ TEST(ValueCompare, NumbersCompareAcrossTypesWithToleranceOnlyForEquality) {
         {i(3), "==", f(3.0f), true},
         {i(3), "==", i(4), false},
         {i(3), "!=", i(4), true},
-        {f(2.5f), "==", f(2.50001f), true},       // within 1e-4 relative
+        {f(2.5f), "==", f(2.50001f), true},  // within 1e-4 relative
         {f(2.5f), "==", f(2.501f), false},
         {f(0.00001f), "==", f(0.00009f), true},  // absolute below 1
         {f(0.0f), "==", f(0.0002f), false},
         {f(100000.0f), "==", f(100009.0f), true},
         {f(100000.0f), "==", f(100011.0f), false},
         {f(2.5f), "!=", f(2.50001f), false},
-        {f(2.5f), "<", f(2.50001f), true},        // orderings are exact
+        {f(2.5f), "<", f(2.50001f), true},  // orderings are exact
         {f(2.5f), ">=", f(2.50001f), false},
         {i(2), "<=", f(2.0f), true},
         {i(-1), "<", i(0), true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(holds(c.a, c.op, c.b), c.expected)
-            << c.a.number() << " " << c.op << " " << c.b.number();
+        EXPECT_EQ(holds(c.a, c.op, c.b), c.expected) << c.a.number() << " " << c.op << " " << c.b.number();
 }
 
 TEST(ValueCompare, VectorsColoursAndRotations) {

@@ -25,8 +25,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/media/Animator.h"
 #include "platform/media/Light.h"
-#include "platform/media/Skybox.h"
 #include "platform/media/MeshRenderer.h"
+#include "platform/media/Skybox.h"
 #include "platform/paths/RoadNetwork.h"
 #include "platform/paths/RoadNode.h"
 #include "platform/physics/BoxCollider.h"
@@ -194,8 +194,8 @@ TEST_F(GamePlayScene, EveryLevelHasTheMissionStructure) {
             Box2 f = footprint(*t->getComponent<BoxCollider>());
             EXPECT_GE(std::max(f.maxX - f.minX, f.maxZ - f.minZ), 2 * kRoadHalfWidth - 0.01f);
         }
-        float toDoor = RoadGraph::length(mission->passengersEndDestination->position() -
-                                         mission->EndPointCarPosition->position());
+        float toDoor =
+            RoadGraph::length(mission->passengersEndDestination->position() - mission->EndPointCarPosition->position());
         EXPECT_GE(toDoor, 4.0f);
         EXPECT_LE(toDoor, 10.0f);
 
@@ -333,8 +333,8 @@ TEST_F(GamePlayScene, HudWidgetsAreWired) {
     Ref<UIManager> hud = Object::findSingle<UIManager>();
     ASSERT_TRUE(hud);
     for (const Ref<SceneObject>* f :
-         {&hud->gameOver, &hud->levelComplete, &hud->pause, &hud->controlSettings, &hud->controlsPanel, &hud->crashedImg,
-          &hud->TimeImg, &hud->crashPopUp, &hud->vehiclesBtn, &hud->mainCam, &hud->storeUI,
+         {&hud->gameOver, &hud->levelComplete, &hud->pause, &hud->controlSettings, &hud->controlsPanel,
+          &hud->crashedImg, &hud->TimeImg, &hud->crashPopUp, &hud->vehiclesBtn, &hud->mainCam, &hud->storeUI,
           &hud->freemodeLevelSelection, &hud->freeModeSuccess, &hud->helpMenu})
         EXPECT_TRUE(*f);
     ASSERT_TRUE(TimeManage::instance);

@@ -42,8 +42,9 @@ struct PlayerControllerTest : MissionFixture {
     // Interstitials asked for: shown when one was ready, loaded otherwise.
     static int adRequests() { return AdNetwork::interstitialsShown + AdNetwork::interstitialLoadRequests; }
     bool held() const {
-        return car->getComponent<Rigidbody>()->isKinematic() && !car->getComponent<VehicleController>()->activeControl &&
-               !car->findChild("Collision")->activeSelf() && !get("Hud/Controls").activeSelf();
+        return car->getComponent<Rigidbody>()->isKinematic() &&
+               !car->getComponent<VehicleController>()->activeControl && !car->findChild("Collision")->activeSelf() &&
+               !get("Hud/Controls").activeSelf();
     }
 };
 }  // namespace

@@ -47,7 +47,8 @@ TEST_F(levelLimoSimulatorTest, BoardingWalksRunTogetherAndArriveByDistanceWithin
     const Vec3 car = level->startPointCarPosition->position();
     const float distances[] = {0.5f, 3, 30};
     const int arrival[] = {1, 67, 97};
-    for (int i = 0; i < 3; ++i) level->passengerIntialPosition[static_cast<std::size_t>(i)] = car + Vec3{distances[i], 0, 0};
+    for (int i = 0; i < 3; ++i)
+        level->passengerIntialPosition[static_cast<std::size_t>(i)] = car + Vec3{distances[i], 0, 0};
     VehicleCamera& camera = *Object::findSingle<VehicleCamera>();
     camera.isEndingPoint = true;
     get("Hud/Controls").setActive(false);

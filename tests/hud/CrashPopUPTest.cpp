@@ -42,8 +42,7 @@ struct CrashPopUPTest : ::testing::Test {
 
     // A gameplay scene just after a wreck: the car kinematic and damaged, the timer paused, the
     // camera orbiting, the crash images up and the popup shown.
-    void start(Constants::GameMode mode, bool withAds, bool rideInProgress, float totalTime = 60,
-               float remaining = 5) {
+    void start(Constants::GameMode mode, bool withAds, bool rideInProgress, float totalTime = 60, float remaining = 5) {
         Constants::gameMode = mode;
         if (withAds) startAdsManager(engine);
         auto& car = engine.createObject("Player");
@@ -68,7 +67,8 @@ struct CrashPopUPTest : ::testing::Test {
         tank = &fuel.addComponent<RefillTank_Manager>();
         tank->maxFeul = 50;
         tank->fuelDisplayer = childObject(engine, fuel, "Gauge", false);
-        childObject(engine, *childObject(engine, *tank->fuelDisplayer, "Back", true), "Bar", true)->addComponent<Image>();
+        childObject(engine, *childObject(engine, *tank->fuelDisplayer, "Back", true), "Bar", true)
+            ->addComponent<Image>();
         childObject(engine, *tank->fuelDisplayer, "Icon", true);
         childObject(engine, *tank->fuelDisplayer, "Number", true)->addComponent<Text>();
         tank->fuelPopUp = childObject(engine, fuel, "FuelPopUp", false);
@@ -247,7 +247,7 @@ TEST_F(CrashPopUPTest, BackInAFreeModeAbandonsTheRideAndRoamsOnWithTheDrainResta
         const float timeLeft = timer->remainingTime;
         expectTwoSecondsInvincible();
         EXPECT_EQ(timer->remainingTime, timeLeft);  // the ride's countdown has ended
-        EXPECT_EQ(tank->remainingFuel, 18);        // a unit a second from what was left
+        EXPECT_EQ(tank->remainingFuel, 18);         // a unit a second from what was left
     }
 }
 

@@ -67,9 +67,7 @@ struct EndOfLevelTest : ::testing::Test {
         sound.addComponent<SoundController>().btn_sound_clip = "click";
         return source;
     }
-    void addAdsManager() {
-        startAdsManager(engine);
-    }
+    void addAdsManager() { startAdsManager(engine); }
     int interstitialRequests() const { return AdNetwork::interstitialLoadRequests + AdNetwork::interstitialsShown; }
     // A one-object scene file under the scratch root: `scenes/NAME.json`.
     fs::path writeScene(const std::string& name) {

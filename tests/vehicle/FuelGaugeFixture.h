@@ -16,7 +16,8 @@ struct FuelGauge {
         FuelGauge g;
         g.gauge = &hud.adoptChild(std::make_unique<SceneObject>("FuelGauge"));
         auto& back = g.gauge->adoptChild(std::make_unique<SceneObject>("Back"));
-        g.bar = static_cast<Image*>(&back.adoptChild(std::make_unique<SceneObject>("Bar")).attach(std::make_unique<Image>()));
+        g.bar = static_cast<Image*>(
+            &back.adoptChild(std::make_unique<SceneObject>("Bar")).attach(std::make_unique<Image>()));
         g.gauge->adoptChild(std::make_unique<SceneObject>("Icon"));
         g.number = static_cast<Text*>(
             &g.gauge->adoptChild(std::make_unique<SceneObject>("Number")).attach(std::make_unique<Text>()));

@@ -51,8 +51,10 @@ struct HealthManagerTest : ::testing::Test {
     // or the default when negative.
     void build(float total, bool probe = false, Vec3 carAt = {0, 50, 0}) {
         auto hud = std::make_unique<SceneObject>("Hud");
-        text = static_cast<Text*>(&hud->adoptChild(std::make_unique<SceneObject>("Percent")).attach(std::make_unique<Text>()));
-        bar = static_cast<Image*>(&hud->adoptChild(std::make_unique<SceneObject>("Bar")).attach(std::make_unique<Image>()));
+        text = static_cast<Text*>(
+            &hud->adoptChild(std::make_unique<SceneObject>("Percent")).attach(std::make_unique<Text>()));
+        bar = static_cast<Image*>(
+            &hud->adoptChild(std::make_unique<SceneObject>("Bar")).attach(std::make_unique<Image>()));
         auto carObject = std::make_unique<SceneObject>("Car");
         carObject->setPosition(carAt);
         health = static_cast<HealthManager*>(&carObject->attach(std::make_unique<HealthManager>()));

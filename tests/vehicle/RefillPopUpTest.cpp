@@ -40,9 +40,7 @@ struct RefillPopUpTest : ::testing::Test {
     Text* priceText = nullptr;
     Text* sentence = nullptr;
 
-    RefillPopUpTest() {
-        AdNetwork::settings() = {};
-    }
+    RefillPopUpTest() { AdNetwork::settings() = {}; }
 
     // A free-mode scene: HUD (gauge, controls panel, HUD manager), the closed popup with its panels
     // and texts, a fuel station, the car and a tank of 100 units.
@@ -58,8 +56,10 @@ struct RefillPopUpTest : ::testing::Test {
         popUp = static_cast<RefillPopUp*>(&popUpObject->attach(std::make_unique<RefillPopUp>()));
         emptyPanel = &popUpObject->adoptChild(std::make_unique<SceneObject>("Empty"));
         pumpPanel = &popUpObject->adoptChild(std::make_unique<SceneObject>("Pump"));
-        priceText = static_cast<Text*>(&pumpPanel->adoptChild(std::make_unique<SceneObject>("Price")).attach(std::make_unique<Text>()));
-        sentence = static_cast<Text*>(&pumpPanel->adoptChild(std::make_unique<SceneObject>("Sentence")).attach(std::make_unique<Text>()));
+        priceText = static_cast<Text*>(
+            &pumpPanel->adoptChild(std::make_unique<SceneObject>("Price")).attach(std::make_unique<Text>()));
+        sentence = static_cast<Text*>(
+            &pumpPanel->adoptChild(std::make_unique<SceneObject>("Sentence")).attach(std::make_unique<Text>()));
         noCash = &popUpObject->adoptChild(std::make_unique<SceneObject>("NotEnoughCash"));
         noCash->setActive(false);
         popUp->emptyFuel = Ref<SceneObject>(emptyPanel);

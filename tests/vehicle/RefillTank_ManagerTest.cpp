@@ -31,7 +31,6 @@ struct RefillTank_ManagerTest : ::testing::Test {
     Text* number = nullptr;
     Image* bar = nullptr;
 
-
     // The HUD gauge (bar under the first child's first child, number on the third child), the
     // closed offer popup, the car and the HUD manager; the tank last, as the scene's own order.
     void build(Constants::GameMode mode, float capacity) {

@@ -47,12 +47,8 @@ struct VehicleCameraTest : ::testing::Test {
     Camera* cam = nullptr;
     VehicleCamera* vc = nullptr;
 
-    VehicleCameraTest() {
-        Input::clear();
-    }
-    ~VehicleCameraTest() override {
-        Input::clear();
-    }
+    VehicleCameraTest() { Input::clear(); }
+    ~VehicleCameraTest() override { Input::clear(); }
 
     void build(bool withCamera = true) {
         car = &engine.createObject("Limo");
@@ -268,10 +264,10 @@ TEST_F(VehicleCameraTest, LineOfSightIgnoresLayersOutsideTheMaskAndThingsBeyondT
         int mask;
         float expected;
     } cases[] = {
-        {-3, kWallLayer, 0, 5},                          // no layers block by default
-        {-3, kWallLayer, 1 << 3, 5},                     // another layer
+        {-3, kWallLayer, 0, 5},       // no layers block by default
+        {-3, kWallLayer, 1 << 3, 5},  // another layer
         {-3, kWallLayer, (1 << 3) | (1 << kWallLayer), 2.5f},
-        {-8, kWallLayer, 1 << kWallLayer, 5},            // beyond the chase distance
+        {-8, kWallLayer, 1 << kWallLayer, 5},  // beyond the chase distance
     };
     for (const Case& c : cases) {
         SceneObject& w = wall(c.wallZ, c.layer);
@@ -349,7 +345,8 @@ TEST_F(VehicleCameraTest, OrbitTurnsTwentyDegreesASecondAboutTheCarKeepingItsDis
     const Vec3 now = camObject().position() - carPos;
     EXPECT_NEAR(now.length(), start.length(), 1e-3f);
     EXPECT_NEAR(now.y, start.y, 1e-3f);
-    const float turned = std::atan2(start.z * now.x - start.x * now.z, start.x * now.x + start.z * now.z) * 180 / 3.14159265f;
+    const float turned =
+        std::atan2(start.z * now.x - start.x * now.z, start.x * now.x + start.z * now.z) * 180 / 3.14159265f;
     EXPECT_NEAR(std::fabs(turned), 20.0f, 0.01f);
     EXPECT_NEAR(deltaAngle(startYaw, camObject().eulerAngles().y), 20.0f, 0.01f);
     // Position and view turn together: it still looks straight at the pivot above the car.
@@ -411,11 +408,11 @@ TEST_F(VehicleCameraTest, GearLabelTextAndColour) {
         {true, 2, false, 0.5f, "N", white},  // standing still shows neutral whatever the gear
         {true, 1, false, 0, "N", white},
         {true, 0, false, 12, "R", red},
-        {true, 0, true, 12, "R", red},       // the neutral flag means nothing to an automatic
+        {true, 0, true, 12, "R", red},  // the neutral flag means nothing to an automatic
         {true, 4, true, 80, "4", green},
-        {false, 3, true, 40, "N", white},    // a manual box in neutral shows N whatever the gear
+        {false, 3, true, 40, "N", white},  // a manual box in neutral shows N whatever the gear
         {false, 0, true, 0, "N", white},
-        {false, 3, false, 0, "3", green},    // a manual box shows its gear even standing still
+        {false, 3, false, 0, "3", green},  // a manual box shows its gear even standing still
         {false, 0, false, 20, "R", red},
         {false, 0, false, 0, "R", red},
     };

@@ -24,7 +24,6 @@ struct VehicleSettingsTest : ::testing::Test {
     SceneObject* backBtn = nullptr;
     AudioSource* sound = nullptr;
 
-
     void makeSound() {
         SceneObject& o = engine.createObject("Sound");
         o.setActive(false);

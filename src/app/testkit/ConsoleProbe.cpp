@@ -55,8 +55,9 @@ REGISTER_CLASS(ConsoleProbe, Behaviour) {
     c.field("pauses", &ConsoleProbe::pauses);
     c.field("paused", &ConsoleProbe::paused);
     c.field("quits", &ConsoleProbe::quits);
-    c.property("bumpFrame", [](const ConsoleProbe& p) { return static_cast<int>(p.bumpFrame); },
-               [](ConsoleProbe& p, int v) { p.bumpFrame = v; });
+    c.property(
+        "bumpFrame", [](const ConsoleProbe& p) { return static_cast<int>(p.bumpFrame); },
+        [](ConsoleProbe& p, int v) { p.bumpFrame = v; });
     c.field("bumpStep", &ConsoleProbe::bumpStep);
     c.field("touchesSeen", &ConsoleProbe::touchesSeen);
     c.field("keySeen", &ConsoleProbe::keySeen);

@@ -30,7 +30,7 @@ public:
     std::vector<int> numbers;
     std::vector<Ref<SceneObject>> items;
     std::string apiKey = "probe-secret-0451";  // registered as secret
-    bool logUpdates = false;  // writes a debug line every frame when set
+    bool logUpdates = false;                   // writes a debug line every frame when set
 
     // Callback records.
     int starts = 0;
@@ -40,8 +40,8 @@ public:
     int quits = 0;
     long long bumpFrame = -1;  // the frame and step the last Bump ran in
     int bumpStep = -2;
-    int touchesSeen = 0;     // Input::touchCount() in the last update
-    bool keySeen = false;    // whether "C" went down in the last update
+    int touchesSeen = 0;   // Input::touchCount() in the last update
+    bool keySeen = false;  // whether "C" went down in the last update
 
     void onCreate() override { instance = this; }
     void onStart() override;

@@ -31,8 +31,7 @@ State& st() {
 }
 
 void hookIntoFrames() {
-    if (Engine::exists())
-        Engine::get().addFrameHook("ads", [] { AdNetwork::tick(Time::unscaledDeltaTime()); });
+    if (Engine::exists()) Engine::get().addFrameHook("ads", [] { AdNetwork::tick(Time::unscaledDeltaTime()); });
 }
 
 // Events are delivered by tick(), never inside the call that caused them.

@@ -15,7 +15,7 @@ public:
         double loadDelaySeconds = 1.0;       // banner and interstitial loads
         double rewardedLengthSeconds = 5.0;  // a rewarded video completes after this
         double interstitialLengthSeconds = 3.0;
-        bool autoFillRewarded = false;       // make rewarded videos available on their own after a load
+        bool autoFillRewarded = false;  // make rewarded videos available on their own after a load
     };
 
     // Events, by the SDK's names. Handlers run on the game thread.
@@ -46,9 +46,9 @@ public:
     static void subscribe(RewardedEvents events);
 
     // The console's and tests' hands on the network.
-    static void makeRewardedReady();       // `ads ready`
-    static bool completeRewarded();        // `ads reward`: false when no video is showing
-    static bool failRewarded();            // `ads fail`: false when no video is showing
+    static void makeRewardedReady();  // `ads ready`
+    static bool completeRewarded();   // `ads reward`: false when no video is showing
+    static bool failRewarded();       // `ads fail`: false when no video is showing
     static Settings& settings();
     // As at app start: nothing initialised, nothing loaded, no subscribers.
     static void reset();

@@ -49,6 +49,4 @@ int Behaviour::runningRoutineCount() const {
     return n;
 }
 
-REGISTER_CLASS(Behaviour, Component) {
-    c.property("enabled", &Behaviour::enabled, &Behaviour::setEnabled);
-}
+REGISTER_CLASS(Behaviour, Component) { c.property("enabled", &Behaviour::enabled, &Behaviour::setEnabled); }

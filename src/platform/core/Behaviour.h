@@ -54,9 +54,9 @@ private:
     friend class Engine;
     friend class Scheduler;
     bool enabled_ = true;
-    bool created_ = false;   // onCreate has run
-    bool live_ = false;      // onEnable has run without a matching onDisable
-    bool started_ = false;   // onStart has run
+    bool created_ = false;  // onCreate has run
+    bool live_ = false;     // onEnable has run without a matching onDisable
+    bool started_ = false;  // onStart has run
     bool startQueued_ = false;
     std::vector<RoutineHandle> routines_;
 };

@@ -166,12 +166,18 @@ bool Clock::parseDuration(const std::string& s, Millis& out) {
     if (i == start) return false;
     std::string unit = s.substr(i);
     double ms;
-    if (unit == "ms") ms = v;
-    else if (unit == "s") ms = v * 1000;
-    else if (unit == "m") ms = v * 60000;
-    else if (unit == "h") ms = v * 3600000;
-    else if (unit == "d") ms = v * 86400000;
-    else return false;
+    if (unit == "ms")
+        ms = v;
+    else if (unit == "s")
+        ms = v * 1000;
+    else if (unit == "m")
+        ms = v * 60000;
+    else if (unit == "h")
+        ms = v * 3600000;
+    else if (unit == "d")
+        ms = v * 86400000;
+    else
+        return false;
     out = Millis(static_cast<std::int64_t>(std::llround(neg ? -ms : ms)));
     return true;
 }

@@ -222,8 +222,10 @@ void Engine::disableBehaviour(Behaviour& b) {
 
 void Engine::behaviourEnabledChanged(Behaviour& b) {
     if (!b.object().activeInHierarchy_ || !b.created_) return;
-    if (b.enabled_) wakeBehaviour(b);
-    else disableBehaviour(b);
+    if (b.enabled_)
+        wakeBehaviour(b);
+    else
+        disableBehaviour(b);
 }
 
 void Engine::componentAttached(SceneObject& o, Component& c) {
@@ -427,7 +429,8 @@ void Engine::reparent(SceneObject& o, SceneObject* parent, bool worldStays) {
         Vec3 ps = parent ? parent->lossyScale() : Vec3::one();
         o.localRotation_ = (pr.inverse() * wr).normalized();
         o.localPosition_ = parent ? parent->inverseTransformPoint(wp) : wp;
-        o.localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+        o.localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                         ps.z != 0 ? ws.z / ps.z : ws.z};
     }
     orderDirty_ = true;
     o.poseChanged();
@@ -460,7 +463,8 @@ std::unique_ptr<SceneObject> cloneTree(const SceneObject& src, CopyMaps& maps,
             continue;
         }
         Component& copy = dst->attach(info.create());
-        if (c->isBehaviour()) static_cast<Behaviour&>(copy).setEnabled(static_cast<const Behaviour*>(c.get())->enabled());
+        if (c->isBehaviour())
+            static_cast<Behaviour&>(copy).setEnabled(static_cast<const Behaviour*>(c.get())->enabled());
         maps.map[c.get()] = &copy;
         comps.emplace_back(c.get(), &copy);
     }
@@ -644,8 +648,10 @@ Ref<SceneObject> Object::instantiate(const SceneObject& original, Vec3 position,
 }
 
 void Object::destroy(SceneObject& object, float delaySeconds) {
-    if (delaySeconds > 0) Scheduler::get().destroyLater(object, delaySeconds);
-    else Engine::get().destroyAtEndOfFrame(object);
+    if (delaySeconds > 0)
+        Scheduler::get().destroyLater(object, delaySeconds);
+    else
+        Engine::get().destroyAtEndOfFrame(object);
 }
 
 void Object::destroyNow(SceneObject& object) { Engine::get().destroyNow(object); }

@@ -17,9 +17,13 @@ public:
     static void debug(std::string_view line) { write(LogLevel::Debug, line); }
     static void error(std::string_view line) { write(LogLevel::Error, line); }
     template <class... A>
-    static void debugf(fmt::format_string<A...> f, A&&... a) { debug(fmt::format(f, std::forward<A>(a)...)); }
+    static void debugf(fmt::format_string<A...> f, A&&... a) {
+        debug(fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void errorf(fmt::format_string<A...> f, A&&... a) { error(fmt::format(f, std::forward<A>(a)...)); }
+    static void errorf(fmt::format_string<A...> f, A&&... a) {
+        error(fmt::format(f, std::forward<A>(a)...));
+    }
 
     static void write(LogLevel level, std::string_view line);
     // Adds a sink; returns an id for removeSink.

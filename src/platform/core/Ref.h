@@ -19,8 +19,7 @@ public:
     }
     Ref(T& p) : Ref(&p) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : index_(o.rawIndex()), gen_(o.rawGeneration()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : index_(o.rawIndex()), gen_(o.rawGeneration()) {}
 
     T* get() const { return static_cast<T*>(HandleTable::lookup(index_, gen_)); }
     T* operator->() const { return get(); }

@@ -40,10 +40,10 @@ struct EnumInfo {
 // What a field or argument holds.
 struct TypeDesc {
     ValueKind kind = ValueKind::None;
-    const EnumInfo* enumInfo = nullptr;          // Enum
+    const EnumInfo* enumInfo = nullptr;            // Enum
     std::type_index componentType = typeid(void);  // Component: the referenced class
     bool (*accepts)(const Component*) = nullptr;   // Component: is this one of that class?
-    const TypeDesc* element = nullptr;              // List
+    const TypeDesc* element = nullptr;             // List
     std::string name() const;
 };
 
@@ -60,7 +60,7 @@ struct FieldInfo {
 struct HandlerInfo {
     std::string name;
     std::vector<const TypeDesc*> args;
-    const TypeDesc* result = nullptr;  // null for void
+    const TypeDesc* result = nullptr;                            // null for void
     std::function<Value(Object*, std::span<const Value>)> call;  // Object is null for statics
 };
 
@@ -68,7 +68,7 @@ struct ClassInfo {
     std::string name;
     std::type_index type = typeid(void);
     std::type_index baseType = typeid(void);
-    const ClassInfo* base = nullptr;  // resolved after registration
+    const ClassInfo* base = nullptr;                     // resolved after registration
     std::function<std::unique_ptr<Component>()> create;  // null for classes that are not components
     std::vector<FieldInfo> fields;
     std::vector<HandlerInfo> handlers;
@@ -137,7 +137,9 @@ public:
         f.type = ValueTraits<M>::type();
         f.secret = secret;
         f.get = [member](const Object* o) { return ValueTraits<M>::toValue(static_cast<const T*>(o)->*member); };
-        f.set = [member](Object* o, const Value& v) { return ValueTraits<M>::fromValue(v, static_cast<T*>(o)->*member); };
+        f.set = [member](Object* o, const Value& v) {
+            return ValueTraits<M>::fromValue(v, static_cast<T*>(o)->*member);
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -152,7 +154,9 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.type = ValueTraits<M>::type();
-        f.get = [getter](const Object* o) { return ValueTraits<M>::toValue(std::invoke(getter, *static_cast<const T*>(o))); };
+        f.get = [getter](const Object* o) {
+            return ValueTraits<M>::toValue(std::invoke(getter, *static_cast<const T*>(o)));
+        };
         f.set = [setter](Object* o, const Value& v) {
             M tmp{};
             std::string err = ValueTraits<M>::fromValue(v, tmp);
@@ -212,7 +216,8 @@ private:
         return h;
     }
     template <class R, class... A, class F, std::size_t... I>
-    static Value callWith(const F& f, Object* o, [[maybe_unused]] std::span<const Value> args, std::index_sequence<I...>) {
+    static Value callWith(const F& f, Object* o, [[maybe_unused]] std::span<const Value> args,
+                          std::index_sequence<I...>) {
         std::tuple<A...> converted{};
         ((void)ValueTraits<A>::fromValue(args[I], std::get<I>(converted)), ...);
         if constexpr (std::is_void_v<R>) {
@@ -240,8 +245,8 @@ struct ClassRegistrar {
     }
 };
 
-#define REGISTER_CLASS(Class, Base)                                                         \
-    static void curbsideRegister_##Class(ClassBuilder<Class>& c);                           \
+#define REGISTER_CLASS(Class, Base)                                                                        \
+    static void curbsideRegister_##Class(ClassBuilder<Class>& c);                                          \
     static const ClassRegistrar<Class, Base> curbsideRegistrar_##Class(#Class, &curbsideRegister_##Class); \
     static void curbsideRegister_##Class([[maybe_unused]] ClassBuilder<Class>& c)
 

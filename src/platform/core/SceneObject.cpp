@@ -92,7 +92,8 @@ Component& SceneObject::attach(std::unique_ptr<Component> component) {
     Component& ref = *component;
     component->owner_ = this;
     components_.push_back(std::move(component));
-    if (Engine::exists() && root_()->sceneId_ >= 0 && !root_()->templateAsset_) Engine::get().componentAttached(*this, ref);
+    if (Engine::exists() && root_()->sceneId_ >= 0 && !root_()->templateAsset_)
+        Engine::get().componentAttached(*this, ref);
     return ref;
 }
 
@@ -111,9 +112,7 @@ void SceneObject::setLocalScale(Vec3 s) {
     poseChanged();
 }
 
-Vec3 SceneObject::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
-}
+Vec3 SceneObject::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
 Quat SceneObject::rotation() const {
     // Local rotations are unit quaternions, so their product is one too.
@@ -129,9 +128,7 @@ SceneObject::Pose SceneObject::worldPose() const {
     return p;
 }
 
-Vec3 SceneObject::lossyScale() const {
-    return parent_ ? parent_->lossyScale().scaled(localScale_) : localScale_;
-}
+Vec3 SceneObject::lossyScale() const { return parent_ ? parent_->lossyScale().scaled(localScale_) : localScale_; }
 
 Vec3 SceneObject::transformPoint(Vec3 local) const { return position() + rotation() * local.scaled(lossyScale()); }
 
@@ -143,9 +140,7 @@ Vec3 SceneObject::inverseTransformPoint(Vec3 world) const {
 
 void SceneObject::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
-void SceneObject::setRotation(Quat q) {
-    setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
-}
+void SceneObject::setRotation(Quat q) { setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q); }
 
 void SceneObject::setPositionAndRotation(Vec3 p, Quat q) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;

@@ -44,7 +44,8 @@ void Scheduler::freeCall(std::uint32_t slot) {
     freeCalls_.push_back(slot);
 }
 
-bool Scheduler::invoke(Behaviour& b, std::string_view handler, float delaySeconds, float repeatSeconds, bool repeating) {
+bool Scheduler::invoke(Behaviour& b, std::string_view handler, float delaySeconds, float repeatSeconds,
+                       bool repeating) {
     const ClassInfo& cls = b.classInfo();
     const HandlerInfo* h = cls.findHandler(handler, 0);
     if (!h) {
@@ -111,8 +112,7 @@ RoutineHandle Scheduler::start(Behaviour& owner, Routine routine) {
     RoutineHandle handle{slot, r.gen};
     h.promise().self = handle;
     auto& list = owner.routines_;
-    if (list.size() >= 8)
-        std::erase_if(list, [this](RoutineHandle x) { return !isRunning(x); });
+    if (list.size() >= 8) std::erase_if(list, [this](RoutineHandle x) { return !isRunning(x); });
     list.push_back(handle);
     resume(slot);
     return isRunning(handle) ? handle : RoutineHandle{slot, handle.gen};

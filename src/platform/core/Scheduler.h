@@ -52,14 +52,12 @@ private:
         Kind kind;
     };
     struct Later {
-        bool operator()(const Entry& a, const Entry& b) const {
-            return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-        }
+        bool operator()(const Entry& a, const Entry& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
     };
     struct CallSlot {
         Ref<Behaviour> owner;
         const HandlerInfo* handler = nullptr;
-        Ref<SceneObject> target;  // for delayed destroys
+        Ref<SceneObject> target;   // for delayed destroys
         std::int64_t repeat = -1;  // ticks between repeats; -1 once
         std::uint32_t gen = 0;
         bool used = false;

@@ -9,7 +9,9 @@ public:
     static constexpr float kFixedDeltaTime = 1.0f / 60.0f;
 
     // Scaled seconds of this frame (1/60 inside a fixed step).
-    static float deltaTime() { return s().inFixedStep ? kFixedDeltaTime * (s().timeScale > 0 ? 1.0f : 0.0f) : s().deltaTime; }
+    static float deltaTime() {
+        return s().inFixedStep ? kFixedDeltaTime * (s().timeScale > 0 ? 1.0f : 0.0f) : s().deltaTime;
+    }
     static float unscaledDeltaTime() { return s().unscaledDeltaTime; }
     static float fixedDeltaTime() { return kFixedDeltaTime; }
     static float timeScale() { return s().timeScale; }

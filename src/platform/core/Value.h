@@ -14,7 +14,20 @@
 
 struct EnumInfo;
 
-enum class ValueKind : std::uint8_t { None, Bool, Int, Float, String, Enum, Colour, Vec3, Quat, Object, Component, List };
+enum class ValueKind : std::uint8_t {
+    None,
+    Bool,
+    Int,
+    Float,
+    String,
+    Enum,
+    Colour,
+    Vec3,
+    Quat,
+    Object,
+    Component,
+    List
+};
 
 struct Value {
     ValueKind kind = ValueKind::None;
@@ -31,21 +44,80 @@ struct Value {
     const EnumInfo* enumInfo = nullptr;
 
     static Value none() { return {}; }
-    static Value of(bool v) { Value x; x.kind = ValueKind::Bool; x.b = v; return x; }
-    static Value of(int v) { Value x; x.kind = ValueKind::Int; x.i = v; return x; }
-    static Value ofInt(std::int64_t v) { Value x; x.kind = ValueKind::Int; x.i = v; return x; }
-    static Value of(float v) { Value x; x.kind = ValueKind::Float; x.f = v; return x; }
-    static Value of(std::string v) { Value x; x.kind = ValueKind::String; x.s = std::move(v); return x; }
-    static Value of(const char* v) { return of(std::string(v)); }
-    static Value of(Colour v) { Value x; x.kind = ValueKind::Colour; x.colour = v; return x; }
-    static Value of(Vec3 v) { Value x; x.kind = ValueKind::Vec3; x.vec = v; return x; }
-    static Value of(Quat v) { Value x; x.kind = ValueKind::Quat; x.quat = v; return x; }
-    static Value of(Ref<SceneObject> v) { Value x; x.kind = ValueKind::Object; x.object = v; return x; }
-    static Value ofComponent(Ref<Component> v) { Value x; x.kind = ValueKind::Component; x.component = v; return x; }
-    static Value ofEnum(const EnumInfo* info, std::int64_t v) {
-        Value x; x.kind = ValueKind::Enum; x.enumInfo = info; x.i = v; return x;
+    static Value of(bool v) {
+        Value x;
+        x.kind = ValueKind::Bool;
+        x.b = v;
+        return x;
     }
-    static Value ofList(std::vector<Value> items) { Value x; x.kind = ValueKind::List; x.list = std::move(items); return x; }
+    static Value of(int v) {
+        Value x;
+        x.kind = ValueKind::Int;
+        x.i = v;
+        return x;
+    }
+    static Value ofInt(std::int64_t v) {
+        Value x;
+        x.kind = ValueKind::Int;
+        x.i = v;
+        return x;
+    }
+    static Value of(float v) {
+        Value x;
+        x.kind = ValueKind::Float;
+        x.f = v;
+        return x;
+    }
+    static Value of(std::string v) {
+        Value x;
+        x.kind = ValueKind::String;
+        x.s = std::move(v);
+        return x;
+    }
+    static Value of(const char* v) { return of(std::string(v)); }
+    static Value of(Colour v) {
+        Value x;
+        x.kind = ValueKind::Colour;
+        x.colour = v;
+        return x;
+    }
+    static Value of(Vec3 v) {
+        Value x;
+        x.kind = ValueKind::Vec3;
+        x.vec = v;
+        return x;
+    }
+    static Value of(Quat v) {
+        Value x;
+        x.kind = ValueKind::Quat;
+        x.quat = v;
+        return x;
+    }
+    static Value of(Ref<SceneObject> v) {
+        Value x;
+        x.kind = ValueKind::Object;
+        x.object = v;
+        return x;
+    }
+    static Value ofComponent(Ref<Component> v) {
+        Value x;
+        x.kind = ValueKind::Component;
+        x.component = v;
+        return x;
+    }
+    static Value ofEnum(const EnumInfo* info, std::int64_t v) {
+        Value x;
+        x.kind = ValueKind::Enum;
+        x.enumInfo = info;
+        x.i = v;
+        return x;
+    }
+    static Value ofList(std::vector<Value> items) {
+        Value x;
+        x.kind = ValueKind::List;
+        x.list = std::move(items);
+        return x;
+    }
 
     bool isNumber() const { return kind == ValueKind::Int || kind == ValueKind::Float || kind == ValueKind::Enum; }
     double number() const { return kind == ValueKind::Float ? static_cast<double>(f) : static_cast<double>(i); }

@@ -67,10 +67,12 @@ void Input::addTouch(float x, float y, float dx, float dy) {
 
 void Input::copyInto(const FrameInput& from, FrameInput& to) {
     to.touchCount = from.touchCount;
-    for (int i = 0; i < from.touchCount; ++i) to.touches[static_cast<std::size_t>(i)] = from.touches[static_cast<std::size_t>(i)];
+    for (int i = 0; i < from.touchCount; ++i)
+        to.touches[static_cast<std::size_t>(i)] = from.touches[static_cast<std::size_t>(i)];
     to.keyCount = from.keyCount;
     // Assigning into the existing strings reuses their buffers.
-    for (int i = 0; i < from.keyCount; ++i) to.keys[static_cast<std::size_t>(i)].assign(from.keys[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < from.keyCount; ++i)
+        to.keys[static_cast<std::size_t>(i)].assign(from.keys[static_cast<std::size_t>(i)]);
 }
 
 void Input::beginFrame() {
@@ -99,5 +101,6 @@ REGISTER_CLASS(Input, void) {
     c.staticOp("touch", &Input::touchOp);
     c.staticOp("clear", &Input::clear);
     c.staticOp("touchCount", &Input::touchCount);
-    c.staticOp("getKeyDown", +[](std::string name) { return Input::getKeyDown(name); });
+    c.staticOp(
+        "getKeyDown", +[](std::string name) { return Input::getKeyDown(name); });
 }

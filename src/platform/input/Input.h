@@ -19,7 +19,7 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
     int fingerId = 0;
-    float x = 0, y = 0;          // screen pixels
+    float x = 0, y = 0;            // screen pixels
     float deltaX = 0, deltaY = 0;  // movement since the last frame
     TouchPhase phase = TouchPhase::Began;
 };

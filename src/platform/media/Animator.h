@@ -12,8 +12,8 @@ class Animator : public Behaviour {
 public:
     static constexpr std::size_t kTriggerRecordLimit = 256;
 
-    std::string controller;               // the animation controller's name
-    std::vector<std::string> parameters;  // the boolean parameters its controller declares ("CanWalk")
+    std::string controller;                  // the animation controller's name
+    std::vector<std::string> parameters;     // the boolean parameters its controller declares ("CanWalk")
     std::vector<std::string> firedTriggers;  // every setTrigger, oldest first (the latest kept)
 
     void setBool(std::string name, bool value);

@@ -9,12 +9,12 @@
 
 class Camera : public Component {
 public:
-    float fieldOfView = 60;        // degrees, vertical
-    float aspect = 16.0f / 9.0f;   // width over height
-    float nearClip = 0.3f;         // metres
-    float farClip = 1000;          // metres
+    float fieldOfView = 60;       // degrees, vertical
+    float aspect = 16.0f / 9.0f;  // width over height
+    float nearClip = 0.3f;        // metres
+    float farClip = 1000;         // metres
     bool orthographic = false;
-    float orthographicSize = 5;    // metres, half the view's height
+    float orthographicSize = 5;  // metres, half the view's height
     bool isMain = false;
 
     Vec3 worldToViewportPoint(Vec3 world) const;

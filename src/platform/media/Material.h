@@ -12,7 +12,7 @@ struct Material {
     std::string name;
     Colour colour = Colour::white();
     Colour horizonColour = Colour::white();  // sky materials: colour at the horizon (`colour` is the top)
-    std::string texture;                      // a name under assets/, empty for none
+    std::string texture;                     // a name under assets/, empty for none
     bool emissive = false;
 
     // A copy of the library's material of that name (an empty name gives a plain default).

@@ -26,8 +26,10 @@ void PathFollower::begin() {
     targetWaypoint = 0;
     const PathContainer& p = *path;
     if (Vec3::distance(object().position(), p.point(0)) <= kArrived) {
-        if (p.count() > 1) targetWaypoint = 1;
-        else finished = !loop;
+        if (p.count() > 1)
+            targetWaypoint = 1;
+        else
+            finished = !loop;
     }
 }
 

@@ -14,15 +14,15 @@ class PathContainer;
 class PathFollower : public Behaviour {
 public:
     Ref<PathContainer> path;
-    float speed = 0;        // metres per second
-    bool loop = true;       // at the end: back to the first waypoint, or stop
-    bool faceTravel = true; // turn the object to face the way it moves
+    float speed = 0;         // metres per second
+    bool loop = true;        // at the end: back to the first waypoint, or stop
+    bool faceTravel = true;  // turn the object to face the way it moves
 
     // State (read by the console and tests).
     bool paused = false;
-    bool following = false;   // has started on its path
-    bool finished = false;    // stopped at the end of a path that does not loop
-    int targetWaypoint = 0;   // the waypoint it is heading for
+    bool following = false;  // has started on its path
+    bool finished = false;   // stopped at the end of a path that does not loop
+    int targetWaypoint = 0;  // the waypoint it is heading for
 
     void pause();
     void resume();

@@ -24,7 +24,7 @@ void CapsuleCollider::setDirection(int axis) {
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(Vec3 scale) const {
     const float axisScale = direction_ == 0 ? scale.x : direction_ == 1 ? scale.y : scale.z;
-    const float across = direction_ == 0 ? std::max(scale.y, scale.z)
+    const float across = direction_ == 0   ? std::max(scale.y, scale.z)
                          : direction_ == 1 ? std::max(scale.x, scale.z)
                                            : std::max(scale.x, scale.y);
     const float r = std::max(0.001f, std::fabs(radius_) * across);

@@ -56,13 +56,13 @@ private:
     // Bookkeeping of the physics world.
     bool participating_ = false;
     bool destroying_ = false;
-    bool dirty_ = false;       // waits in the world's list to be placed
-    bool shapeStale_ = true;   // size, scale or kind changed since the shape was built
+    bool dirty_ = false;      // waits in the world's list to be placed
+    bool shapeStale_ = true;  // size, scale or kind changed since the shape was built
     std::uint32_t id_ = 0;
     std::uint32_t bodyEpoch_ = 0;  // the world's body count when body_ was looked up
     Rigidbody* body_ = nullptr;
-    int compoundIndex_ = -1;   // index among the body's solid shapes, or -1
-    bool inWorld_ = false;     // its own collision object is in the Bullet world
+    int compoundIndex_ = -1;  // index among the body's solid shapes, or -1
+    bool inWorld_ = false;    // its own collision object is in the Bullet world
     Vec3 shapeScale_{};
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> own_;  // standalone colliders and triggers of a body

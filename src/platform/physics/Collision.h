@@ -13,6 +13,6 @@ struct Collision {
     Vec3 normal;                   // unit vector from the other collider toward the listener's
     float relativeSpeed = 0;       // speed of the two bodies relative to each other as they met (m/s)
 
-    SceneObject& object() const;     // the other collider's object
-    Rigidbody* rigidbody() const;    // the other collider's body, if any
+    SceneObject& object() const;   // the other collider's object
+    Rigidbody* rigidbody() const;  // the other collider's body, if any
 };

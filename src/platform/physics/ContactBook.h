@@ -36,9 +36,9 @@ public:
         std::uint32_t idA = 0;
         std::uint32_t idB = 0;
         bool trigger = false;
-        float depth = 0;       // most negative separation seen (metres), to keep the deepest point
-        Vec3 point;            // world space
-        Vec3 normal;           // from b toward a
+        float depth = 0;  // most negative separation seen (metres), to keep the deepest point
+        Vec3 point;       // world space
+        Vec3 normal;      // from b toward a
         float relativeSpeed = 0;
         std::uint64_t listeners[4] = {};  // a's object, a's body object, b's object, b's body object
     };
@@ -64,7 +64,8 @@ private:
     };
     struct ListenHash {
         std::size_t operator()(const ListenKey& k) const {
-            return std::hash<std::uint64_t>()(k.listener * 0x9E3779B97F4A7C15ull ^ (std::uint64_t(k.other) << 1 | k.trigger));
+            return std::hash<std::uint64_t>()(k.listener * 0x9E3779B97F4A7C15ull ^
+                                              (std::uint64_t(k.other) << 1 | k.trigger));
         }
     };
     struct Listen {

@@ -359,8 +359,10 @@ void PhysicsWorld::place(Collider& c) {
 void PhysicsWorld::refreshBounds(btCollisionObject* o) {
     // Sleeping (static) volumes are refreshed now; Bullet refreshes awake ones at the start of each
     // step, so for those a ray cast in between does it first.
-    if (o->isActive()) staleBounds_.push_back(o);
-    else world_->updateSingleAabb(o);
+    if (o->isActive())
+        staleBounds_.push_back(o);
+    else
+        world_->updateSingleAabb(o);
 }
 
 void PhysicsWorld::forgetBounds(const btCollisionObject* o) {
@@ -442,14 +444,17 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
     }
     b.inWorld_ = false;
     b.compound_->recalculateLocalAabb();
-    int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.kinematic_) {
         rb.setMassProps(0, btVector3(0, 0, 0));
         rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     } else {
         btVector3 inertia(0, 0, 0);
-        if (b.compound_->getNumChildShapes() > 0) b.compound_->calculateLocalInertia(b.mass_, inertia);
-        else inertia = btVector3(1, 1, 1) * (0.4f * b.mass_);
+        if (b.compound_->getNumChildShapes() > 0)
+            b.compound_->calculateLocalInertia(b.mass_, inertia);
+        else
+            inertia = btVector3(1, 1, 1) * (0.4f * b.mass_);
         rb.setCollisionFlags(flags);
         rb.setMassProps(b.mass_, inertia);
     }
@@ -491,7 +496,8 @@ void PhysicsWorld::placeBody(Rigidbody& b) {
 
 void PhysicsWorld::step(float dt) {
     sync();
-    for (Rigidbody* b : bodies_) b->velocityBeforeStep_ = b->kinematic_ ? Vec3{} : fromBullet(b->body_->getLinearVelocity());
+    for (Rigidbody* b : bodies_)
+        b->velocityBeforeStep_ = b->kinematic_ ? Vec3{} : fromBullet(b->body_->getLinearVelocity());
     staleBounds_.clear();  // the step refreshes every awake object's bounds itself
     world_->stepSimulation(dt, 0, dt);
     writeBack();

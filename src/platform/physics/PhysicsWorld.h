@@ -42,7 +42,7 @@ public:
     void sync();
     // Which colliders a ray may hit.
     struct RayFilter {
-        std::uint32_t layerMask = ~0u;   // bit n: objects on layer n
+        std::uint32_t layerMask = ~0u;  // bit n: objects on layer n
         bool triggers = false;
         const Rigidbody* ignore = nullptr;  // a body whose colliders the ray passes through
     };

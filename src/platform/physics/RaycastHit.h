@@ -7,9 +7,9 @@ class SceneObject;
 
 struct RaycastHit {
     Collider* collider = nullptr;
-    Vec3 point;           // world space (metres)
-    Vec3 normal;          // unit surface normal at the point
-    float distance = 0;   // from the ray's origin (metres)
+    Vec3 point;          // world space (metres)
+    Vec3 normal;         // unit surface normal at the point
+    float distance = 0;  // from the ray's origin (metres)
 
     SceneObject* object() const;
 };

@@ -70,13 +70,13 @@ private:
     // Bookkeeping of the physics world.
     bool participating_ = false;
     bool destroying_ = false;
-    bool queued_ = false;      // waits in the world's list
-    bool rebuild_ = false;     // shape, mass or kind changed
-    bool poseDirty_ = false;   // its object's pose was written
+    bool queued_ = false;     // waits in the world's list
+    bool rebuild_ = false;    // shape, mass or kind changed
+    bool poseDirty_ = false;  // its object's pose was written
     bool inWorld_ = false;
     std::uint32_t id_ = 0;
     Vec3 velocityBeforeStep_{};
-    std::vector<Collider*> solids_;    // in the order of the compound's children
+    std::vector<Collider*> solids_;  // in the order of the compound's children
     std::vector<Collider*> triggers_;
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btRigidBody> body_;

@@ -85,8 +85,8 @@ float rayCapsule(const btVector3& o, const btVector3& d, float r, float halfHeig
 }
 }  // namespace
 
-float raycastShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
-                   const btVector3& dir, float maxDistance, btVector3& normal) {
+float raycastShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& dir,
+                   float maxDistance, btVector3& normal) {
     // Into the shape's own frame.
     const btMatrix3x3& basis = pose.getBasis();
     btVector3 o = basis.transpose() * (from - pose.getOrigin());

@@ -48,8 +48,8 @@ std::int64_t wallClockUtcSeconds() {
 std::string PrefsStore::defaultPath() {
     // Relative values of XDG_DATA_HOME are to be ignored, as the base-directory rules say.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    fs::path base = xdg && *xdg && fs::path(xdg).is_absolute() ? fs::path(xdg)
-                                                               : fs::path(homeDirectory()) / ".local" / "share";
+    fs::path base =
+        xdg && *xdg && fs::path(xdg).is_absolute() ? fs::path(xdg) : fs::path(homeDirectory()) / ".local" / "share";
     return (base / "curbside" / "prefs.sqlite3").string();
 }
 
@@ -82,8 +82,9 @@ std::unique_ptr<Prefs> PrefsStore::open(const std::string& requested) {
         std::error_code ec;
         fs::rename(path, aside, ec);
         if (ec) {
-            return memoryFallback(fmt::format("{} is not a valid preferences store ({}) and cannot be moved aside to {} ({})",
-                                              path, opened.reason, aside, ec.message()));
+            return memoryFallback(
+                fmt::format("{} is not a valid preferences store ({}) and cannot be moved aside to {} ({})", path,
+                            opened.reason, aside, ec.message()));
         }
         for (const char* suffix : kCompanions) {
             if (exists(path + suffix)) fs::rename(path + suffix, aside + suffix, ec);

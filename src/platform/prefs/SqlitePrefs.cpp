@@ -88,8 +88,8 @@ SqlitePrefs::~SqlitePrefs() {
 SqlitePrefs::OpenResult SqlitePrefs::open(const std::string& path) {
     OpenResult result;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         result.reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
@@ -295,9 +295,10 @@ bool SqlitePrefs::runWrite(sqlite3_stmt* statement) {
 }
 
 void SqlitePrefs::fallBackToMemory(int code) {
-    Log::errorf("prefs: cannot write {} ({}: {}); settings and progress changed from now on are kept in memory "
-                "only and will be lost when the game quits",
-                path_, sqlite3_errstr(code), sqlite3_errmsg(db_));
+    Log::errorf(
+        "prefs: cannot write {} ({}: {}); settings and progress changed from now on are kept in memory "
+        "only and will be lost when the game quits",
+        path_, sqlite3_errstr(code), sqlite3_errmsg(db_));
     memory_ = std::make_unique<MemoryPrefs>();
 }
 

@@ -25,7 +25,8 @@ std::string ValueTraits<ClickTarget>::fromValue(const Value& v, ClickTarget& out
     if (v.kind != ValueKind::List || v.list.size() != 4) return "expected [target, component, handler, args]";
     const Value& target = v.list[0];
     if (target.kind != ValueKind::Object && target.kind != ValueKind::None) return "expected a target object";
-    if (v.list[1].kind != ValueKind::String || v.list[2].kind != ValueKind::String) return "expected component and handler names";
+    if (v.list[1].kind != ValueKind::String || v.list[2].kind != ValueKind::String)
+        return "expected component and handler names";
     if (v.list[3].kind != ValueKind::List) return "expected a list of arguments";
     out.target = target.kind == ValueKind::Object ? target.object : Ref<SceneObject>{};
     out.component = v.list[1].s;

@@ -125,17 +125,22 @@ bool colourOf(const Json& j, Colour& out) {
     if (j.is_array()) {
         if (j.size() != 3 && j.size() != 4) return false;
         out.a = 1;
-        return floatOf(j[0], out.r) && floatOf(j[1], out.g) && floatOf(j[2], out.b) && (j.size() == 3 || floatOf(j[3], out.a));
+        return floatOf(j[0], out.r) && floatOf(j[1], out.g) && floatOf(j[2], out.b) &&
+               (j.size() == 3 || floatOf(j[3], out.a));
     }
     if (!j.is_object()) return false;
     bool r = false, g = false, bl = false;
     out.a = 1;
     for (const auto& [k, v] : j.items()) {
         bool ok = false;
-        if (k == "r") ok = r = floatOf(v, out.r);
-        else if (k == "g") ok = g = floatOf(v, out.g);
-        else if (k == "b") ok = bl = floatOf(v, out.b);
-        else if (k == "a") ok = floatOf(v, out.a);
+        if (k == "r")
+            ok = r = floatOf(v, out.r);
+        else if (k == "g")
+            ok = g = floatOf(v, out.g);
+        else if (k == "b")
+            ok = bl = floatOf(v, out.b);
+        else if (k == "a")
+            ok = floatOf(v, out.a);
         if (!ok) return false;
     }
     return r && g && bl;
@@ -170,8 +175,10 @@ SceneObject* resolvePath(std::string_view path, SceneObject& self, const Build& 
             if (step.front() == '#' && step.size() > 1 && step.size() < 10 &&
                 step.find_first_not_of("0123456789", 1) == std::string_view::npos) {
                 std::size_t index = std::stoul(std::string(step.substr(1)));
-                if (atRoots) next = index < b.roots.size() ? b.roots[index] : nullptr;
-                else next = cur->child(index);
+                if (atRoots)
+                    next = index < b.roots.size() ? b.roots[index] : nullptr;
+                else
+                    next = cur->child(index);
             } else if (atRoots) {
                 for (SceneObject* r : b.roots)
                     if (r->name == step) {
@@ -229,9 +236,12 @@ bool referenceValue(const Json& j, SceneObject& owner, Build& b, Value& out, std
     const Json* templ = nullptr;
     const Json* component = nullptr;
     for (const auto& [k, v] : j.items()) {
-        if (k == "ref") ref = &v;
-        else if (k == "template") templ = &v;
-        else if (k == "component") component = &v;
+        if (k == "ref")
+            ref = &v;
+        else if (k == "template")
+            templ = &v;
+        else if (k == "component")
+            component = &v;
         else {
             why = "unknown key '" + k + "' in a reference";
             return false;
@@ -320,9 +330,12 @@ bool fieldValue(const TypeDesc& type, const Json& j, SceneObject& owner, Build& 
             return true;
         case ValueKind::Enum: {
             std::int64_t i = 0;
-            if (j.is_string()) out = Value::of(j.get<std::string>());
-            else if (intOf(j, i)) out = Value::ofInt(i);
-            else return wrong(("a value of " + type.name()).c_str());
+            if (j.is_string())
+                out = Value::of(j.get<std::string>());
+            else if (intOf(j, i))
+                out = Value::ofInt(i);
+            else
+                return wrong(("a value of " + type.name()).c_str());
             return true;
         }
         case ValueKind::Colour: {
@@ -365,11 +378,16 @@ bool fieldValue(const TypeDesc& type, const Json& j, SceneObject& owner, Build& 
 bool literalValue(const Json& j, Value& out) {
     std::int64_t i = 0;
     float f = 0;
-    if (j.is_boolean()) out = Value::of(j.get<bool>());
-    else if (j.is_number_integer() && intOf(j, i)) out = Value::ofInt(i);
-    else if (j.is_number_float() && floatOf(j, f)) out = Value::of(f);
-    else if (j.is_string()) out = Value::of(j.get<std::string>());
-    else return false;
+    if (j.is_boolean())
+        out = Value::of(j.get<bool>());
+    else if (j.is_number_integer() && intOf(j, i))
+        out = Value::ofInt(i);
+    else if (j.is_number_float() && floatOf(j, f))
+        out = Value::of(f);
+    else if (j.is_string())
+        out = Value::of(j.get<std::string>());
+    else
+        return false;
     return true;
 }
 
@@ -380,11 +398,16 @@ bool clickTarget(const Json& j, SceneObject& owner, Build& b, ClickTarget& out, 
     const Json* handler = nullptr;
     const Json* args = nullptr;
     for (const auto& [k, v] : j.items()) {
-        if (k == "target") target = &v;
-        else if (k == "component") component = &v;
-        else if (k == "handler") handler = &v;
-        else if (k == "args") args = &v;
-        else return why = "unknown key '" + k + "' in a click target", false;
+        if (k == "target")
+            target = &v;
+        else if (k == "component")
+            component = &v;
+        else if (k == "handler")
+            handler = &v;
+        else if (k == "args")
+            args = &v;
+        else
+            return why = "unknown key '" + k + "' in a click target", false;
     }
     if (!target || !target->is_string()) return why = "\"target\" is a path string", false;
     if (!component || !component->is_string()) return why = "\"component\" is a class name", false;
@@ -506,9 +529,12 @@ bool fillObject(SceneObject& o, const Json& j, int depth, Build& b) {
         } else if (key == "position" || key == "scale" || key == "rotation") {
             Vec3 x;
             if (!vec3Of(v, x)) return fail(b, &o, key, "expected [x, y, z]");
-            if (key == "position") o.setLocalPosition(x);
-            else if (key == "scale") o.setLocalScale(x);
-            else o.setLocalEulerAngles(x);
+            if (key == "position")
+                o.setLocalPosition(x);
+            else if (key == "scale")
+                o.setLocalScale(x);
+            else
+                o.setLocalEulerAngles(x);
         } else if (key == "components") {
             if (!addComponents(o, v, b)) return false;
         } else if (key == "children") {
@@ -546,8 +572,10 @@ bool SceneLoader::parseScene(std::string_view text, std::string_view fileLabel, 
         const std::string& key = it.key();
         const Json& v = it.value();
         if (key == "name") {
-            if (!v.is_string()) ok = fail(b, nullptr, "name", "expected a string");
-            else out.name = v.get<std::string>();
+            if (!v.is_string())
+                ok = fail(b, nullptr, "name", "expected a string");
+            else
+                out.name = v.get<std::string>();
         } else if (key == "objects") {
             if (!v.is_array()) {
                 ok = fail(b, nullptr, "objects", "expected an array");

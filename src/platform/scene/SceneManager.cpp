@@ -88,7 +88,8 @@ bool resolveName(std::string_view name, Target& t, std::string& why) {
     const auto& build = SceneManager::buildList();
     auto listed = std::find(build.begin(), build.end(), name);
     int index = listed == build.end() ? -1 : static_cast<int>(listed - build.begin());
-    if (name.empty() || name.find('\0') != std::string_view::npos) return why = "no scene named '" + std::string(name) + "'", false;
+    if (name.empty() || name.find('\0') != std::string_view::npos)
+        return why = "no scene named '" + std::string(name) + "'", false;
     std::string fileName = std::string(name) + ".json";
     for (const fs::path& root : state().roots) {
         fs::path file = root / "scenes" / fileName;
@@ -100,15 +101,16 @@ bool resolveName(std::string_view name, Target& t, std::string& why) {
         return true;
     }
     if (index >= 0)
-        return why = "scene '" + std::string(name) + "' (build index " + std::to_string(index) + ") has no file scenes/" +
-                     fileName,
+        return why = "scene '" + std::string(name) + "' (build index " + std::to_string(index) +
+                     ") has no file scenes/" + fileName,
                false;
     return why = "no scene named '" + std::string(name) + "'", false;
 }
 
 bool resolveIndex(int index, Target& t, std::string& why) {
     const auto& build = SceneManager::buildList();
-    if (index >= 0 && index < static_cast<int>(build.size())) return resolveName(build[static_cast<std::size_t>(index)], t, why);
+    if (index >= 0 && index < static_cast<int>(build.size()))
+        return resolveName(build[static_cast<std::size_t>(index)], t, why);
     auto it = state().byAssignedIndex.find(index);
     if (it == state().byAssignedIndex.end()) return why = "no scene at build index " + std::to_string(index), false;
     t = it->second;
@@ -204,7 +206,8 @@ Ref<SceneObject> loadTemplate(std::string_view name, std::string& why) {
         s.templates.erase(it);
     }
     if (name.empty()) return why = "a template reference names no template", nullptr;
-    if (!safeTemplateName(name)) return why = "template name '" + std::string(name) + "' leaves the asset root", nullptr;
+    if (!safeTemplateName(name))
+        return why = "template name '" + std::string(name) + "' leaves the asset root", nullptr;
     if (std::find(s.templatesLoading.begin(), s.templatesLoading.end(), name) != s.templatesLoading.end())
         return why = "template '" + std::string(name) + "' contains itself", nullptr;
     fs::path file;
@@ -239,8 +242,10 @@ const SceneObject* rootOf(const SceneObject* o) {
 
 void noteTemplates(const Value& v, std::set<const SceneObject*>& used) {
     const SceneObject* o = nullptr;
-    if (v.kind == ValueKind::Object) o = v.object.get();
-    else if (v.kind == ValueKind::Component && v.component) o = &v.component->object();
+    if (v.kind == ValueKind::Object)
+        o = v.object.get();
+    else if (v.kind == ValueKind::Component && v.component)
+        o = &v.component->object();
     else if (v.kind == ValueKind::List)
         for (const Value& x : v.list) noteTemplates(x, used);
     if (o && o->isTemplateAsset()) used.insert(rootOf(o));
@@ -251,7 +256,8 @@ void noteTemplatesOf(const SceneObject& o, std::set<const SceneObject*>& used) {
         if (c->isDestroyed()) continue;
         for (const FieldInfo* f : c->classInfo().allFields()) {
             ValueKind k = f->type->kind;
-            if (k == ValueKind::Object || k == ValueKind::Component || k == ValueKind::List) noteTemplates(f->get(c.get()), used);
+            if (k == ValueKind::Object || k == ValueKind::Component || k == ValueKind::List)
+                noteTemplates(f->get(c.get()), used);
         }
     }
 }

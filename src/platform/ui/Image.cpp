@@ -8,8 +8,9 @@ void Image::setFillAmount(float amount) {
 }
 
 REGISTER_CLASS(Image, Component) {
-    Reflect::defineEnum<FillDirection>("FillDirection", {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2},
-                                                         {"TopToBottom", 3}, {"Radial", 4}});
+    Reflect::defineEnum<FillDirection>(
+        "FillDirection",
+        {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}, {"Radial", 4}});
     c.field("sprite", &Image::sprite);
     c.field("colour", &Image::colour);
     c.property("fillAmount", &Image::fillAmount, &Image::setFillAmount);

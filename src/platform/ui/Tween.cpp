@@ -72,9 +72,7 @@ void Tween::advanceTicks(std::int64_t step) {
                 return;
             }
             break;
-        case TweenStyle::Loop:
-            position_ = ((position_ + direction_ * step) % d + d) % d;
-            break;
+        case TweenStyle::Loop: position_ = ((position_ + direction_ * step) % d + d) % d; break;
         case TweenStyle::PingPong: {
             // Unfold to a cycle of 2d ticks (out, then back), step along it, fold back.
             std::int64_t cycle = (direction_ > 0 ? position_ : 2 * d - position_) + step;

@@ -11,9 +11,9 @@
 class PoliceLights : public Behaviour {
 public:
     bool lightActive = false;
-    float flashInterval = 0.25f;                 // seconds
-    std::vector<Ref<SceneObject>> lights;        // shown one at a time
-    int litIndex = -1;                           // which light is lit; -1 while off
+    float flashInterval = 0.25f;           // seconds
+    std::vector<Ref<SceneObject>> lights;  // shown one at a time
+    int litIndex = -1;                     // which light is lit; -1 while off
 
     void onUpdate() override;
 

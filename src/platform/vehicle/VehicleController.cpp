@@ -171,7 +171,8 @@ void VehicleController::automaticBox(float forward, float back, float vf, float&
     }
     if (currentGear >= 1 && shiftPower >= 100) {
         float wheelRpm = std::fabs(vf) / wheelRadius * kRadPerSecToRpm * ratioOf(currentGear) * finalDrive;
-        if (wheelRpm > upshiftRpm && currentGear < top) shiftTo(currentGear + 1);
+        if (wheelRpm > upshiftRpm && currentGear < top)
+            shiftTo(currentGear + 1);
         else if (currentGear > 1 && wheelRpm * ratioOf(currentGear - 1) / ratioOf(currentGear) < upshiftRpm * 0.9f &&
                  wheelRpm < downshiftRpm)
             shiftTo(currentGear - 1);
@@ -232,14 +233,18 @@ void VehicleController::onFixedUpdate() {
 
     float throttle = 0;
     float brake = control ? 0.0f : 1.0f;
-    if (automaticGear) automaticBox(forward, back, vf, throttle, brake);
-    else manualBox(forward, back, shift, throttle, brake);
+    if (automaticGear)
+        automaticBox(forward, back, vf, throttle, brake);
+    else
+        manualBox(forward, back, shift, throttle, brake);
     shiftHeld_ = shift;
 
     // The engine turns with the driven wheels; a slipping clutch holds it up while pulling away.
     const float wheelRpm = std::fabs(vf) / wheelRadius * kRadPerSecToRpm * ratioOf(currentGear) * finalDrive;
-    if (neutral) engineRpm = idleRpm + throttle * (maxRpm - idleRpm);
-    else engineRpm = std::max({idleRpm, wheelRpm, idleRpm + throttle * (kLaunchRpm - idleRpm)});
+    if (neutral)
+        engineRpm = idleRpm + throttle * (maxRpm - idleRpm);
+    else
+        engineRpm = std::max({idleRpm, wheelRpm, idleRpm + throttle * (kLaunchRpm - idleRpm)});
     engineRpm = std::min(engineRpm, maxRpm);
     drive(throttle, brake, steerInput, hand);
 
@@ -258,7 +263,8 @@ void VehicleController::drive(float throttle, float brake, float steerInput, boo
     const float dt = Time::fixedDeltaTime();
     float force = 0;
     if (!neutral && !handBrakeOn && throttle > 0) {
-        const float wheelRpm = std::fabs(forwardSpeed()) / wheelRadius * kRadPerSecToRpm * ratioOf(currentGear) * finalDrive;
+        const float wheelRpm =
+            std::fabs(forwardSpeed()) / wheelRadius * kRadPerSecToRpm * ratioOf(currentGear) * finalDrive;
         float torque = wheelRpm >= maxRpm ? 0 : torqueAt(engineRpm) * throttle * shiftPower / 100;
         force = torque * ratioOf(currentGear) * finalDrive * drivetrainEfficiency / wheelRadius;
         if (currentGear == 0) force = -force;
@@ -270,7 +276,8 @@ void VehicleController::drive(float throttle, float brake, float steerInput, boo
         const bool front = i < 2;
         // Bullet's brake is the most impulse a wheel may take in one step to stop rolling.
         float brakeImpulse = brake * brakeForce / static_cast<float>(wheels) * dt;
-        if (handBrakeOn && !front) brakeImpulse = std::max(brakeImpulse, handBrakeForce / static_cast<float>(driven) * dt);
+        if (handBrakeOn && !front)
+            brakeImpulse = std::max(brakeImpulse, handBrakeForce / static_cast<float>(driven) * dt);
         float engine = front || brakeImpulse > 0 ? 0 : force / static_cast<float>(driven);
         vehicle_->applyEngineForce(engine, i);
         vehicle_->setBrake(brakeImpulse, i);

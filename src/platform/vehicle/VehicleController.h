@@ -20,12 +20,12 @@ public:
     ~VehicleController() override;
 
     // Inputs, copied in by the driving controls.
-    float accelForward = 0;      // accelerator, 0 to 1
-    float accelBack = 0;         // reverse pedal, 0 to 1: brakes while rolling forward, reverses from a stop
-    float steer = 0;             // -1 full left to 1 full right
-    bool handBrake = false;      // locks the rear wheels and cuts the drive
-    bool shiftRequest = false;   // manual gearbox: a press shifts up, or down while the reverse pedal is held
-    bool activeControl = true;   // while cleared the inputs are ignored and the car brakes
+    float accelForward = 0;     // accelerator, 0 to 1
+    float accelBack = 0;        // reverse pedal, 0 to 1: brakes while rolling forward, reverses from a stop
+    float steer = 0;            // -1 full left to 1 full right
+    bool handBrake = false;     // locks the rear wheels and cuts the drive
+    bool shiftRequest = false;  // manual gearbox: a press shifts up, or down while the reverse pedal is held
+    bool activeControl = true;  // while cleared the inputs are ignored and the car brakes
 
     // Settings.
     bool automaticGear = true;
@@ -33,41 +33,41 @@ public:
     std::vector<Ref<SceneObject>> wheelObjects;  // optional wheel visuals, one per wheel position
 
     // Tuning. The defaults make a limousine: 0-100 km/h in about 8 s, 100-0 in about 40 m.
-    float mass = 2000;                           // kg, given to the Rigidbody
-    Vec3 centreOfMass{0, 0.5f, 0};               // metres, object space
+    float mass = 2000;              // kg, given to the Rigidbody
+    Vec3 centreOfMass{0, 0.5f, 0};  // metres, object space
     // Wheel centres with the suspension at rest, object space (metres): the first two steer, the
     // others are driven.
-    std::vector<Vec3> wheelPositions{{-0.82f, 0.25f, 1.9f}, {0.82f, 0.25f, 1.9f}, {-0.82f, 0.25f, -1.9f},
-                                     {0.82f, 0.25f, -1.9f}};
-    float wheelRadius = 0.36f;                   // metres
-    float suspensionRestLength = 0.25f;          // metres
-    float suspensionTravel = 0.15f;              // metres each way from rest
-    float suspensionStiffness = 22;              // per wheel, newtons per metre per kilogram of car
-    float suspensionCompression = 2.6f;          // damping while compressing, per kilogram of car
-    float suspensionRelaxation = 4.2f;           // damping while extending, per kilogram of car
-    float tyreGrip = 1.1f;                       // tyre friction against load
-    float rollInfluence = 0.1f;                  // share of the cornering force that rolls the body (0 to 1)
-    float maxSteerAngle = 32;                    // degrees
-    float maxTorque = 360;                       // N m at the peak of the curve
-    float peakTorqueRpm = 3600;                  // rev/min
-    float idleRpm = 800;                         // rev/min
-    float maxRpm = 6000;                         // rev/min: the limiter
-    float upshiftRpm = 5200;                     // automatic gearbox, rev/min
-    float downshiftRpm = 2200;                   // automatic gearbox, rev/min
+    std::vector<Vec3> wheelPositions{
+        {-0.82f, 0.25f, 1.9f}, {0.82f, 0.25f, 1.9f}, {-0.82f, 0.25f, -1.9f}, {0.82f, 0.25f, -1.9f}};
+    float wheelRadius = 0.36f;           // metres
+    float suspensionRestLength = 0.25f;  // metres
+    float suspensionTravel = 0.15f;      // metres each way from rest
+    float suspensionStiffness = 22;      // per wheel, newtons per metre per kilogram of car
+    float suspensionCompression = 2.6f;  // damping while compressing, per kilogram of car
+    float suspensionRelaxation = 4.2f;   // damping while extending, per kilogram of car
+    float tyreGrip = 1.1f;               // tyre friction against load
+    float rollInfluence = 0.1f;          // share of the cornering force that rolls the body (0 to 1)
+    float maxSteerAngle = 32;            // degrees
+    float maxTorque = 360;               // N m at the peak of the curve
+    float peakTorqueRpm = 3600;          // rev/min
+    float idleRpm = 800;                 // rev/min
+    float maxRpm = 6000;                 // rev/min: the limiter
+    float upshiftRpm = 5200;             // automatic gearbox, rev/min
+    float downshiftRpm = 2200;           // automatic gearbox, rev/min
     std::vector<float> gearRatios{3.4f, 3.5f, 2.1f, 1.45f, 1.1f, 0.85f};  // [0] reverse, then 1st, 2nd...
     float finalDrive = 3.3f;
     float drivetrainEfficiency = 0.85f;
-    float shiftTime = 0.4f;                      // seconds the drive is cut for a shift
-    float brakeForce = 19000;                    // newtons, all wheels together, full pedal
-    float handBrakeForce = 9000;                 // newtons, rear wheels together
-    float airDrag = 0.45f;                       // newtons per (m/s) squared
-    float rollingResistance = 250;               // newtons
+    float shiftTime = 0.4f;         // seconds the drive is cut for a shift
+    float brakeForce = 19000;       // newtons, all wheels together, full pedal
+    float handBrakeForce = 9000;    // newtons, rear wheels together
+    float airDrag = 0.45f;          // newtons per (m/s) squared
+    float rollingResistance = 250;  // newtons
 
     // Outputs.
-    int currentGear = 1;       // 0 = reverse, 1 and up forward
-    bool neutral = false;      // manual gearbox in neutral
-    float engineRpm = 800;     // rev/min
-    float shiftPower = 100;    // drive available, 0 right after a shift back to 100 (full)
+    int currentGear = 1;     // 0 = reverse, 1 and up forward
+    bool neutral = false;    // manual gearbox in neutral
+    float engineRpm = 800;   // rev/min
+    float shiftPower = 100;  // drive available, 0 right after a shift back to 100 (full)
 
     // km/h, whichever way the car moves. Writing it sets the car moving at that speed the way it
     // was going (0 stops it dead).

@@ -38,8 +38,15 @@ TEST(MathUtil, GeneralFormatHasSevenDigitsAndNoTrailingZeros) {
         float v;
         const char* text;
     };
-    for (Case c : {Case{60, "60"}, {59.5f, "59.5"}, {37.5f, "37.5"}, {1.0f / 3, "0.3333333"}, {0, "0"},
-                   {-2.25f, "-2.25"}, {100, "100"}, {1234567.0f, "1234567"}, {0.1f, "0.1"}})
+    for (Case c : {Case{60, "60"},
+                   {59.5f, "59.5"},
+                   {37.5f, "37.5"},
+                   {1.0f / 3, "0.3333333"},
+                   {0, "0"},
+                   {-2.25f, "-2.25"},
+                   {100, "100"},
+                   {1234567.0f, "1234567"},
+                   {0.1f, "0.1"}})
         EXPECT_EQ(formatGeneral(c.v), c.text) << c.v;
 }
 

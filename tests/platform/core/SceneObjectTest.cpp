@@ -124,7 +124,7 @@ TEST(SceneObject, TemplateCopyAtPoseUnderParentRemapsInnerReferences) {
     expectNear(copy->position(), {5, 1, 5});
     auto cl = copy->getComponent<Linker>();
     ASSERT_TRUE(cl);
-    EXPECT_EQ(cl->createdCount, 1);  // created inside the copy call
+    EXPECT_EQ(cl->createdCount, 1);           // created inside the copy call
     expectNear(cl->seenPosition, {5, 1, 5});  // already at its pose when woken
     EXPECT_EQ(cl->value, 7);
     EXPECT_EQ(cl->target.get(), copy->child(0));

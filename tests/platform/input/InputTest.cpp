@@ -59,7 +59,8 @@ TEST_F(InputTest, ConsoleOperationsMapOneToOne) {
     ASSERT_TRUE(cls);
     cls->findStaticOp("tilt", 3)->call(nullptr, std::vector<Value>{Value::of(0.5f), Value::of(0.0f), Value::of(-1.0f)});
     cls->findStaticOp("key", 1)->call(nullptr, std::vector<Value>{Value::of("Escape")});
-    cls->findStaticOp("touch", 4)->call(nullptr, std::vector<Value>{Value::of(1.0f), Value::of(2.0f), Value::of(3.0f), Value::of(4.0f)});
+    cls->findStaticOp("touch", 4)
+        ->call(nullptr, std::vector<Value>{Value::of(1.0f), Value::of(2.0f), Value::of(3.0f), Value::of(4.0f)});
     Input::beginFrame();
     EXPECT_EQ(cls->findStaticField("acceleration")->get(nullptr).vec, (Vec3{0.5f, 0, -1}));
     EXPECT_TRUE(Input::getKeyDown("Escape"));

@@ -118,7 +118,7 @@ TEST_F(PhysicsTest, RaycastNamesTheRightColliderOfABodyAfterOneOfItsShapesLeft) 
     auto hitAt = [](float x) {
         RaycastHit hit;
         return Physics::raycast({x, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers, hit) ? hit.object()->name
-                                                                                      : std::string("none");
+                                                                                     : std::string("none");
     };
     car.child(0)->getComponent<Collider>()->disable();
     EXPECT_EQ(hitAt(-3), "none");

@@ -58,7 +58,8 @@ std::vector<float> scriptedDrive() {
         box("Hurdle", {Random::range(-30.0f, 30.0f), 0.5f, Random::range(20.0f, 80.0f)}, {1, 1, 1});
 
     SceneObject& path = engine.createObject("Loop");
-    for (Vec3 p : {Vec3{-12, 0, 0}, Vec3{-12, 0, 60}, Vec3{12, 0, 60}, Vec3{12, 0, 0}}) path.addChild("P").setPosition(p);
+    for (Vec3 p : {Vec3{-12, 0, 0}, Vec3{-12, 0, 60}, Vec3{12, 0, 60}, Vec3{12, 0, 0}})
+        path.addChild("P").setPosition(p);
     auto& container = path.addComponent<PathContainer>();
     for (int i = 0; i < 5; ++i) {
         SceneObject& t = box("Traffic", {-12, 0.7f, 12.0f * i}, {1.8f, 1.4f, 4.2f});

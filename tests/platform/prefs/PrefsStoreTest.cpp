@@ -27,9 +27,7 @@ std::string readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 void execSql(const std::string& path, const char* sql) {
     sqlite3* db = nullptr;
@@ -246,11 +244,12 @@ TEST_P(PrefsStoreDamage, FileIsMovedAsideAndAFreshStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PrefsStoreDamage,
-                         ::testing::Values(Damage{"RandomBytes", randomBytes}, Damage{"TruncatedToHalf", truncatedToHalf},
+                         ::testing::Values(Damage{"RandomBytes", randomBytes},
+                                           Damage{"TruncatedToHalf", truncatedToHalf},
                                            Damage{"TruncatedToOnePage", truncatedToOnePage},
                                            Damage{"TruncatedInHeader", truncatedInHeader},
-                                           Damage{"DamagedPage", damagedPage},
-                                           Damage{"OtherTables", otherTables}, Damage{"OtherLayout", otherLayout}),
+                                           Damage{"DamagedPage", damagedPage}, Damage{"OtherTables", otherTables},
+                                           Damage{"OtherLayout", otherLayout}),
                          [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 TEST(PrefsStore, CorruptNameIsUtcStampedAndCountsUpWhenTaken) {

@@ -99,12 +99,8 @@ TEST_P(PrefsContract, DeleteRemovesOnlyThatKeyAndKeysAreInByteOrder) {
 
 TEST_P(PrefsContract, AnyBytesRoundTripInKeysAndValues) {
     const std::string texts[] = {
-        "it's \"quoted\"; DROP TABLE prefs; --",
-        "line one\nline two\r\n",
-        "nul\0inside\0"s,
-        "\0"s,
-        "\x80\xfe\xff not utf-8 \xc3\x28",
-        std::string(100000, 'x') + "end",
+        "it's \"quoted\"; DROP TABLE prefs; --", "line one\nline two\r\n",         "nul\0inside\0"s, "\0"s,
+        "\x80\xfe\xff not utf-8 \xc3\x28",       std::string(100000, 'x') + "end",
     };
     for (const std::string& text : texts) {
         std::string key = "k:" + text;
@@ -123,8 +119,8 @@ TEST_P(PrefsContract, NumbersRoundTripExactly) {
         prefs().setInt("i", v);
         EXPECT_EQ(prefs().getInt("i", 12345), v);
     }
-    const float floats[] = {0.1f, -0.0f, 1e-45f, std::numeric_limits<float>::max(),
-                            -std::numeric_limits<float>::infinity(), 16777217.0f};
+    const float floats[] = {
+        0.1f, -0.0f, 1e-45f, std::numeric_limits<float>::max(), -std::numeric_limits<float>::infinity(), 16777217.0f};
     for (float v : floats) {
         prefs().setFloat("f", v);
         float back = prefs().getFloat("f", 12345.0f);
@@ -153,8 +149,9 @@ TEST_P(PrefsContract, EntriesPrintEachTypeForTheConsole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Backends, PrefsContract,
-    ::testing::Values(Backend{"Memory", [](const TempDir&) -> std::unique_ptr<Prefs> { return std::make_unique<MemoryPrefs>(); }},
-                      Backend{"Sqlite", [](const TempDir& dir) { return PrefsStore::open(dir.file("prefs.sqlite3")); }}),
+    ::testing::Values(
+        Backend{"Memory", [](const TempDir&) -> std::unique_ptr<Prefs> { return std::make_unique<MemoryPrefs>(); }},
+        Backend{"Sqlite", [](const TempDir& dir) { return PrefsStore::open(dir.file("prefs.sqlite3")); }}),
     [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
 
 TEST(Prefs, CurrentIsAMemoryStoreUntilTheHostSetsOne) {

@@ -121,13 +121,11 @@ TEST(SqlitePrefs, KilledWriterLosesNoSetThatReturned) {
         returned.push_back(index);
         return true;
     };
-    while (returned.size() < 200 && readOne()) {
-    }
+    while (returned.size() < 200 && readOne()) {}
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    while (readOne()) {
-    }
+    while (readOne()) {}
     close(fds[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended before it was killed";
     ASSERT_GE(returned.size(), 200u);

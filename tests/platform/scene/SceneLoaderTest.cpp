@@ -170,7 +170,8 @@ std::vector<BadCase> badCases() {
         {"path with an empty step", probe(R"("target": "/HUD//Timer")"), timer, "LoaderProbe.target"},
         {"child index out of range", probe(R"("target": "#5")"), timer, "LoaderProbe.target"},
         {"object without the component", probe(R"("peer": "/HUD")"), timer, "LoaderProbe.peer"},
-        {"reference to an unknown class", probe(R"("peer": {"ref": "/HUD", "component": "Nope"})"), timer, "LoaderProbe.peer"},
+        {"reference to an unknown class", probe(R"("peer": {"ref": "/HUD", "component": "Nope"})"), timer,
+         "LoaderProbe.peer"},
         {"component of the wrong class", probe(R"("peer": {"ref": "/HUD", "component": "LoaderWidget"})"), timer,
          "LoaderProbe.peer"},
         {"ref and template at once", probe(R"("prefab": {"ref": "/HUD", "template": "loader_crate"})"), timer,
@@ -180,25 +181,30 @@ std::vector<BadCase> badCases() {
         {"secret field", probe(R"("appKey": "s3cr3t-value")"), timer, "LoaderProbe.appKey"},
         {"template leaving its root", probe(R"("prefab": {"template": "../scenes/loader_rich"})"), timer,
          "leaves the asset root"},
-        {"template by absolute path", probe(R"("prefab": {"template": "/etc/passwd"})"), timer, "leaves the asset root"},
+        {"template by absolute path", probe(R"("prefab": {"template": "/etc/passwd"})"), timer,
+         "leaves the asset root"},
         {"missing template", probe(R"("prefab": {"template": "loader_nothing"})"), timer, "LoaderProbe.prefab"},
-        {"unknown click handler", click(R"({"target": "/HUD/Timer", "component": "LoaderProbe", "handler": "Nope"})"), timer,
-         "LoaderButton.onClick[0]"},
+        {"unknown click handler", click(R"({"target": "/HUD/Timer", "component": "LoaderProbe", "handler": "Nope"})"),
+         timer, "LoaderButton.onClick[0]"},
         {"click with too few args", click(R"({"target": ".", "component": "LoaderProbe", "handler": "Say"})"), timer,
          "taking 0 arguments"},
         {"click arg of the wrong type",
-         click(R"({"target": ".", "component": "LoaderProbe", "handler": "Ping", "args": ["x"]})"), timer, "argument 0"},
+         click(R"({"target": ".", "component": "LoaderProbe", "handler": "Ping", "args": ["x"]})"), timer,
+         "argument 0"},
         {"click on an unknown class", click(R"({"target": ".", "component": "Nope", "handler": "Ping"})"), timer,
          "LoaderButton.onClick[0]"},
         {"click on an unknown path", click(R"({"target": "/Nowhere", "component": "LoaderProbe", "handler": "Ping"})"),
          timer, "LoaderButton.onClick[0]"},
         {"click on an object without the class",
          click(R"({"target": "/HUD", "component": "LoaderProbe", "handler": "Ping"})"), timer, "has no LoaderProbe"},
-        {"unknown object key", R"({"name": "Bad", "objects": [{"name": "HUD", "positon": [0, 0, 0]}]})", "/HUD", "positon"},
+        {"unknown object key", R"({"name": "Bad", "objects": [{"name": "HUD", "positon": [0, 0, 0]}]})", "/HUD",
+         "positon"},
         {"layer out of range", R"({"name": "Bad", "objects": [{"name": "HUD", "layer": 40}]})", "/HUD", "layer"},
         {"active as a word", R"({"name": "Bad", "objects": [{"name": "HUD", "active": "yes"}]})", "/HUD", "active"},
-        {"child that is not an object", R"({"name": "Bad", "objects": [{"name": "HUD", "children": [5]}]})", "/HUD/#0", "found an int"},
-        {"components as an object", R"({"name": "Bad", "objects": [{"name": "HUD", "components": {}}]})", "/HUD", "components"},
+        {"child that is not an object", R"({"name": "Bad", "objects": [{"name": "HUD", "children": [5]}]})", "/HUD/#0",
+         "found an int"},
+        {"components as an object", R"({"name": "Bad", "objects": [{"name": "HUD", "components": {}}]})", "/HUD",
+         "components"},
         {"malformed JSON", R"({"name": "Bad", "objects": [{"name": "HUD")", "", "malformed JSON"},
         {"scene that is an array", R"([{"name": "HUD"}])", "", "a scene file is a JSON object"},
         {"unknown scene key", R"({"name": "Bad", "object": []})", "", "object: unknown scene key"},
@@ -240,7 +246,8 @@ TEST_F(SceneLoaderTest, TemplateNamesThatLeaveTheTemplatesFolderAreRefused) {
     write("outside.json", R"({"name": "Outside"})");
     std::filesystem::create_symlink(scratch / "outside.json", scratch / "templates" / "loader_link.json");
     write("templates/loader_inside.json", R"({"name": "Inside"})");
-    std::filesystem::create_symlink(scratch / "templates" / "loader_inside.json", scratch / "templates" / "loader_alias.json");
+    std::filesystem::create_symlink(scratch / "templates" / "loader_inside.json",
+                                    scratch / "templates" / "loader_alias.json");
 
     for (const char* name : {"../outside", "/etc/passwd", "loader_link", "sub/../../outside", ""}) {
         SCOPED_TRACE(name);
@@ -274,7 +281,9 @@ TEST_F(SceneLoaderTest, MutatedFilesEitherLoadOrFailWithAnErrorAndNeverCrash) {
         return Ref<SceneObject>();
     });
     std::mt19937 rng(20240611);
-    auto pick = [&](std::size_t n) { return n == 0 ? std::size_t{0} : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    auto pick = [&](std::size_t n) {
+        return n == 0 ? std::size_t{0} : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
     const std::string structural = "{}[]\":,0-.e\\ #/";
     int loaded = 0, refused = 0;
     for (int round = 0; round < 4000; ++round) {

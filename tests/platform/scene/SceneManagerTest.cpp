@@ -17,7 +17,8 @@ bool called(const std::string& call) {
 }  // namespace
 
 TEST_F(SceneManagerTest, GameBuildListNamesTheSixScenesInOrderAndEachLoadsByIndex) {
-    const std::vector<std::string> expected{"Startup", "Splash", "Offroad GamePlay", "Village GamePlay", "MainMenu", "GamePlay"};
+    const std::vector<std::string> expected{"Startup",          "Splash",   "Offroad GamePlay",
+                                            "Village GamePlay", "MainMenu", "GamePlay"};
     EXPECT_EQ(SceneManager::buildList(), expected);
     for (int i = 0; i < static_cast<int>(expected.size()); ++i) {
         ASSERT_TRUE(SceneManager::loadNow(i));

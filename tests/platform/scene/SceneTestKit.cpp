@@ -93,4 +93,6 @@ std::filesystem::path SceneFixture::write(const std::string& relative, const std
     return file;
 }
 
-std::string SceneFixture::testAsset(const std::string& relative) { return std::string(CURBSIDE_TEST_ASSETS) + "/" + relative; }
+std::string SceneFixture::testAsset(const std::string& relative) {
+    return std::string(CURBSIDE_TEST_ASSETS) + "/" + relative;
+}

@@ -14,7 +14,9 @@ std::vector<std::string> gCalls;
 class ClickProbe : public Behaviour {
 public:
     void Hit() { gCalls.push_back(object().name + ".Hit"); }
-    void Pay(float amount) { gCalls.push_back(object().name + ".Pay " + std::to_string(static_cast<int>(amount * 10))); }
+    void Pay(float amount) {
+        gCalls.push_back(object().name + ".Pay " + std::to_string(static_cast<int>(amount * 10)));
+    }
 };
 class LoudClickProbe : public ClickProbe {};
 

@@ -136,8 +136,8 @@ TEST_F(VehicleControllerTest, ManualBoxShiftsThroughReverseNeutralAndGearsOnePre
         bool down;
         int gear;
         bool neutral;
-    } steps[] = {{false, 2, false}, {true, 1, false}, {true, 1, true}, {true, 0, false},
-                 {true, 0, false}, {false, 1, true}, {false, 1, false}};
+    } steps[] = {{false, 2, false}, {true, 1, false}, {true, 1, true},  {true, 0, false},
+                 {true, 0, false},  {false, 1, true}, {false, 1, false}};
     for (const Step& s : steps) {
         press(s.down);
         EXPECT_EQ(car->currentGear, s.gear);
