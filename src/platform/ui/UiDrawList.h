@@ -1,0 +1,43 @@
+#pragma once
+// What the window draws of the UI in one frame: triangles in window pixels (origin top-left, y down),
+// each vertex with a texture coordinate and a colour, in batches that share one texture and one clip
+// rectangle. The UI side fills it from the canvases after the frame; the renderer only uploads and
+// draws it, in order, over the 3D scene.
+#include <cstdint>
+#include <vector>
+
+struct UiVertex {
+    float x = 0, y = 0;                // window pixels
+    float u = 0, v = 0;                // texture coordinates, 0..1
+    float r = 1, g = 1, b = 1, a = 1;  // multiplied with the texel
+};
+
+// An RGBA8 texture shared by every batch that names texture 0: glyphs and sprites, with one opaque
+// white texel at (0, 0) for plain colour. `version` grows whenever the pixels change, so the renderer
+// re-uploads only then.
+struct UiAtlas {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;  // width * height * 4, rows top to bottom
+    std::uint64_t version = 0;
+};
+
+struct UiBatch {
+    std::uint32_t first = 0;  // first vertex
+    std::uint32_t count = 0;  // vertices (a multiple of 3)
+    // 0: the atlas; N > 0: the colour target of the camera whose `targetTexture` is N (the minimap).
+    int texture = 0;
+    // Window pixels; a zero width means no clipping.
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+};
+
+struct UiDrawList {
+    std::vector<UiVertex> vertices;
+    std::vector<UiBatch> batches;
+    const UiAtlas* atlas = nullptr;
+
+    // Keeps the capacity, so a steady UI allocates nothing frame to frame.
+    void clear() {
+        vertices.clear();
+        batches.clear();
+    }
+};
