@@ -1,6 +1,7 @@
 #include "app/AutoplayCommands.h"
 
 #include "app/CareerAutoplay.h"
+#include "app/StateHash.h"
 
 namespace {
 using Result = Console::Result;
@@ -25,6 +26,17 @@ Result cmdAutoplay(Console& console, const Words& w) {
     if (!outcome.completed) return Result::failed("autoplay " + w[1].text + " " + w[2].text + ": " + outcome.failure);
     return Result::ok();
 }
+
+// Prints the line the autoplay host ends on, for the run as it stands, so a script's run can be
+// set beside a host's.
+Result cmdStateHash(Console& console, const Words& w) {
+    if (w.size() != 1) return Result::error("usage: state-hash");
+    console.out() << StateHash::line() << "\n";
+    return Result::ok();
+}
 }  // namespace
 
-void AutoplayCommands::add(Console& console) { console.addCommand("autoplay", cmdAutoplay); }
+void AutoplayCommands::add(Console& console) {
+    console.addCommand("autoplay", cmdAutoplay);
+    console.addCommand("state-hash", cmdStateHash);
+}

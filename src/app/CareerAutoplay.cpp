@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/StateHash.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/UIController.h"
 #include "gameplay/LevelManager.h"
@@ -137,8 +138,9 @@ const char* CareerAutoplay::phaseName() const {
 
 void CareerAutoplay::event(std::ostream& out, const char* text) {
     char line[160];
-    std::snprintf(line, sizeof line, "%7.2f s  %s\n", Time::gameTime(), text);
-    out << line;
+    std::snprintf(line, sizeof line, "%7.2f s  %s", Time::gameTime(), text);
+    StateHash::noteEvent(line);
+    out << line << '\n';
 }
 
 // The rings in order and the destination; the star goes in before the leg of the way it lies

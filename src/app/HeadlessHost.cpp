@@ -10,6 +10,7 @@
 #include "app/Console.h"
 #include "app/FrameRunner.h"
 #include "app/ScriptRunner.h"
+#include "app/StateHash.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -131,6 +132,8 @@ int HeadlessHost::runAutoplay(Engine& engine) {
     }
     CareerAutoplay player;
     CareerAutoplay::Outcome outcome = player.play(std::cout, step);
+    // Last, and before the quit's callbacks touch anything: where the run ended.
+    std::cout << StateHash::line() << "\n";
     engine.appQuit();
     return outcome.completed ? 0 : 1;
 }

@@ -2,33 +2,19 @@
 // and the command line's own errors.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <cstdio>
+#include "CurbsideBinary.h"
+
 #include <filesystem>
 #include <fstream>
 
 namespace {
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int code = -1;
-    std::string output;
-};
+using RunResult = BinaryRun;
 
-// Runs the binary through the shell with both streams captured.
+// The binary against the test asset root, with both streams captured.
 RunResult runCurbside(const std::string& args, const std::string& stdinFile = "") {
-    std::string cmd = std::string("'") + CURBSIDE_BINARY + "' " + args + " --assets '" + CURBSIDE_TEST_ASSETS + "'";
-    cmd += stdinFile.empty() ? " </dev/null" : " <'" + stdinFile + "'";
-    cmd += " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return runCurbsideBinary(args + " --assets '" + CURBSIDE_TEST_ASSETS + "'", stdinFile);
 }
 
 class ScriptRunnerTest : public ::testing::Test {
