@@ -9,37 +9,41 @@
 Collider::Collider() = default;
 
 Collider::~Collider() {
-    PhysicsWorld* world = PhysicsWorld::current();
-    if (!world) return;
-    if (participating_) {
-        participating_ = false;
-        world->colliderLeft(*this);
-    }
-    world->colliderFreed(*this);
+    if (PhysicsWorld* world = PhysicsWorld::current()) world->colliderFreed(*this, handle_);
+}
+
+bool Collider::takesPart() const {
+    const PhysicsWorld* world = PhysicsWorld::current();
+    return world && world->colliderTakesPart(handle_);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    const PhysicsWorld* world = PhysicsWorld::current();
+    return world ? world->attachedBody(handle_) : nullptr;
+}
+
+std::uint32_t Collider::id() const {
+    const PhysicsWorld* world = PhysicsWorld::current();
+    return world ? world->colliderId(handle_) : 0;
 }
 
 void Collider::refresh() {
     const bool now = attached() && enabled_ && !destroying_ && !isDestroyed() && object().activeInHierarchy();
-    if (now == participating_) return;
+    if (now == takesPart()) return;
     if (now) {
         PhysicsWorld* world = PhysicsWorld::ensure();
         if (!world) return;
-        participating_ = true;
-        world->colliderJoined(*this);
-    } else {
-        participating_ = false;
-        if (PhysicsWorld* world = PhysicsWorld::current()) world->colliderLeft(*this);
+        handle_ = world->colliderJoined(*this, handle_);
+    } else if (PhysicsWorld* world = PhysicsWorld::current()) {
+        world->colliderLeft(handle_);
     }
 }
 
 void Collider::setTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
     // A collider changing kind ends its pairs and starts again as the new kind.
-    const bool was = participating_;
-    if (was) {
-        participating_ = false;
-        if (PhysicsWorld* world = PhysicsWorld::current()) world->colliderLeft(*this);
-    }
+    const bool was = takesPart();
+    if (was) PhysicsWorld::current()->colliderLeft(handle_);
     isTrigger_ = trigger;
     if (was) refresh();
 }
@@ -52,12 +56,11 @@ void Collider::setEnabled(bool on) {
 
 void Collider::setCentre(Vec3 centre) {
     centre_ = centre;
-    if (PhysicsWorld* world = PhysicsWorld::current()) world->colliderChanged(*this);
+    if (PhysicsWorld* world = PhysicsWorld::current()) world->colliderChanged(handle_, false);
 }
 
 void Collider::shapeChanged() {
-    shapeStale_ = true;
-    if (PhysicsWorld* world = PhysicsWorld::current()) world->colliderChanged(*this);
+    if (PhysicsWorld* world = PhysicsWorld::current()) world->colliderChanged(handle_, true);
 }
 
 void Collider::onHierarchyActiveChanged(bool) { refresh(); }

@@ -6,9 +6,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Vec3.h"
+#include "platform/physics/PhysicsHandle.h"
 
 class btCollisionShape;
-class btCollisionObject;
 class Rigidbody;
 
 class Collider : public Component {
@@ -28,42 +28,31 @@ public:
     void setCentre(Vec3 centre);
 
     // Enabled, attached to an object active in the hierarchy, and not being destroyed.
-    bool takesPart() const { return participating_; }
+    bool takesPart() const;
     // The body this collider belongs to: the nearest rigid body on its object or an ancestor.
-    Rigidbody* attachedRigidbody() const { return body_; }
+    Rigidbody* attachedRigidbody() const;
     // Contacts are dispatched in the order of these ids (given when the collider first takes part).
-    std::uint32_t id() const { return id_; }
+    std::uint32_t id() const;
+    // Its entry in the physics world, which keeps everything Bullet needs of it.
+    PhysicsHandle handle() const { return handle_; }
+
+    // Builds the Bullet shape for an object whose world scale is `scale` (absolute values).
+    virtual std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const = 0;
 
     void onHierarchyActiveChanged(bool active) override;
     void onComponentDestroyed() override;
     void onFieldsLoaded() override;
 
 protected:
-    // Builds the Bullet shape for an object whose world scale is `scale` (absolute values).
-    virtual std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const = 0;
     // Derived setters call this when the volume's size changed.
     void shapeChanged();
 
 private:
-    friend class PhysicsWorld;
-    friend class ContactBook;
     void refresh();
 
     bool isTrigger_ = false;
     bool enabled_ = true;
     Vec3 centre_{};
-
-    // Bookkeeping of the physics world.
-    bool participating_ = false;
     bool destroying_ = false;
-    bool dirty_ = false;      // waits in the world's list to be placed
-    bool shapeStale_ = true;  // size, scale or kind changed since the shape was built
-    std::uint32_t id_ = 0;
-    std::uint32_t bodyEpoch_ = 0;  // the world's body count when body_ was looked up
-    Rigidbody* body_ = nullptr;
-    int compoundIndex_ = -1;  // index among the body's solid shapes, or -1
-    bool inWorld_ = false;    // its own collision object is in the Bullet world
-    Vec3 shapeScale_{};
-    std::unique_ptr<btCollisionShape> shape_;
-    std::unique_ptr<btCollisionObject> own_;  // standalone colliders and triggers of a body
+    PhysicsHandle handle_;
 };

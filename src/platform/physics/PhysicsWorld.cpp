@@ -105,10 +105,17 @@ protected:
     }
 };
 
-template <class T>
-void eraseValue(std::vector<T*>& v, T* x) {
-    v.erase(std::remove(v.begin(), v.end(), x), v.end());
+void eraseValue(std::vector<int>& v, int x) { v.erase(std::remove(v.begin(), v.end(), x), v.end()); }
+
+// Hands out the generations of every table entry of every world, so no two entries share one.
+std::uint32_t gGeneration = 0;
+
+std::uint32_t nextGeneration() {
+    if (++gGeneration == 0) ++gGeneration;
+    return gGeneration;
 }
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
@@ -128,23 +135,25 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    // Anything still taking part lets go of Bullet before the world goes.
-    std::vector<Collider*> colliders;
-    std::vector<Rigidbody*> bodies;
+    // Anything still taking part lets go of Bullet before the world goes; the tables go with it, and
+    // the handles the components keep name nothing from then on.
+    std::vector<int> colliders;
+    std::vector<int> bodies;
     for (auto& [object, parts] : parts_) {
         colliders.insert(colliders.end(), parts.colliders.begin(), parts.colliders.end());
-        if (parts.body) bodies.push_back(parts.body);
+        if (parts.body >= 0) bodies.push_back(parts.body);
     }
-    for (Collider* c : colliders) {
-        unplace(*c);
-        c->participating_ = false;
-        c->dirty_ = false;
+    for (int c : colliders) {
+        unplace(c);
+        colliders_[at(c)].participating = false;
+        colliders_[at(c)].dirty = false;
     }
-    for (Rigidbody* b : bodies) {
-        if (b->inWorld_) world_->removeRigidBody(b->body_.get());
-        b->inWorld_ = false;
-        b->participating_ = false;
-        b->queued_ = false;
+    for (int i : bodies) {
+        BodyEntry& b = bodies_[at(i)];
+        if (b.inWorld) world_->removeRigidBody(b.body.get());
+        b.inWorld = false;
+        b.participating = false;
+        b.queued = false;
     }
     if (SceneObject::poseHook == &PhysicsWorld::onPose) SceneObject::poseHook = nullptr;
     if (gWorld == this) gWorld = nullptr;
@@ -169,8 +178,71 @@ int PhysicsWorld::bulletObjectCount() const { return world_->getNumCollisionObje
 void PhysicsWorld::setGravity(Vec3 g) {
     gravity_ = g;
     world_->setGravity(toBullet(g));
-    for (Rigidbody* b : bodies_)
-        if (b->useGravity_ && !b->kinematic_) b->body_->setGravity(toBullet(g));
+    for (int i : joined_) {
+        const BodyEntry& b = bodies_[at(i)];
+        if (b.rigidbody->useGravity() && !b.rigidbody->isKinematic()) b.body->setGravity(toBullet(g));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tables
+
+int PhysicsWorld::colliderAt(PhysicsHandle h) const {
+    if (h.generation == 0 || h.index >= colliders_.size() || colliders_[h.index].generation != h.generation) return -1;
+    return static_cast<int>(h.index);
+}
+
+int PhysicsWorld::bodyAt(PhysicsHandle h) const {
+    if (h.generation == 0 || h.index >= bodies_.size() || bodies_[h.index].generation != h.generation) return -1;
+    return static_cast<int>(h.index);
+}
+
+bool PhysicsWorld::colliderTakesPart(PhysicsHandle h) const {
+    int c = colliderAt(h);
+    return c >= 0 && colliders_[at(c)].participating;
+}
+
+std::uint32_t PhysicsWorld::colliderId(PhysicsHandle h) const {
+    int c = colliderAt(h);
+    return c >= 0 ? colliders_[at(c)].id : 0;
+}
+
+Rigidbody* PhysicsWorld::attachedBody(PhysicsHandle h) const {
+    int c = colliderAt(h);
+    if (c < 0 || colliders_[at(c)].body < 0) return nullptr;
+    return bodies_[at(colliders_[at(c)].body)].rigidbody;
+}
+
+bool PhysicsWorld::bodyTakesPart(PhysicsHandle h) const {
+    int b = bodyAt(h);
+    return b >= 0 && bodies_[at(b)].participating;
+}
+
+btRigidBody* PhysicsWorld::bulletBody(PhysicsHandle h) const {
+    int b = bodyAt(h);
+    return b >= 0 ? bodies_[at(b)].body.get() : nullptr;
+}
+
+PhysicsHandle PhysicsWorld::bodyMade(Rigidbody& rigidbody, PhysicsHandle h) {
+    if (bodyAt(h) >= 0) return h;
+    int i;
+    if (freeBodies_.empty()) {
+        i = static_cast<int>(bodies_.size());
+        bodies_.emplace_back();
+    } else {
+        i = freeBodies_.back();
+        freeBodies_.pop_back();
+    }
+    BodyEntry& b = bodies_[at(i)];
+    b.rigidbody = &rigidbody;
+    b.generation = nextGeneration();
+    b.compound = std::make_unique<btCompoundShape>();
+    b.body = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(1, nullptr, b.compound.get(), btVector3(0, 0, 0)));
+    b.body->setUserPointer(&rigidbody);
+    b.body->setUserIndex(kBodyTag);
+    b.body->setUserIndex2(i);
+    return PhysicsHandle{static_cast<std::uint32_t>(i), b.generation};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -187,107 +259,162 @@ void PhysicsWorld::poseChanged(SceneObject& object) {
 
 void PhysicsWorld::markSubtree(SceneObject& object) {
     if (auto it = parts_.find(&object); it != parts_.end()) {
-        for (Collider* c : it->second.colliders) markCollider(*c);
-        if (Rigidbody* b = it->second.body; b && b != writingBack_) markBody(*b, false, true);
+        for (int c : it->second.colliders) markCollider(c);
+        if (int b = it->second.body; b >= 0 && b != writingBack_) markBody(b, false, true);
     }
     for (const auto& child : object.children()) markSubtree(*child);
 }
 
-void PhysicsWorld::markCollider(Collider& c) {
-    if (c.dirty_) return;
-    c.dirty_ = true;
-    dirtyColliders_.push_back(&c);
+void PhysicsWorld::markCollider(int c) {
+    ColliderEntry& e = colliders_[at(c)];
+    if (e.dirty) return;
+    e.dirty = true;
+    dirtyColliders_.push_back(c);
 }
 
-void PhysicsWorld::markBody(Rigidbody& b, bool rebuild, bool pose) {
-    b.rebuild_ = b.rebuild_ || rebuild;
-    b.poseDirty_ = b.poseDirty_ || pose;
-    if (b.queued_) return;
-    b.queued_ = true;
-    dirtyBodies_.push_back(&b);
+void PhysicsWorld::markBody(int i, bool rebuild, bool pose) {
+    BodyEntry& b = bodies_[at(i)];
+    b.rebuild = b.rebuild || rebuild;
+    b.poseDirty = b.poseDirty || pose;
+    if (b.queued) return;
+    b.queued = true;
+    dirtyBodies_.push_back(i);
 }
 
-void PhysicsWorld::track(SceneObject& object, Collider* c, Rigidbody* b, bool add) {
+void PhysicsWorld::track(SceneObject& object, int c, int b, bool add) {
     if (add) {
         Parts& p = parts_[&object];
-        if (c) p.colliders.push_back(c);
-        if (b) p.body = b;
+        if (c >= 0) p.colliders.push_back(c);
+        if (b >= 0) p.body = b;
         return;
     }
     auto it = parts_.find(&object);
     if (it == parts_.end()) return;
-    if (c) eraseValue(it->second.colliders, c);
-    if (b && it->second.body == b) it->second.body = nullptr;
-    if (it->second.colliders.empty() && !it->second.body) parts_.erase(it);
+    if (c >= 0) eraseValue(it->second.colliders, c);
+    if (b >= 0 && it->second.body == b) it->second.body = -1;
+    if (it->second.colliders.empty() && it->second.body < 0) parts_.erase(it);
 }
 
-void PhysicsWorld::colliderJoined(Collider& c) {
-    if (!c.id_) c.id_ = ++nextColliderId_;
-    track(c.object(), &c, nullptr, true);
-    markCollider(c);
-}
-
-void PhysicsWorld::colliderLeft(Collider& c) {
-    track(c.object(), &c, nullptr, false);
-    unplace(c);
-    if (c.dirty_) {
-        eraseValue(dirtyColliders_, &c);
-        c.dirty_ = false;
+PhysicsHandle PhysicsWorld::colliderJoined(Collider& collider, PhysicsHandle h) {
+    int c = colliderAt(h);
+    if (c < 0) {
+        if (freeColliders_.empty()) {
+            c = static_cast<int>(colliders_.size());
+            colliders_.emplace_back();
+        } else {
+            c = freeColliders_.back();
+            freeColliders_.pop_back();
+        }
+        ColliderEntry& fresh = colliders_[at(c)];
+        fresh.collider = &collider;
+        fresh.generation = nextGeneration();
+        h = PhysicsHandle{static_cast<std::uint32_t>(c), fresh.generation};
     }
-    book_.colliderLeft(c);
+    ColliderEntry& e = colliders_[at(c)];
+    e.participating = true;
+    if (!e.id) e.id = ++nextColliderId_;
+    track(collider.object(), c, -1, true);
+    markCollider(c);
+    return h;
+}
+
+void PhysicsWorld::colliderLeft(PhysicsHandle h) {
+    int c = colliderAt(h);
+    if (c < 0 || !colliders_[at(c)].participating) return;
+    ColliderEntry& e = colliders_[at(c)];
+    e.participating = false;
+    track(e.collider->object(), c, -1, false);
+    unplace(c);
+    if (e.dirty) {
+        eraseValue(dirtyColliders_, c);
+        e.dirty = false;
+    }
+    book_.colliderLeft(*e.collider);
 }
 
 void PhysicsWorld::colliderDestroyed(Collider& c) { book_.colliderDestroyed(c); }
 
-void PhysicsWorld::colliderFreed(Collider& c) {
-    if (c.dirty_) eraseValue(dirtyColliders_, &c);
-    book_.colliderFreed(c);
+void PhysicsWorld::colliderFreed(Collider& collider, PhysicsHandle h) {
+    int c = colliderAt(h);
+    if (c >= 0) {
+        colliderLeft(h);
+        if (colliders_[at(c)].dirty) eraseValue(dirtyColliders_, c);
+    }
+    book_.colliderFreed(collider);
+    if (c < 0) return;
+    // The slot goes back to the free list; its next owner gets a new generation.
+    ColliderEntry& e = colliders_[at(c)];
+    e.own.reset();
+    e.shape.reset();
+    e = ColliderEntry{};
+    freeColliders_.push_back(c);
 }
 
-void PhysicsWorld::colliderChanged(Collider& c) {
-    if (c.participating_) markCollider(c);
+void PhysicsWorld::colliderChanged(PhysicsHandle h, bool shape) {
+    int c = colliderAt(h);
+    if (c < 0) return;  // a new entry builds its shape anyway
+    if (shape) colliders_[at(c)].shapeStale = true;
+    if (colliders_[at(c)].participating) markCollider(c);
 }
 
-void PhysicsWorld::bodyJoined(Rigidbody& b) {
+PhysicsHandle PhysicsWorld::bodyJoined(Rigidbody& rigidbody, PhysicsHandle h) {
+    h = bodyMade(rigidbody, h);
+    const int i = static_cast<int>(h.index);
+    bodies_[at(i)].participating = true;
     ++bodyEpoch_;
-    if (!b.id_) b.id_ = ++nextBodyId_;
-    track(b.object(), nullptr, &b, true);
-    bodies_.push_back(&b);
-    markBody(b, true, true);
+    track(rigidbody.object(), -1, i, true);
+    joined_.push_back(i);
+    markBody(i, true, true);
     // Colliders below it that already take part now belong to it.
-    markSubtree(b.object());
+    markSubtree(rigidbody.object());
+    return h;
 }
 
-void PhysicsWorld::bodyLeft(Rigidbody& b) {
+void PhysicsWorld::bodyLeft(PhysicsHandle h) {
+    const int i = bodyAt(h);
+    if (i < 0 || !bodies_[at(i)].participating) return;
+    BodyEntry& b = bodies_[at(i)];
+    b.participating = false;
     ++bodyEpoch_;
-    track(b.object(), nullptr, &b, false);
-    eraseValue(bodies_, &b);
-    if (b.queued_) eraseValue(dirtyBodies_, &b);
-    b.queued_ = false;
-    if (b.inWorld_) {
-        forgetBounds(b.body_.get());
-        world_->removeRigidBody(b.body_.get());
+    track(b.rigidbody->object(), -1, i, false);
+    eraseValue(joined_, i);
+    if (b.queued) eraseValue(dirtyBodies_, i);
+    b.queued = false;
+    if (b.inWorld) {
+        forgetBounds(b.body.get());
+        world_->removeRigidBody(b.body.get());
     }
-    b.inWorld_ = false;
+    b.inWorld = false;
     // Its colliders look for another body (or stand alone) at the next sync.
-    for (int i = b.compound_->getNumChildShapes() - 1; i >= 0; --i) b.compound_->removeChildShapeByIndex(i);
-    std::vector<Collider*> solids = std::move(b.solids_);
-    b.solids_.clear();
-    for (Collider* c : solids) {
-        c->compoundIndex_ = -1;
-        c->body_ = nullptr;
-        markCollider(*c);
+    for (int k = b.compound->getNumChildShapes() - 1; k >= 0; --k) b.compound->removeChildShapeByIndex(k);
+    std::vector<int> solids = std::move(b.solids);
+    b.solids.clear();
+    for (int c : solids) {
+        colliders_[at(c)].compoundIndex = -1;
+        colliders_[at(c)].body = -1;
+        markCollider(c);
     }
-    std::vector<Collider*> triggers = b.triggers_;
-    for (Collider* c : triggers) {
-        unplace(*c);
-        markCollider(*c);
+    std::vector<int> triggers = b.triggers;
+    for (int c : triggers) {
+        unplace(c);
+        markCollider(c);
     }
-    b.triggers_.clear();
+    b.triggers.clear();
 }
 
-void PhysicsWorld::bodyChanged(Rigidbody& b) {
-    if (b.participating_) markBody(b, true, false);
+void PhysicsWorld::bodyFreed(PhysicsHandle h) {
+    const int i = bodyAt(h);
+    if (i < 0) return;
+    bodyLeft(h);
+    BodyEntry& b = bodies_[at(i)];
+    b.body.reset();
+    b.compound.reset();
+    b = BodyEntry{};
+    freeBodies_.push_back(i);
+}
+
+void PhysicsWorld::bodyChanged(PhysicsHandle h) {
+    if (int i = bodyAt(h); i >= 0 && bodies_[at(i)].participating) markBody(i, true, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -296,64 +423,70 @@ void PhysicsWorld::bodyChanged(Rigidbody& b) {
 void PhysicsWorld::sync() {
     // Colliders first (they may join bodies), then the bodies' shapes, masses, kinds and poses.
     for (std::size_t i = 0; i < dirtyColliders_.size(); ++i) {
-        Collider* c = dirtyColliders_[i];
-        c->dirty_ = false;
-        if (c->participating_) place(*c);
+        const int c = dirtyColliders_[i];
+        colliders_[at(c)].dirty = false;
+        if (colliders_[at(c)].participating) place(c);
     }
     dirtyColliders_.clear();
     for (std::size_t i = 0; i < dirtyBodies_.size(); ++i) {
-        Rigidbody* b = dirtyBodies_[i];
-        b->queued_ = false;
-        if (!b->participating_) continue;
-        if (b->rebuild_) rebuildBody(*b);
-        if (b->poseDirty_) placeBody(*b);
+        const int k = dirtyBodies_[i];
+        BodyEntry& b = bodies_[at(k)];
+        b.queued = false;
+        if (!b.participating) continue;
+        if (b.rebuild) rebuildBody(k);
+        if (b.poseDirty) placeBody(k);
     }
     dirtyBodies_.clear();
 }
 
-Rigidbody* PhysicsWorld::findBody(const Collider& c) const {
+int PhysicsWorld::findBody(int c) const {
+    const ColliderEntry& e = colliders_[at(c)];
+    const SceneObject& own = e.collider->object();
     // The usual cases: the body on the collider's own object or on its parent, still there.
-    if (Rigidbody* b = c.body_; b && b->participating_ && bodyEpoch_ == c.bodyEpoch_) {
-        const SceneObject* bo = &b->object();
-        if (bo == &c.object()) return b;
-        if (bo == c.object().parent()) return b;
+    if (e.body >= 0 && bodies_[at(e.body)].participating && bodyEpoch_ == e.bodyEpoch) {
+        const SceneObject* bo = &bodies_[at(e.body)].rigidbody->object();
+        if (bo == &own) return e.body;
+        if (bo == own.parent()) return e.body;
     }
-    for (const SceneObject* o = &c.object(); o; o = o->parent()) {
+    for (const SceneObject* o = &own; o; o = o->parent()) {
         auto it = parts_.find(o);
-        if (it != parts_.end() && it->second.body) return it->second.body;
+        if (it != parts_.end() && it->second.body >= 0) return it->second.body;
     }
-    return nullptr;
+    return -1;
 }
 
-void PhysicsWorld::place(Collider& c) {
-    Rigidbody* body = findBody(c);
-    c.bodyEpoch_ = bodyEpoch_;
-    Vec3 scale = absolute(c.object().lossyScale());
-    if (c.shapeStale_ || !c.shape_ || !(scale == c.shapeScale_)) {
+void PhysicsWorld::place(int c) {
+    const int body = findBody(c);
+    ColliderEntry& e = colliders_[at(c)];
+    const Collider& collider = *e.collider;
+    e.bodyEpoch = bodyEpoch_;
+    Vec3 scale = absolute(collider.object().lossyScale());
+    if (e.shapeStale || !e.shape || !(scale == e.shapeScale)) {
         unplace(c);
-        c.shape_ = c.makeShape(scale);
-        c.shape_->setUserPointer(&c);
-        c.shapeScale_ = scale;
-        c.shapeStale_ = false;
+        e.shape = collider.makeShape(scale);
+        e.shape->setUserPointer(e.collider);
+        e.shapeScale = scale;
+        e.shapeStale = false;
         attach(c, body);
         return;
     }
-    bool placed = c.inWorld_ || c.compoundIndex_ >= 0;
-    if (!placed || body != c.body_) {
+    bool placed = e.inWorld || e.compoundIndex >= 0;
+    if (!placed || body != e.body) {
         unplace(c);
         attach(c, body);
         return;
     }
     // Only the pose changed.
-    if (c.compoundIndex_ >= 0) {
-        btTransform t = childPose(c, *c.body_);
-        if (near(t, c.body_->compound_->getChildTransform(c.compoundIndex_))) return;
-        c.body_->compound_->updateChildTransform(c.compoundIndex_, t, true);
-        if (c.body_->inWorld_) refreshBounds(c.body_->body_.get());
+    if (e.compoundIndex >= 0) {
+        BodyEntry& b = bodies_[at(e.body)];
+        btTransform t = childPose(collider, *b.rigidbody);
+        if (near(t, b.compound->getChildTransform(e.compoundIndex))) return;
+        b.compound->updateChildTransform(e.compoundIndex, t, true);
+        if (b.inWorld) refreshBounds(b.body.get());
         return;
     }
-    c.own_->setWorldTransform(volumePose(c));
-    refreshBounds(c.own_.get());
+    e.own->setWorldTransform(volumePose(collider));
+    refreshBounds(e.own.get());
 }
 
 void PhysicsWorld::refreshBounds(btCollisionObject* o) {
@@ -374,121 +507,134 @@ void PhysicsWorld::flushBounds() {
     staleBounds_.clear();
 }
 
-void PhysicsWorld::attach(Collider& c, Rigidbody* body) {
-    c.body_ = body;
-    if (body && !c.isTrigger_) {
-        c.compoundIndex_ = static_cast<int>(body->solids_.size());
-        body->solids_.push_back(&c);
-        body->compound_->addChildShape(childPose(c, *body), c.shape_.get());
-        markBody(*body, true, false);
+void PhysicsWorld::attach(int c, int body) {
+    ColliderEntry& e = colliders_[at(c)];
+    e.body = body;
+    if (body >= 0 && !e.collider->isTrigger()) {
+        BodyEntry& b = bodies_[at(body)];
+        e.compoundIndex = static_cast<int>(b.solids.size());
+        b.solids.push_back(c);
+        b.compound->addChildShape(childPose(*e.collider, *b.rigidbody), e.shape.get());
+        markBody(body, true, false);
         return;
     }
-    if (body) body->triggers_.push_back(&c);
+    if (body >= 0) bodies_[at(body)].triggers.push_back(c);
     placeOwn(c);
 }
 
-void PhysicsWorld::placeOwn(Collider& c) {
-    if (!c.own_) c.own_ = std::make_unique<btCollisionObject>();
-    btCollisionObject& o = *c.own_;
-    o.setCollisionShape(c.shape_.get());
-    o.setUserPointer(&c);
+void PhysicsWorld::placeOwn(int c) {
+    ColliderEntry& e = colliders_[at(c)];
+    const Collider& collider = *e.collider;
+    if (!e.own) e.own = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *e.own;
+    o.setCollisionShape(e.shape.get());
+    o.setUserPointer(e.collider);
     o.setUserIndex(kColliderTag);
-    o.setWorldTransform(volumePose(c));
+    o.setUserIndex2(c);
+    o.setWorldTransform(volumePose(collider));
     o.setInterpolationWorldTransform(o.getWorldTransform());
     int group;
-    if (c.body_) {
+    if (e.body >= 0) {
         // A trigger riding on a body: moved with it, never tested against it.
+        const BodyEntry& b = bodies_[at(e.body)];
         o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        o.setIgnoreCollisionCheck(c.body_->body_.get(), true);
-        group = triggerGroupOf(*c.body_);
+        o.setIgnoreCollisionCheck(b.body.get(), true);
+        group = triggerGroupOf(*b.rigidbody);
     } else {
         o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
-                            (c.isTrigger_ ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-        group = c.isTrigger_ ? kStaticTrigger : kStaticSolid;
+                            (collider.isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        group = collider.isTrigger() ? kStaticTrigger : kStaticSolid;
     }
     world_->addCollisionObject(&o, group, maskOf(group));
-    o.forceActivationState(c.body_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    c.inWorld_ = true;
+    o.forceActivationState(e.body >= 0 ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    e.inWorld = true;
 }
 
-void PhysicsWorld::unplace(Collider& c) {
-    if (c.compoundIndex_ >= 0 && c.body_) {
-        Rigidbody& b = *c.body_;
-        int i = c.compoundIndex_;
+void PhysicsWorld::unplace(int c) {
+    ColliderEntry& e = colliders_[at(c)];
+    if (e.compoundIndex >= 0 && e.body >= 0) {
+        BodyEntry& b = bodies_[at(e.body)];
+        int i = e.compoundIndex;
         // Bullet moves the last child into the freed slot; the list follows suit.
-        b.compound_->removeChildShapeByIndex(i);
-        b.solids_[static_cast<std::size_t>(i)] = b.solids_.back();
-        b.solids_.pop_back();
-        if (static_cast<std::size_t>(i) < b.solids_.size()) b.solids_[static_cast<std::size_t>(i)]->compoundIndex_ = i;
-        markBody(b, true, false);
+        b.compound->removeChildShapeByIndex(i);
+        b.solids[at(i)] = b.solids.back();
+        b.solids.pop_back();
+        if (at(i) < b.solids.size()) colliders_[at(b.solids[at(i)])].compoundIndex = i;
+        markBody(e.body, true, false);
     }
-    c.compoundIndex_ = -1;
-    if (c.inWorld_) {
-        forgetBounds(c.own_.get());
-        world_->removeCollisionObject(c.own_.get());
-        c.inWorld_ = false;
+    e.compoundIndex = -1;
+    if (e.inWorld) {
+        forgetBounds(e.own.get());
+        world_->removeCollisionObject(e.own.get());
+        e.inWorld = false;
     }
-    if (c.body_ && c.own_) {
-        eraseValue(c.body_->triggers_, &c);
-        c.own_->setIgnoreCollisionCheck(c.body_->body_.get(), false);
+    if (e.body >= 0 && e.own) {
+        BodyEntry& b = bodies_[at(e.body)];
+        eraseValue(b.triggers, c);
+        e.own->setIgnoreCollisionCheck(b.body.get(), false);
     }
-    c.body_ = nullptr;
+    e.body = -1;
 }
 
-void PhysicsWorld::rebuildBody(Rigidbody& b) {
-    b.rebuild_ = false;
-    btRigidBody& rb = *b.body_;
-    if (b.inWorld_) {
+void PhysicsWorld::rebuildBody(int i) {
+    BodyEntry& b = bodies_[at(i)];
+    const Rigidbody& rigidbody = *b.rigidbody;
+    b.rebuild = false;
+    btRigidBody& rb = *b.body;
+    if (b.inWorld) {
         forgetBounds(&rb);
         world_->removeRigidBody(&rb);
     }
-    b.inWorld_ = false;
-    b.compound_->recalculateLocalAabb();
+    b.inWorld = false;
+    b.compound->recalculateLocalAabb();
     int flags =
         rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-    if (b.kinematic_) {
+    const bool kinematic = rigidbody.isKinematic();
+    if (kinematic) {
         rb.setMassProps(0, btVector3(0, 0, 0));
         rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     } else {
         btVector3 inertia(0, 0, 0);
-        if (b.compound_->getNumChildShapes() > 0)
-            b.compound_->calculateLocalInertia(b.mass_, inertia);
+        if (b.compound->getNumChildShapes() > 0)
+            b.compound->calculateLocalInertia(rigidbody.mass(), inertia);
         else
-            inertia = btVector3(1, 1, 1) * (0.4f * b.mass_);
+            inertia = btVector3(1, 1, 1) * (0.4f * rigidbody.mass());
         rb.setCollisionFlags(flags);
-        rb.setMassProps(b.mass_, inertia);
+        rb.setMassProps(rigidbody.mass(), inertia);
     }
     rb.updateInertiaTensor();
-    rb.setDamping(b.drag_, b.angularDrag_);
+    rb.setDamping(rigidbody.drag(), rigidbody.angularDrag());
     rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    int group = b.kinematic_ ? kKinematicSolid : kDynamicSolid;
+    int group = kinematic ? kKinematicSolid : kDynamicSolid;
     world_->addRigidBody(&rb, group, maskOf(group));
-    rb.setGravity(b.useGravity_ && !b.kinematic_ ? toBullet(gravity_) : btVector3(0, 0, 0));
+    rb.setGravity(rigidbody.useGravity() && !kinematic ? toBullet(gravity_) : btVector3(0, 0, 0));
     rb.forceActivationState(DISABLE_DEACTIVATION);
-    b.inWorld_ = true;
-    for (Collider* t : b.triggers_) {
-        if (!t->own_) continue;
-        t->own_->setIgnoreCollisionCheck(&rb, true);
+    b.inWorld = true;
+    for (int c : b.triggers) {
+        const ColliderEntry& t = colliders_[at(c)];
+        if (!t.own) continue;
+        t.own->setIgnoreCollisionCheck(&rb, true);
         // A body that turned kinematic (or back) takes its triggers to the matching group. Put back
         // before the step, their pairs with bodies are found again in that same step, so nothing
         // reads as an exit and a new enter.
-        btBroadphaseProxy* proxy = t->own_->getBroadphaseHandle();
-        int group = triggerGroupOf(b);
-        if (!t->inWorld_ || !proxy || proxy->m_collisionFilterGroup == group) continue;
-        forgetBounds(t->own_.get());
-        world_->removeCollisionObject(t->own_.get());
-        world_->addCollisionObject(t->own_.get(), group, maskOf(group));
-        t->own_->forceActivationState(DISABLE_DEACTIVATION);
+        btBroadphaseProxy* proxy = t.own->getBroadphaseHandle();
+        int triggerGroup = triggerGroupOf(rigidbody);
+        if (!t.inWorld || !proxy || proxy->m_collisionFilterGroup == triggerGroup) continue;
+        forgetBounds(t.own.get());
+        world_->removeCollisionObject(t.own.get());
+        world_->addCollisionObject(t.own.get(), triggerGroup, maskOf(triggerGroup));
+        t.own->forceActivationState(DISABLE_DEACTIVATION);
     }
 }
 
-void PhysicsWorld::placeBody(Rigidbody& b) {
-    b.poseDirty_ = false;
-    btTransform t = bodyFrame(b);
-    btRigidBody& rb = *b.body_;
+void PhysicsWorld::placeBody(int i) {
+    BodyEntry& b = bodies_[at(i)];
+    b.poseDirty = false;
+    btTransform t = bodyFrame(*b.rigidbody);
+    btRigidBody& rb = *b.body;
     rb.setWorldTransform(t);
     rb.setInterpolationWorldTransform(t);
-    if (b.inWorld_) refreshBounds(&rb);
+    if (b.inWorld) refreshBounds(&rb);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -496,8 +642,10 @@ void PhysicsWorld::placeBody(Rigidbody& b) {
 
 void PhysicsWorld::step(float dt) {
     sync();
-    for (Rigidbody* b : bodies_)
-        b->velocityBeforeStep_ = b->kinematic_ ? Vec3{} : fromBullet(b->body_->getLinearVelocity());
+    for (int i : joined_) {
+        BodyEntry& b = bodies_[at(i)];
+        b.velocityBeforeStep = b.rigidbody->isKinematic() ? Vec3{} : fromBullet(b.body->getLinearVelocity());
+    }
     staleBounds_.clear();  // the step refreshes every awake object's bounds itself
     world_->stepSimulation(dt, 0, dt);
     writeBack();
@@ -508,26 +656,32 @@ void PhysicsWorld::step(float dt) {
 void PhysicsWorld::dispatchContacts() { book_.dispatch(); }
 
 void PhysicsWorld::writeBack() {
-    for (Rigidbody* b : bodies_) {
-        if (b->kinematic_ || !b->inWorld_) continue;
-        const btTransform& t = b->body_->getWorldTransform();
+    for (int i : joined_) {
+        const BodyEntry& b = bodies_[at(i)];
+        if (b.rigidbody->isKinematic() || !b.inWorld) continue;
+        const btTransform& t = b.body->getWorldTransform();
         Quat r = fromBullet(t.getRotation());
-        SceneObject& o = b->object();
-        Vec3 p = fromBullet(t.getOrigin()) - r * b->centreOfMass_.scaled(o.lossyScale());
-        writingBack_ = b;
+        SceneObject& o = b.rigidbody->object();
+        Vec3 p = fromBullet(t.getOrigin()) - r * b.rigidbody->centreOfMass().scaled(o.lossyScale());
+        writingBack_ = i;
         o.setPositionAndRotation(p, r);
-        writingBack_ = nullptr;
+        writingBack_ = -1;
     }
 }
 
-Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) {
-    if (!object) return nullptr;
-    if (object->getUserIndex() == kColliderTag) return static_cast<Collider*>(object->getUserPointer());
-    if (object->getUserIndex() != kBodyTag) return nullptr;
-    const auto* b = static_cast<const Rigidbody*>(object->getUserPointer());
-    if (b->solids_.empty()) return nullptr;
-    if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= b->solids_.size()) childIndex = 0;
-    return b->solids_[static_cast<std::size_t>(childIndex)];
+int PhysicsWorld::entryOf(const btCollisionObject* object, int childIndex) const {
+    if (!object) return -1;
+    if (object->getUserIndex() == kColliderTag) return object->getUserIndex2();
+    if (object->getUserIndex() != kBodyTag) return -1;
+    const BodyEntry& b = bodies_[at(object->getUserIndex2())];
+    if (b.solids.empty()) return -1;
+    if (childIndex < 0 || at(childIndex) >= b.solids.size()) childIndex = 0;
+    return b.solids[at(childIndex)];
+}
+
+Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) const {
+    const int c = entryOf(object, childIndex);
+    return c >= 0 ? colliders_[at(c)].collider : nullptr;
 }
 
 void PhysicsWorld::gather() {
@@ -539,24 +693,29 @@ void PhysicsWorld::gather() {
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (pt.getDistance() > kTouchSlop) continue;
-            Collider* c0 = colliderOf(m->getBody0(), pt.m_index0);
-            Collider* c1 = colliderOf(m->getBody1(), pt.m_index1);
-            if (!c0 || !c1 || c0 == c1 || !c0->participating_ || !c1->participating_) continue;
-            if (c0->body_ && c0->body_ == c1->body_) continue;
-            const bool swap = c0->id_ > c1->id_;
+            const int i0 = entryOf(m->getBody0(), pt.m_index0);
+            const int i1 = entryOf(m->getBody1(), pt.m_index1);
+            if (i0 < 0 || i1 < 0 || i0 == i1) continue;
+            const ColliderEntry& e0 = colliders_[at(i0)];
+            const ColliderEntry& e1 = colliders_[at(i1)];
+            if (!e0.participating || !e1.participating) continue;
+            if (e0.body >= 0 && e0.body == e1.body) continue;
+            const bool swap = e0.id > e1.id;
+            const ColliderEntry& ea = swap ? e1 : e0;
+            const ColliderEntry& eb = swap ? e0 : e1;
             ContactBook::Touch t;
-            t.a = swap ? c1 : c0;
-            t.b = swap ? c0 : c1;
-            t.idA = t.a->id_;
-            t.idB = t.b->id_;
-            t.trigger = c0->isTrigger_ || c1->isTrigger_;
+            t.a = ea.collider;
+            t.b = eb.collider;
+            t.idA = ea.id;
+            t.idB = eb.id;
+            t.trigger = e0.collider->isTrigger() || e1.collider->isTrigger();
             t.depth = pt.getDistance();
             t.point = fromBullet(pt.getPositionWorldOnB());
             // Bullet's normal points from body 1 toward body 0.
             Vec3 n = fromBullet(pt.m_normalWorldOnB);
             t.normal = swap ? -n : n;
-            Vec3 va = t.a->body_ ? t.a->body_->velocityBeforeStep_ : Vec3{};
-            Vec3 vb = t.b->body_ ? t.b->body_->velocityBeforeStep_ : Vec3{};
+            Vec3 va = ea.body >= 0 ? bodies_[at(ea.body)].velocityBeforeStep : Vec3{};
+            Vec3 vb = eb.body >= 0 ? bodies_[at(eb.body)].velocityBeforeStep : Vec3{};
             t.relativeSpeed = (va - vb).length();
             touches_.push_back(t);
         }
@@ -603,36 +762,37 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, const
     candidates.out = &rayCandidates_;
     world_->getBroadphase()->rayTest(from, to, candidates);
 
-    auto accepts = [&](const Collider& c) {
-        if (c.isTrigger() && !filter.triggers) return false;
-        if (filter.ignore && c.attachedRigidbody() == filter.ignore) return false;
-        int layer = c.object().layer;
+    auto accepts = [&](const ColliderEntry& e) {
+        if (e.collider->isTrigger() && !filter.triggers) return false;
+        if (filter.ignore && e.body >= 0 && bodies_[at(e.body)].rigidbody == filter.ignore) return false;
+        int layer = e.collider->object().layer;
         return layer >= 0 && layer < 32 && ((filter.layerMask >> layer) & 1u);
     };
-    Collider* best = nullptr;
+    const ColliderEntry* best = nullptr;
     float nearest = length;
     btVector3 normal(0, 1, 0);
-    auto test = [&](Collider& c, const btTransform& pose) {
-        if (!c.shape_ || !accepts(c)) return;
+    auto test = [&](const ColliderEntry& e, const btTransform& pose) {
+        if (!e.shape || !accepts(e)) return;
         btVector3 n;
-        float t = raycastShape(*c.shape_, pose, from, d, nearest, n);
+        float t = raycastShape(*e.shape, pose, from, d, nearest, n);
         // Ties go to the lower id, so the answer never depends on the broadphase's order.
-        if (t < 0 || (best && t == nearest && c.id_ > best->id_)) return;
-        best = &c;
+        if (t < 0 || (best && t == nearest && e.id > best->id)) return;
+        best = &e;
         nearest = t;
         normal = n;
     };
     for (const btCollisionObject* o : rayCandidates_) {
         if (o->getUserIndex() == kColliderTag) {
-            test(*static_cast<Collider*>(o->getUserPointer()), o->getWorldTransform());
+            test(colliders_[at(o->getUserIndex2())], o->getWorldTransform());
         } else if (o->getUserIndex() == kBodyTag) {
-            const auto* b = static_cast<const Rigidbody*>(o->getUserPointer());
-            for (std::size_t i = 0; i < b->solids_.size(); ++i)
-                test(*b->solids_[i], o->getWorldTransform() * b->compound_->getChildTransform(static_cast<int>(i)));
+            const BodyEntry& b = bodies_[at(o->getUserIndex2())];
+            for (std::size_t i = 0; i < b.solids.size(); ++i)
+                test(colliders_[at(b.solids[i])],
+                     o->getWorldTransform() * b.compound->getChildTransform(static_cast<int>(i)));
         }
     }
     if (!best) return false;
-    hit.collider = best;
+    hit.collider = best->collider;
     hit.distance = nearest;
     hit.point = origin + dir * nearest;
     hit.normal = fromBullet(normal).normalized();

@@ -5,6 +5,12 @@
 // Writing an object's pose, parent or scale reaches the world through SceneObject::poseHook; the
 // world brings Bullet up to date lazily, before each step and each ray cast, so a pose written is
 // seen at once by every query. After a step each dynamic body's pose is written back to its object.
+//
+// Colliders and bodies keep only what is authored on them and a handle. The world keeps the rest in
+// its own tables, one entry per component: the Bullet shape and object, where a collider sits in its
+// body's compound shape, and what waits to be brought up to date. An entry lives from the first time
+// its component needs Bullet until the component is freed, so ids, shapes and velocities last while
+// a component sits out; a handle that outlived its entry (or its world) names nothing.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -13,6 +19,7 @@
 #include "platform/core/PhysicsStep.h"
 #include "platform/core/Vec3.h"
 #include "platform/physics/ContactBook.h"
+#include "platform/physics/PhysicsHandle.h"
 #include "platform/physics/RaycastHit.h"
 
 class btDefaultCollisionConfiguration;
@@ -21,6 +28,9 @@ class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btCollisionShape;
+class btCompoundShape;
+class btRigidBody;
 class Collider;
 class Rigidbody;
 class SceneObject;
@@ -58,42 +68,84 @@ public:
     // For engine components built on Bullet (the vehicle controller).
     btDiscreteDynamicsWorld& bullet() { return *world_; }
     // The collider behind a Bullet object (and child shape index, for bodies), or null.
-    static Collider* colliderOf(const btCollisionObject* object, int childIndex);
+    Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
 
     // Told of every pose, parent or scale write of an object (and so of its subtree).
     void poseChanged(SceneObject& object);
-    // Called by colliders and bodies.
-    void colliderJoined(Collider& c);
-    void colliderLeft(Collider& c);
+
+    // Called by colliders and bodies. Those given a handle return the one to keep: the same, or a
+    // new entry's when the one given names none.
+    PhysicsHandle colliderJoined(Collider& c, PhysicsHandle h);
+    void colliderLeft(PhysicsHandle h);
     void colliderDestroyed(Collider& c);
-    void colliderFreed(Collider& c);
-    void colliderChanged(Collider& c);
-    void bodyJoined(Rigidbody& b);
-    void bodyLeft(Rigidbody& b);
-    void bodyChanged(Rigidbody& b);
+    void colliderFreed(Collider& c, PhysicsHandle h);
+    void colliderChanged(PhysicsHandle h, bool shape);
+    bool colliderTakesPart(PhysicsHandle h) const;
+    std::uint32_t colliderId(PhysicsHandle h) const;
+    Rigidbody* attachedBody(PhysicsHandle h) const;
+    PhysicsHandle bodyMade(Rigidbody& b, PhysicsHandle h);
+    PhysicsHandle bodyJoined(Rigidbody& b, PhysicsHandle h);
+    void bodyLeft(PhysicsHandle h);
+    void bodyFreed(PhysicsHandle h);
+    void bodyChanged(PhysicsHandle h);
+    bool bodyTakesPart(PhysicsHandle h) const;
+    btRigidBody* bulletBody(PhysicsHandle h) const;
 
 private:
+    // What the world keeps of a collider. Room for any shape kind: the collider builds its shape.
+    struct ColliderEntry {
+        Collider* collider = nullptr;
+        std::uint32_t generation = 0;  // 0 while the slot is free
+        std::uint32_t id = 0;
+        bool participating = false;
+        bool dirty = false;           // waits in the dirty list to be placed
+        bool shapeStale = true;       // size, scale or kind changed since the shape was built
+        bool inWorld = false;         // its own collision object is in the Bullet world
+        int compoundIndex = -1;       // index among its body's solid shapes, or -1
+        int body = -1;                // the body entry it is attached to, or -1
+        std::uint32_t bodyEpoch = 0;  // bodyEpoch_ when `body` was looked up
+        Vec3 shapeScale{};
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btCollisionObject> own;  // standalone colliders and triggers of a body
+    };
+    struct BodyEntry {
+        Rigidbody* rigidbody = nullptr;
+        std::uint32_t generation = 0;
+        bool participating = false;
+        bool queued = false;     // waits in the dirty list
+        bool rebuild = false;    // shape, mass or kind changed
+        bool poseDirty = false;  // its object's pose was written
+        bool inWorld = false;
+        Vec3 velocityBeforeStep{};
+        std::vector<int> solids;  // collider entries, in the order of the compound's children
+        std::vector<int> triggers;
+        std::unique_ptr<btCompoundShape> compound;
+        std::unique_ptr<btRigidBody> body;
+    };
     struct Parts {
-        std::vector<Collider*> colliders;
-        Rigidbody* body = nullptr;
+        std::vector<int> colliders;
+        int body = -1;
     };
 
     static void onPose(SceneObject& object);
+    int colliderAt(PhysicsHandle h) const;  // the entry's index, or -1
+    int bodyAt(PhysicsHandle h) const;
     void markSubtree(SceneObject& object);
-    void markCollider(Collider& c);
-    void markBody(Rigidbody& b, bool rebuild, bool pose);
-    void track(SceneObject& object, Collider* c, Rigidbody* b, bool add);
-    Rigidbody* findBody(const Collider& c) const;
-    void place(Collider& c);
-    void unplace(Collider& c);
-    void attach(Collider& c, Rigidbody* body);
-    void placeOwn(Collider& c);
-    void rebuildBody(Rigidbody& b);
-    void placeBody(Rigidbody& b);
+    void markCollider(int c);
+    void markBody(int b, bool rebuild, bool pose);
+    void track(SceneObject& object, int c, int b, bool add);
+    int findBody(int c) const;
+    void place(int c);
+    void unplace(int c);
+    void attach(int c, int body);
+    void placeOwn(int c);
+    void rebuildBody(int b);
+    void placeBody(int b);
     void refreshBounds(btCollisionObject* o);
     void forgetBounds(const btCollisionObject* o);
     void flushBounds();
     void writeBack();
+    int entryOf(const btCollisionObject* object, int childIndex) const;
     void gather();
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -103,16 +155,19 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     Vec3 gravity_{0, -9.81f, 0};
 
+    std::vector<ColliderEntry> colliders_;
+    std::vector<BodyEntry> bodies_;
+    std::vector<int> freeColliders_;
+    std::vector<int> freeBodies_;
     std::unordered_map<const SceneObject*, Parts> parts_;
-    std::vector<Collider*> dirtyColliders_;
-    std::vector<Rigidbody*> dirtyBodies_;
-    std::vector<Rigidbody*> bodies_;  // taking part, in the order they joined
+    std::vector<int> dirtyColliders_;
+    std::vector<int> dirtyBodies_;
+    std::vector<int> joined_;  // bodies taking part, in the order they joined
     std::vector<ContactBook::Touch> touches_;
     std::vector<const btCollisionObject*> rayCandidates_;
     std::vector<btCollisionObject*> staleBounds_;  // awake objects moved since the last step
     std::uint32_t bodyEpoch_ = 0;                  // counts bodies joining and leaving
     ContactBook book_;
-    const Rigidbody* writingBack_ = nullptr;
+    int writingBack_ = -1;
     std::uint32_t nextColliderId_ = 0;
-    std::uint32_t nextBodyId_ = 0;
 };

@@ -2,36 +2,45 @@
 
 #include <algorithm>
 
+#include <btBulletDynamicsCommon.h>
+
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
 
-Rigidbody::Rigidbody()
-    : compound_(std::make_unique<btCompoundShape>()),
-      body_(std::make_unique<btRigidBody>(
-          btRigidBody::btRigidBodyConstructionInfo(mass_, nullptr, compound_.get(), btVector3(0, 0, 0)))) {
-    body_->setUserPointer(this);
-    body_->setUserIndex(2);  // see PhysicsWorld's tags
-}
+Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
-    if (!participating_) return;
-    participating_ = false;
-    if (PhysicsWorld* world = PhysicsWorld::current()) world->bodyLeft(*this);
+    if (PhysicsWorld* world = PhysicsWorld::current()) world->bodyFreed(handle_);
+}
+
+bool Rigidbody::takesPart() const {
+    const PhysicsWorld* world = PhysicsWorld::current();
+    return world && world->bodyTakesPart(handle_);
+}
+
+btRigidBody* Rigidbody::bullet() {
+    PhysicsWorld* world = PhysicsWorld::ensure();
+    if (!world) return nullptr;
+    handle_ = world->bodyMade(*this, handle_);
+    return world->bulletBody(handle_);
+}
+
+btRigidBody* Rigidbody::motion() const {
+    const PhysicsWorld* world = PhysicsWorld::current();
+    return world ? world->bulletBody(handle_) : nullptr;
 }
 
 void Rigidbody::refresh() {
     const bool now = attached() && !destroying_ && !isDestroyed() && object().activeInHierarchy();
-    if (now == participating_) return;
+    if (now == takesPart()) return;
     if (now) {
         PhysicsWorld* world = PhysicsWorld::ensure();
         if (!world) return;
-        participating_ = true;
-        world->bodyJoined(*this);
-    } else {
-        participating_ = false;
-        if (PhysicsWorld* world = PhysicsWorld::current()) world->bodyLeft(*this);
+        handle_ = world->bodyJoined(*this, handle_);
+    } else if (PhysicsWorld* world = PhysicsWorld::current()) {
+        world->bodyLeft(handle_);
     }
 }
 
@@ -46,63 +55,70 @@ void Rigidbody::setMass(float kg) {
     kg = std::max(0.001f, kg);
     if (kg == mass_) return;
     mass_ = kg;
-    if (PhysicsWorld* world = PhysicsWorld::current()) world->bodyChanged(*this);
+    if (PhysicsWorld* world = PhysicsWorld::current()) world->bodyChanged(handle_);
 }
 
 void Rigidbody::setKinematic(bool kinematic) {
     if (kinematic == kinematic_) return;
     kinematic_ = kinematic;
-    if (kinematic) {
-        body_->setLinearVelocity(btVector3(0, 0, 0));
-        body_->setAngularVelocity(btVector3(0, 0, 0));
-        body_->clearForces();
+    if (btRigidBody* rb = kinematic ? motion() : nullptr) {
+        rb->setLinearVelocity(btVector3(0, 0, 0));
+        rb->setAngularVelocity(btVector3(0, 0, 0));
+        rb->clearForces();
     }
-    if (PhysicsWorld* world = PhysicsWorld::current()) world->bodyChanged(*this);
+    if (PhysicsWorld* world = PhysicsWorld::current()) world->bodyChanged(handle_);
 }
 
 void Rigidbody::setUseGravity(bool on) {
     if (on == useGravity_) return;
     useGravity_ = on;
-    if (PhysicsWorld* world = PhysicsWorld::current()) world->bodyChanged(*this);
+    if (PhysicsWorld* world = PhysicsWorld::current()) world->bodyChanged(handle_);
 }
 
 void Rigidbody::setDrag(float perSecond) {
     drag_ = std::clamp(perSecond, 0.0f, 1.0f);
-    body_->setDamping(drag_, angularDrag_);
+    if (btRigidBody* rb = motion()) rb->setDamping(drag_, angularDrag_);
 }
 
 void Rigidbody::setAngularDrag(float perSecond) {
     angularDrag_ = std::clamp(perSecond, 0.0f, 1.0f);
-    body_->setDamping(drag_, angularDrag_);
+    if (btRigidBody* rb = motion()) rb->setDamping(drag_, angularDrag_);
 }
 
 void Rigidbody::setCentreOfMass(Vec3 local) {
     if (local == centreOfMass_) return;
     centreOfMass_ = local;
     if (PhysicsWorld* world = PhysicsWorld::current()) {
-        world->bodyChanged(*this);
+        world->bodyChanged(handle_);
         // Its frame and every child shape's offset move with the centre.
-        if (participating_) world->poseChanged(object());
+        if (world->bodyTakesPart(handle_)) world->poseChanged(object());
     }
 }
 
-Vec3 Rigidbody::velocity() const { return fromBullet(body_->getLinearVelocity()); }
+// Motion lives in the Bullet body; one not made yet is at rest.
+Vec3 Rigidbody::velocity() const {
+    const btRigidBody* rb = motion();
+    return rb ? fromBullet(rb->getLinearVelocity()) : Vec3{};
+}
 
 void Rigidbody::setVelocity(Vec3 metresPerSecond) {
     if (kinematic_) return;
-    body_->setLinearVelocity(toBullet(metresPerSecond));
+    if (btRigidBody* rb = bullet()) rb->setLinearVelocity(toBullet(metresPerSecond));
 }
 
-Vec3 Rigidbody::angularVelocity() const { return fromBullet(body_->getAngularVelocity()); }
+Vec3 Rigidbody::angularVelocity() const {
+    const btRigidBody* rb = motion();
+    return rb ? fromBullet(rb->getAngularVelocity()) : Vec3{};
+}
 
 void Rigidbody::setAngularVelocity(Vec3 radiansPerSecond) {
     if (kinematic_) return;
-    body_->setAngularVelocity(toBullet(radiansPerSecond));
+    if (btRigidBody* rb = bullet()) rb->setAngularVelocity(toBullet(radiansPerSecond));
 }
 
 void Rigidbody::addForce(Vec3 newtons) {
     if (kinematic_) return;
-    body_->applyCentralForce(toBullet(newtons));
+    if (btRigidBody* rb = bullet()) rb->applyCentralForce(toBullet(newtons));
 }
 
 void Rigidbody::setRotation(Quat rotation) {

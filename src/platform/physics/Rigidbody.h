@@ -2,17 +2,12 @@
 // A body moved by physics (dynamic) or by its object's pose (kinematic). Every non-trigger collider
 // on its object and on descendants without a body of their own forms its shape; their triggers ride
 // along with it.
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
+#include "platform/physics/PhysicsHandle.h"
 
-class btCompoundShape;
 class btRigidBody;
-class Collider;
 
 class Rigidbody : public Component {
 public:
@@ -49,16 +44,20 @@ public:
     void setRotation(Quat rotation);
     void setPosition(Vec3 position);
 
-    bool takesPart() const { return participating_; }
+    bool takesPart() const;
+    // Its entry in the physics world, which keeps the Bullet body, its shape and its bookkeeping.
+    PhysicsHandle handle() const { return handle_; }
+    // For engine components built on Bullet (the vehicle controller): the Bullet body, made in the
+    // running engine's world if it has none yet; null without an engine.
+    btRigidBody* bullet();
 
     void onHierarchyActiveChanged(bool active) override;
     void onComponentDestroyed() override;
 
 private:
-    friend class PhysicsWorld;
-    friend class VehicleController;
     void refresh();
-    btRigidBody& bullet() const { return *body_; }
+    // The Bullet body if the world has made it.
+    btRigidBody* motion() const;
 
     float mass_ = 1;
     bool kinematic_ = false;
@@ -66,18 +65,6 @@ private:
     float drag_ = 0;
     float angularDrag_ = 0.05f;
     Vec3 centreOfMass_{};
-
-    // Bookkeeping of the physics world.
-    bool participating_ = false;
     bool destroying_ = false;
-    bool queued_ = false;     // waits in the world's list
-    bool rebuild_ = false;    // shape, mass or kind changed
-    bool poseDirty_ = false;  // its object's pose was written
-    bool inWorld_ = false;
-    std::uint32_t id_ = 0;
-    Vec3 velocityBeforeStep_{};
-    std::vector<Collider*> solids_;  // in the order of the compound's children
-    std::vector<Collider*> triggers_;
-    std::unique_ptr<btCompoundShape> compound_;
-    std::unique_ptr<btRigidBody> body_;
+    PhysicsHandle handle_;
 };

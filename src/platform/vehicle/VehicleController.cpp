@@ -59,7 +59,10 @@ void VehicleController::teardown() {
 }
 
 bool VehicleController::ensureVehicle() {
-    if (vehicle_ && (!body_ || PhysicsWorld::current() != world_ || wheelCount_ != wheelPositions.size())) teardown();
+    // The Bullet body belongs to the world's table: a body or world made anew is a new Bullet body.
+    if (vehicle_ && (!body_ || PhysicsWorld::current() != world_ || wheelCount_ != wheelPositions.size() ||
+                     world_->bulletBody(body_->handle()) != vehicle_->getRigidBody()))
+        teardown();
     if (vehicle_) return true;
     Ref<Rigidbody> rb = object().getComponent<Rigidbody>();
     if (!rb) {
@@ -69,13 +72,15 @@ bool VehicleController::ensureVehicle() {
     }
     PhysicsWorld* world = PhysicsWorld::ensure();
     if (!world || wheelPositions.empty()) return false;
+    btRigidBody* chassis = rb->bullet();
+    if (!chassis) return false;
     body_ = rb;
     world_ = world;
     rb->setMass(mass);
     rb->setCentreOfMass(centreOfMass);
     raycaster_ = std::make_unique<WheelRaycaster>(*world, *rb);
     btRaycastVehicle::btVehicleTuning tuning;
-    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, &rb->bullet(), raycaster_.get());
+    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
     vehicle_->setCoordinateSystem(0, 1, 2);
     for (std::size_t i = 0; i < wheelPositions.size(); ++i)
         vehicle_->addWheel(btVector3(0, 0, 0), btVector3(0, -1, 0), btVector3(-1, 0, 0), suspensionRestLength,

@@ -1,5 +1,5 @@
-// The same seed and inputs give the same world, bit for bit: a scripted drive among traffic, run
-// twice in one process with fresh engines.
+// The world as a whole: the same seed and inputs give the same world, bit for bit (a scripted drive
+// among traffic, run twice in one process with fresh engines), and its tables name each entry once.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -108,4 +108,61 @@ TEST(PhysicsWorld, SameSeedAndInputsGiveTheSameWorldBitForBit) {
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
     EXPECT_GT(contacts, 10);  // contacts were heard, not only poses compared
+}
+
+TEST(PhysicsWorld, AFreedEntryIsReusedUnderANewGenerationSoItsOldHandlesNameNothing) {
+    Engine engine;
+    SceneObject& a = engine.createObject("A");
+    auto& collider = a.addComponent<BoxCollider>();
+    auto& body = a.addComponent<Rigidbody>();
+    const PhysicsHandle oldCollider = collider.handle();
+    const PhysicsHandle oldBody = body.handle();
+    ASSERT_TRUE(collider.takesPart());
+    engine.destroyNow(a);
+    engine.runFrame();  // its memory is freed after the frame
+
+    SceneObject& b = engine.createObject("B");
+    auto& next = b.addComponent<BoxCollider>();
+    auto& nextBody = b.addComponent<Rigidbody>();
+    PhysicsWorld& world = *PhysicsWorld::current();
+    EXPECT_EQ(next.handle().index, oldCollider.index);
+    EXPECT_EQ(nextBody.handle().index, oldBody.index);
+    EXPECT_FALSE(world.colliderTakesPart(oldCollider));
+    EXPECT_EQ(world.colliderId(oldCollider), 0u);
+    EXPECT_EQ(world.bulletBody(oldBody), nullptr);
+    EXPECT_TRUE(next.takesPart());
+    EXPECT_TRUE(nextBody.takesPart());
+    EXPECT_EQ(next.id(), 2u);  // ids are never handed out twice, slots are
+}
+
+TEST(PhysicsWorld, ComponentsThatOutliveTheirWorldJoinTheNextOneAfresh) {
+    Engine engine;
+    SceneObject& crate = engine.createObject("Crate");
+    crate.setPosition({0, 5, 0});
+    auto& collider = crate.addComponent<BoxCollider>();
+    auto& body = crate.addComponent<Rigidbody>();
+    engine.runFrames(5);
+    ASSERT_LT(body.velocity().y, 0.0f);
+
+    engine.setPhysics(nullptr);
+    EXPECT_FALSE(collider.takesPart());
+    EXPECT_FALSE(body.takesPart());
+    EXPECT_EQ(body.velocity(), Vec3{});
+
+    // The next world hands out the same slots; the crate's old handles must not read as them.
+    SceneObject& ground = engine.createObject("Ground");
+    ground.setPosition({0, -0.5f, 0});
+    auto& floor = ground.addComponent<BoxCollider>();
+    floor.setSize({20, 1, 20});
+    ASSERT_EQ(floor.handle().index, collider.handle().index);
+    EXPECT_FALSE(collider.takesPart());
+
+    crate.setActive(false);
+    crate.setActive(true);
+    EXPECT_TRUE(collider.takesPart());
+    EXPECT_TRUE(body.takesPart());
+    const float y = crate.position().y;
+    engine.runFrames(5);
+    EXPECT_EQ(collider.attachedRigidbody(), &body);
+    EXPECT_LT(crate.position().y, y);
 }

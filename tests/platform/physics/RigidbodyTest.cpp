@@ -68,3 +68,19 @@ TEST_F(RigidbodyTest, SetRotationTurnsTheObjectAndTheBodyAtOnce) {
     engine.runFrame();
     EXPECT_LT(Quat::angle(b.object().rotation(), Quat::euler(0, 90, 0)), 0.01f);
 }
+
+TEST_F(RigidbodyTest, MotionWrittenWhileTheBodySitsOutIsKeptWhenItJoins) {
+    SceneObject& o = engine.createObject("Puck");
+    o.setActive(false);
+    o.addComponent<BoxCollider>();
+    auto& b = o.addComponent<Rigidbody>();
+    b.setUseGravity(false);
+    b.setVelocity({2, 0, 0});
+    ASSERT_FALSE(b.takesPart());
+    EXPECT_EQ(b.velocity(), (Vec3{2, 0, 0}));
+    o.setActive(true);
+    engine.runFrames(30);  // half a second at 2 m/s
+    EXPECT_NEAR(o.position().x, 1.0f, 1e-3f);
+    o.setActive(false);
+    EXPECT_EQ(b.velocity(), (Vec3{2, 0, 0}));
+}
