@@ -1,6 +1,7 @@
 #include "platform/media/AudioSource.h"
 
 #include "platform/core/Reflect.h"
+#include "platform/media/AudioSink.h"
 
 // The histories read in the console as their clip names (`.history[0] == "click"`, `.history.size`);
 // the registry also restores the static one to empty at a restart.
@@ -42,17 +43,33 @@ void AudioSource::play() {
     if (clip.empty()) return;
     isPlaying = true;
     record({clip, volume, false});
+    if (AudioSink* sink = AudioSink::current()) sink->sourcePlay(*this);
 }
 
 void AudioSource::playOneShot(AudioClip oneShot, float volumeScale) {
     if (oneShot.empty()) return;
+    if (AudioSink* sink = AudioSink::current()) sink->sourceOneShot(*this, oneShot, volumeScale);
     record({std::move(oneShot), volume * volumeScale, true});
 }
 
-void AudioSource::stop() { isPlaying = false; }
+void AudioSource::stop() {
+    isPlaying = false;
+    if (AudioSink* sink = AudioSink::current()) sink->sourceStop(*this);
+}
+
+// A destroyed source falls silent at once; the destructor also covers sources freed without being
+// destroyed first (template assets), so a sink never keeps a dangling one.
+void AudioSource::onComponentDestroyed() {
+    if (AudioSink* sink = AudioSink::current()) sink->sourceGone(*this);
+}
+
+AudioSource::~AudioSource() {
+    if (AudioSink* sink = AudioSink::current()) sink->sourceGone(*this);
+}
 
 void AudioSource::playClipAtPoint(AudioClip clip, Vec3 position, float volume) {
     if (clip.empty()) return;
+    if (AudioSink* sink = AudioSink::current()) sink->pointShot(clip, position, volume);
     lastPlayedAtPoint = clip;
     pushCapped(pointHistory, PlayedAtPoint{std::move(clip), position, volume});
 }

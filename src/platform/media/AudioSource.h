@@ -1,7 +1,8 @@
 #pragma once
 // A player of clips on an object: one current clip (music) started and stopped, and clips played
-// once over it (effects). Headless nothing is heard; it remembers what it played so tests and the
-// console can check it. Without clip lengths, a started clip counts as playing until stopped.
+// once over it (effects). It remembers what it played so tests and the console can check it, and
+// hands every play and stop to the audio sink when there is one (the window's audio device); headless
+// nothing is heard. Without clip lengths, a started clip counts as playing until stopped.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -23,6 +24,8 @@ public:
     // Only the latest plays are kept, so a long run does not grow without end.
     static constexpr std::size_t kHistoryLimit = 256;
 
+    ~AudioSource() override;
+
     AudioClip clip;
     float volume = 1;  // 0..1
     bool loop = false;
@@ -38,6 +41,7 @@ public:
     void playOneShotScaled(AudioClip oneShot, float volumeScale) { playOneShot(std::move(oneShot), volumeScale); }
     void playOneShotDefault(AudioClip oneShot) { playOneShot(std::move(oneShot), 1); }
     void stop();
+    void onComponentDestroyed() override;
 
     // A clip played once at a world point by a throwaway source.
     static void playClipAtPoint(AudioClip clip, Vec3 position, float volume = 1);

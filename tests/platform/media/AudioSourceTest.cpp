@@ -3,6 +3,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
+#include "platform/media/AudioSink.h"
 #include "platform/media/AudioSource.h"
 
 TEST(AudioSource, PlayAndOneShotsAreRecordedInOrder) {
@@ -63,4 +64,45 @@ TEST(AudioSource, ClipsAtAPointGoToTheStaticRecordUntilRestart) {
     Reflect::resetStatics();
     EXPECT_TRUE(AudioSource::pointHistory.empty());
     EXPECT_EQ(AudioSource::lastPlayedAtPoint, "");
+}
+
+namespace {
+// Writes down what a source hands to the sink, as the window's audio device would receive it.
+struct RecordingSink : AudioSink {
+    std::vector<std::string> calls;
+    void sourcePlay(const AudioSource& s) override { calls.push_back("play " + s.clip + (s.loop ? " loop" : "")); }
+    void sourceOneShot(const AudioSource&, const AudioClip& clip, float scale) override {
+        calls.push_back("once " + clip + " " + std::to_string(scale).substr(0, 3));
+    }
+    void sourceStop(const AudioSource&) override { calls.push_back("stop"); }
+    void sourceGone(const AudioSource&) override { calls.push_back("gone"); }
+    void pointShot(const AudioClip& clip, Vec3 p, float) override {
+        calls.push_back("point " + clip + " " + std::to_string(static_cast<int>(p.x)));
+    }
+};
+}  // namespace
+
+TEST(AudioSource, HandsEveryPlayAndStopToTheSinkInOrder) {
+    RecordingSink sink;
+    AudioSink::install(&sink);
+    {
+        Engine engine;
+        auto& o = engine.createObject("Sound");
+        auto& source = o.addComponent<AudioSource>();
+        source.play();  // no clip: nothing to hand on
+        source.clip = "music";
+        source.loop = true;
+        source.play();
+        source.playOneShot("click", 0.5f);
+        source.playOneShot("");
+        source.stop();
+        AudioSource::playClipAtPoint("coin", {4, 0, 0});
+        Object::destroy(o);
+        engine.runFrame();
+    }
+    AudioSink::install(nullptr);
+    std::vector<std::string> expected = {"play music loop", "once click 0.5", "stop", "point coin 4", "gone"};
+    ASSERT_GE(sink.calls.size(), expected.size());
+    sink.calls.resize(expected.size());  // freeing the destroyed source says it again: harmless
+    EXPECT_EQ(sink.calls, expected);
 }
