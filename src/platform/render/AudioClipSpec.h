@@ -1,0 +1,26 @@
+#pragma once
+// How one named clip is made, as assets/audio.json describes it: a tone, a jingle of notes or a
+// burst of filtered noise.
+#include <string>
+#include <vector>
+
+struct AudioClipSpec {
+    enum class Kind { Tone, Jingle, Noise };
+    enum class Wave { Sine, Square, Triangle, Sawtooth };
+    enum class Colour { White, Pink, Brown };
+
+    std::string name;
+    Kind kind = Kind::Tone;
+    float volume = 1;  // peak amplitude, 0..1 of full scale
+    bool loop = false;
+    // Tone and jingle.
+    Wave wave = Wave::Sine;
+    float frequency = 440;  // Hz, a tone's
+    float seconds = 0;      // a tone's or a noise's length
+    // Jingle: MIDI note numbers (69 is A4 = 440 Hz), each held noteSeconds.
+    std::vector<int> notes;
+    float noteSeconds = 0;
+    // Noise.
+    Colour colour = Colour::White;
+    float lowpassHz = 0;  // 0: unfiltered
+};

@@ -1,0 +1,182 @@
+#include "platform/render/AudioSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+using Spec = AudioClipSpec;
+
+constexpr double kAttackSeconds = 0.005;  // fast enough to sound struck, slow enough not to click
+constexpr double kReleaseSeconds = 0.02;  // gaps between repeated notes so they sound apart
+constexpr double kReleaseShare = 0.3;     // of a short note, at most
+constexpr double kNoiseDecayTo = 0.05;    // a burst's level at its end, of its start
+constexpr double kNoiseAttackSeconds = 0.002;
+
+std::size_t samplesFor(double seconds, int rate) { return static_cast<std::size_t>(std::llround(seconds * rate)); }
+
+// Polynomial band-limited step: takes the edge off a waveform's jump, which would otherwise alias.
+double blep(double t, double dt) {
+    if (t < dt) {
+        double x = t / dt;
+        return x + x - x * x - 1;
+    }
+    if (t > 1 - dt) {
+        double x = (t - 1) / dt;
+        return x * x + x + x + 1;
+    }
+    return 0;
+}
+
+// One period of the wave at phase t in [0, 1), starting at or near 0 going up where it can.
+double waveAt(Spec::Wave wave, double t, double dt) {
+    switch (wave) {
+        case Spec::Wave::Sine: return std::sin(2 * std::numbers::pi * t);
+        case Spec::Wave::Square: return (t < 0.5 ? 1.0 : -1.0) + blep(t, dt) - blep(std::fmod(t + 0.5, 1.0), dt);
+        case Spec::Wave::Triangle: return 1 - 4 * std::abs(std::fmod(t + 0.25, 1.0) - 0.5);
+        case Spec::Wave::Sawtooth: {
+            double s = std::fmod(t + 0.5, 1.0);
+            return 2 * s - 1 - blep(s, dt);
+        }
+    }
+    return 0;
+}
+
+// Linear attack, hold, linear release to silence at the last sample.
+double envelope(std::size_t i, std::size_t count, std::size_t attack, std::size_t release) {
+    if (i < attack) return static_cast<double>(i) / static_cast<double>(attack);
+    std::size_t left = count - 1 - i;
+    if (left < release) return static_cast<double>(left) / static_cast<double>(release);
+    return 1;
+}
+
+// `count` samples of the wave at `frequency`, enveloped, added at `out`.
+void writeNote(Spec::Wave wave, double frequency, int rate, std::span<double> out) {
+    std::size_t count = out.size();
+    std::size_t attack = std::min(samplesFor(kAttackSeconds, rate), count / 4);
+    std::size_t release = std::min(samplesFor(kReleaseSeconds, rate),
+                                   static_cast<std::size_t>(static_cast<double>(count) * kReleaseShare));
+    double dt = frequency / rate;
+    for (std::size_t i = 0; i < count; ++i) {
+        double t = std::fmod(static_cast<double>(i) * dt, 1.0);
+        out[i] = waveAt(wave, t, dt) *
+                 envelope(i, count, std::max<std::size_t>(attack, 1), std::max<std::size_t>(release, 1));
+    }
+}
+
+// xorshift32 seeded by the clip's name: the same noise on every run and every machine.
+class NoiseSource {
+public:
+    explicit NoiseSource(const std::string& name) {
+        std::uint32_t h = 2166136261u;  // FNV-1a
+        for (unsigned char c : name) h = (h ^ c) * 16777619u;
+        state_ = h ? h : 1;
+    }
+    double next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<double>(state_) / 2147483647.5 - 1;
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+void writeNoise(const Spec& spec, int rate, std::span<double> out) {
+    NoiseSource noise(spec.name);
+    double p0 = 0, p1 = 0, p2 = 0, brown = 0;
+    for (double& x : out) {
+        double w = noise.next();
+        switch (spec.colour) {
+            case Spec::Colour::White: x = w; break;
+            case Spec::Colour::Pink:  // Paul Kellet's three-pole approximation of 1/f
+                p0 = 0.99765 * p0 + w * 0.0990460;
+                p1 = 0.96300 * p1 + w * 0.2965164;
+                p2 = 0.57000 * p2 + w * 1.0526913;
+                x = p0 + p1 + p2 + w * 0.1848;
+                break;
+            case Spec::Colour::Brown:  // leaky integration, so it does not wander off
+                brown = (brown + 0.02 * w) / 1.02;
+                x = brown;
+                break;
+        }
+    }
+    if (spec.lowpassHz > 0) {
+        // Two one-pole stages: a gentler knee than one would give, still cheap.
+        double a = 1 - std::exp(-2 * std::numbers::pi * spec.lowpassHz / rate);
+        double y1 = 0, y2 = 0;
+        for (double& x : out) {
+            y1 += a * (x - y1);
+            y2 += a * (y1 - y2);
+            x = y2;
+        }
+    }
+    // A crash strikes and dies away.
+    std::size_t count = out.size();
+    std::size_t attack = std::max<std::size_t>(std::min(samplesFor(kNoiseAttackSeconds, rate), count / 4), 1);
+    std::size_t release = std::max<std::size_t>(std::min(samplesFor(kAttackSeconds, rate), count / 4), 1);
+    double decay = std::log(kNoiseDecayTo) / static_cast<double>(count);
+    double peak = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] *= std::exp(decay * static_cast<double>(i)) * envelope(i, count, attack, release);
+        peak = std::max(peak, std::abs(out[i]));
+    }
+    // Its loudest moment is at the clip's volume, however the filter changed the level.
+    if (peak > 0)
+        for (double& x : out) x /= peak;
+}
+
+void putLe(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+}  // namespace
+
+double AudioSynth::noteFrequency(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+std::size_t AudioSynth::sampleCount(const AudioClipSpec& spec, int sampleRate) {
+    if (spec.kind == Spec::Kind::Jingle) return spec.notes.size() * samplesFor(spec.noteSeconds, sampleRate);
+    return samplesFor(spec.seconds, sampleRate);
+}
+
+std::vector<std::int16_t> AudioSynth::render(const AudioClipSpec& spec, int sampleRate) {
+    std::vector<double> wave(sampleCount(spec, sampleRate), 0.0);
+    std::span<double> all(wave);
+    switch (spec.kind) {
+        case Spec::Kind::Tone: writeNote(spec.wave, spec.frequency, sampleRate, all); break;
+        case Spec::Kind::Jingle: {
+            std::size_t step = samplesFor(spec.noteSeconds, sampleRate);
+            for (std::size_t n = 0; n < spec.notes.size(); ++n)
+                writeNote(spec.wave, noteFrequency(spec.notes[n]), sampleRate, all.subspan(n * step, step));
+            break;
+        }
+        case Spec::Kind::Noise: writeNoise(spec, sampleRate, all); break;
+    }
+    std::vector<std::int16_t> out(wave.size());
+    double scale = std::clamp(static_cast<double>(spec.volume), 0.0, 1.0) * 32767.0;
+    for (std::size_t i = 0; i < wave.size(); ++i)
+        out[i] = static_cast<std::int16_t>(std::clamp(std::lround(wave[i] * scale), -32767L, 32767L));
+    return out;
+}
+
+std::vector<std::uint8_t> AudioSynth::toWav(std::span<const std::int16_t> samples, int sampleRate) {
+    auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::vector<std::uint8_t> out;
+    out.reserve(44 + dataBytes);
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    tag("RIFF");
+    putLe(out, 36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    putLe(out, 16, 4);  // PCM header size
+    putLe(out, 1, 2);   // PCM
+    putLe(out, 1, 2);   // mono
+    putLe(out, static_cast<std::uint32_t>(sampleRate), 4);
+    putLe(out, static_cast<std::uint32_t>(sampleRate) * 2, 4);  // bytes a second
+    putLe(out, 2, 2);                                           // bytes a frame
+    putLe(out, 16, 2);                                          // bits a sample
+    tag("data");
+    putLe(out, dataBytes, 4);
+    for (std::int16_t s : samples) putLe(out, static_cast<std::uint16_t>(s), 2);
+    return out;
+}

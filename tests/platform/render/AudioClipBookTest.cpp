@@ -1,0 +1,70 @@
+// Reading clip descriptions: each kind with its parameters, and bad content refused with a reason.
+#include <gtest/gtest.h>
+
+#include "platform/render/AudioClipBook.h"
+
+using Spec = AudioClipSpec;
+
+TEST(AudioClipBook, ReadsEachKindWithItsParameters) {
+    std::vector<Spec> clips;
+    std::string error;
+    ASSERT_TRUE(AudioClipBook::parse(R"({"clips": [
+        {"name": "music", "kind": "jingle", "wave": "triangle", "notes": [60, 64], "noteSeconds": 0.25,
+         "volume": 0.4, "loop": true},
+        {"name": "click", "kind": "tone", "wave": "square", "frequency": 1200, "seconds": 0.05, "volume": 0.4},
+        {"name": "crash", "kind": "noise", "colour": "brown", "seconds": 0.6, "lowpassHz": 1500, "volume": 0.9}
+    ]})",
+                                     clips, error))
+        << error;
+    ASSERT_EQ(clips.size(), 3u);
+    EXPECT_EQ(clips[0].kind, Spec::Kind::Jingle);
+    EXPECT_EQ(clips[0].wave, Spec::Wave::Triangle);
+    EXPECT_EQ(clips[0].notes, (std::vector<int>{60, 64}));
+    EXPECT_FLOAT_EQ(clips[0].noteSeconds, 0.25f);
+    EXPECT_TRUE(clips[0].loop);
+    EXPECT_EQ(clips[1].kind, Spec::Kind::Tone);
+    EXPECT_FLOAT_EQ(clips[1].frequency, 1200);
+    EXPECT_FALSE(clips[1].loop);
+    EXPECT_EQ(clips[2].colour, Spec::Colour::Brown);
+    EXPECT_FLOAT_EQ(clips[2].lowpassHz, 1500);
+    EXPECT_FLOAT_EQ(clips[2].volume, 0.9f);
+}
+
+TEST(AudioClipBook, RefusesBadContentNamingTheEntry) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"[", "not valid JSON"},
+        {R"({"sounds": []})", "expected {\"clips\": [...]}"},
+        {R"({"clips": [{"name": "a", "seconds": 1}]})", "clips[0]: has no \"kind\""},
+        {R"({"clips": [{"name": "a", "kind": "chord", "seconds": 1}]})",
+         "clips[0]: \"kind\" is one of tone, jingle, noise"},
+        {R"({"clips": [{"kind": "tone", "seconds": 1}]})", "clips[0]: has no \"name\""},
+        {R"({"clips": [{"name": "a", "kind": "tone"}]})", "clips[0]: has no \"seconds\""},
+        {R"({"clips": [{"name": "a", "kind": "tone", "seconds": 0}]})", "\"seconds\" is a number above 0"},
+        {R"({"clips": [{"name": "a", "kind": "tone", "seconds": 1, "volume": 2}]})",
+         "\"volume\" is a number from 0 to 1"},
+        {R"({"clips": [{"name": "a", "kind": "tone", "seconds": 1, "wave": "pulse"}]})", "\"wave\" is one of"},
+        {R"({"clips": [{"name": "a", "kind": "tone", "seconds": 1, "notes": [60]}]})",
+         "unknown key 'notes' for a tone"},
+        {R"({"clips": [{"name": "a", "kind": "jingle", "noteSeconds": 0.1, "notes": []}]})",
+         "\"notes\" is a non-empty"},
+        {R"({"clips": [{"name": "a", "kind": "jingle", "noteSeconds": 0.1, "notes": [128]}]})", "from 0 to 127"},
+        {R"({"clips": [{"name": "a", "kind": "noise", "seconds": 1, "colour": "blue"}]})", "\"colour\" is one of"},
+        {R"({"clips": [{"name": "a", "kind": "tone", "seconds": 1},
+                       {"name": "a", "kind": "tone", "seconds": 2}]})",
+         "clips[1]: a second clip named 'a'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Spec> clips = {Spec{}};
+        std::string error;
+        EXPECT_FALSE(AudioClipBook::parse(c.text, clips, error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(clips.size(), 1u) << "left as it was";
+    }
+    std::vector<Spec> clips;
+    std::string error;
+    EXPECT_FALSE(AudioClipBook::loadFile("/no/such/audio.json", clips, error));
+    EXPECT_EQ(error, "/no/such/audio.json: cannot be read");
+}
