@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +20,49 @@ namespace {
 constexpr int kChunkFrames = 1024;
 
 int toMixer(float level) { return static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// ALSA writes its own lines to stderr when it finds no card (eight of them for a missing default
+// device), on top of the one line the game gives. SDL loads ALSA at run time and so can we: the
+// same library, so a handler set here silences it for SDL too. Without ALSA there is nothing to do.
+extern "C" void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&ignoreAlsaError);
+    // The handle stays open: the handler must outlive every use of ALSA by SDL.
+}
+
+// Clips are made up to full scale, and the game plays a crash impact with a crash sound over the
+// music: summed as they are, they would clip harshly. So every channel is mixed at half level and the
+// finished mix is brought back up through a soft limiter that bends peaks instead of cutting them.
+constexpr float kHeadroom = 0.5f;
+constexpr float kKnee = 0.8f;  // of full scale; below it the mix passes unchanged
+
+// The mixer's post-mix hook, on the audio thread: 16-bit samples in the output's order.
+void limitMix(void* /*unused*/, Uint8* stream, int bytes) {
+    auto* samples = reinterpret_cast<Sint16*>(stream);
+    int count = bytes / static_cast<int>(sizeof(Sint16));
+    for (int i = 0; i < count; ++i) {
+        float x = static_cast<float>(samples[i]) / 32768.0f / kHeadroom;
+        samples[i] = static_cast<Sint16>(std::lround(AudioDevice::softLimit(x) * 32767.0f));
+    }
+}
 }  // namespace
 
 AudioDevice::~AudioDevice() { close(); }
+
+float AudioDevice::softLimit(float x) {
+    float a = std::abs(x);
+    if (a <= kKnee) return x;
+    float bent = kKnee + (1 - kKnee) * std::tanh((a - kKnee) / (1 - kKnee));
+    return std::copysign(bent, x);
+}
 
 bool AudioDevice::open(float volume) {
     const auto& roots = SceneManager::assetRoots();
@@ -54,6 +95,7 @@ bool AudioDevice::open(float volume, const std::vector<AudioClipSpec>& clips) {
 }
 
 bool AudioDevice::startOutput() {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::errorf("audio: no sound device ({}); the game plays on without sound", SDL_GetError());
         return false;
@@ -64,6 +106,11 @@ bool AudioDevice::startOutput() {
         return false;
     }
     outputStarted_ = true;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    headroom_ = format == AUDIO_S16SYS ? kHeadroom : 1.0f;  // the limiter reads 16-bit samples only
+    if (format == AUDIO_S16SYS) Mix_SetPostMix(&limitMix, nullptr);
     Mix_AllocateChannels(kChannels);
     // Reserved channels are never picked for "any free channel"; each is one source's music.
     Mix_ReserveChannels(kSourceChannels);
@@ -92,6 +139,7 @@ void AudioDevice::close() {
     if (AudioSink::current() == this) AudioSink::install(nullptr);
     if (current_ == this) current_ = nullptr;
     if (outputStarted_) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         for (Clip& c : clips_) Mix_FreeChunk(c.chunk);
         Mix_CloseAudio();
@@ -238,9 +286,9 @@ void AudioDevice::haltVoice(int ch) {
 }
 
 int AudioDevice::mixerVolume(const Voice& v) const {
-    if (!v.source) return toMixer(v.scale);
+    if (!v.source) return toMixer(v.scale * headroom_);
     if (v.source->mute) return 0;
-    return toMixer(v.source->volume * v.scale);
+    return toMixer(v.source->volume * v.scale * headroom_);
 }
 
 void AudioDevice::setPaused(bool paused) {

@@ -46,12 +46,17 @@ public:
     void setVolume(float volume);  // 0..1, over everything
     float volume() const { return volume_; }
 
+    // What the limiter makes of a mixed sample (full scale 1): unchanged up to its knee, then bent
+    // so that no sum of clips ever reaches full scale.
+    static float softLimit(float sample);
+
     // The open device, or null.
     static AudioDevice* current() { return current_; }
 
     // What is heard now, for tests and the console.
     int soundingChannels() const;
-    // The clip on a channel (empty when it is silent), its mixer volume (0..128) and whether it loops.
+    // The clip on a channel (empty when it is silent), its mixer volume (0..128, half of it at
+    // full level: the mix keeps headroom for its limiter) and whether it loops.
     std::string channelClip(int channel) const;
     int channelVolume(int channel) const;
     bool channelLoops(int channel) const;
@@ -107,6 +112,7 @@ private:
     bool open_ = false;
     bool paused_ = false;
     float volume_ = 1;
+    float headroom_ = 1;
     std::vector<Clip> clips_;
     std::unordered_map<std::string, int> byName_;
     std::vector<std::string> unknownNamed_;  // each unknown clip is reported once

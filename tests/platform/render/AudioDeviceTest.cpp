@@ -6,6 +6,10 @@
 
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "audio/SoundController.h"
@@ -131,8 +135,9 @@ TEST_F(AudioDeviceTest, VolumeAndMuteAreFollowedFromFrameToFrame) {
     for (int ch = AudioDevice::kSourceChannels; ch < AudioDevice::kChannels; ++ch)
         if (device.channelClip(ch) == "horn") effect = ch;
     ASSERT_GE(effect, 0);
-    EXPECT_EQ(device.channelVolume(music), 64);
-    EXPECT_EQ(device.channelVolume(effect), 32);
+    // Channels are mixed at half level, which the limiter brings back up.
+    EXPECT_EQ(device.channelVolume(music), 32);
+    EXPECT_EQ(device.channelVolume(effect), 16);
 
     s.mute = true;  // still playing, silently
     device.update();
@@ -142,7 +147,7 @@ TEST_F(AudioDeviceTest, VolumeAndMuteAreFollowedFromFrameToFrame) {
     s.mute = false;
     s.volume = 1;
     device.update();
-    EXPECT_EQ(device.channelVolume(music), 128);
+    EXPECT_EQ(device.channelVolume(music), 64);
 
     // The player's volume is over everything, kept in the store, and heard at once.
     AudioVolume::set(0.25f);
@@ -236,6 +241,21 @@ TEST_F(AudioDeviceTest, AnUnknownClipIsReportedOnceAndStaysSilent) {
     EXPECT_EQ(device.soundingChannels(), 0);
 }
 
+TEST(AudioDevice, TheLimiterBendsPeaksInsteadOfClipping) {
+    EXPECT_FLOAT_EQ(AudioDevice::softLimit(0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(AudioDevice::softLimit(-0.8f), -0.8f);
+    float last = 0.8f;
+    // The mix reaches it at most twice full scale (two channels' worth of headroom).
+    for (float x : {0.85f, 1.0f, 1.5f, 2.0f}) {
+        float y = AudioDevice::softLimit(x);
+        EXPECT_GT(y, last) << x;  // louder stays louder
+        EXPECT_LT(y, 1.0f) << x;
+        EXPECT_FLOAT_EQ(AudioDevice::softLimit(-x), -y);
+        last = y;
+    }
+    EXPECT_LE(AudioDevice::softLimit(40.0f), 1.0f);
+}
+
 TEST(AudioDevice, TheGamesClipsAreAllMade) {
     Output output("dummy");
     AudioDevice device;
@@ -291,4 +311,33 @@ TEST(AudioDevice, NoOutputGivesOneWarningLineAndASilentGame) {
     EXPECT_EQ(device.soundingChannels(), 0);
     EXPECT_EQ(log.lines().size(), 1u);
     device.close();
+}
+
+TEST(AudioDevice, NoSoundCardOnAlsaStillSaysOnlyOneLine) {
+    // A PCM that exists nowhere fails on every machine, sound card or not; everything written to
+    // stderr meanwhile (ALSA's own complaints included) is counted.
+    Output output("alsa");
+    setenv("AUDIODEV", "curbside_no_such_pcm", 1);
+    Log::setEcho(true, false);
+    std::FILE* captured = std::tmpfile();
+    ASSERT_TRUE(captured);
+    std::fflush(stderr);
+    int saved = dup(2);
+    dup2(fileno(captured), 2);
+    bool opened = false;
+    {
+        AudioDevice device;
+        opened = device.open(1, testClips());
+    }
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    unsetenv("AUDIODEV");
+    EXPECT_FALSE(opened);
+    std::rewind(captured);
+    std::string text;
+    for (int c; (c = std::fgetc(captured)) != EOF;) text += static_cast<char>(c);
+    std::fclose(captured);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("the game plays on without sound"), std::string::npos) << text;
 }
