@@ -42,6 +42,19 @@ const std::vector<Spec>& testClips() {
     return clips;
 }
 
+// A sound controller with its audio source, its music "music" and its click "click".
+SoundController& makeSoundController(Engine& engine) {
+    auto& o = engine.createObject("SoundController");
+    o.setActive(false);
+    o.addComponent<AudioSource>();
+    auto& sound = o.addComponent<SoundController>();
+    sound.menu_music_clip = "music";
+    sound.ingame_music_clip = "music";
+    sound.btn_sound_clip = "click";
+    o.setActive(true);
+    return sound;
+}
+
 // SDL's audio output chosen for the test, and the log kept off the terminal.
 struct Output {
     explicit Output(const char* driver) {
@@ -199,14 +212,8 @@ TEST_F(AudioDeviceTest, ADestroyedSourceFallsSilentAndIsForgotten) {
 }
 
 TEST_F(AudioDeviceTest, TheSoundAndMusicSwitchesAreObeyedAtOnce) {
-    auto& o = engine.createObject("SoundController");
-    o.setActive(false);
-    o.addComponent<AudioSource>();
-    auto& sound = o.addComponent<SoundController>();
-    sound.menu_music_clip = "music";
-    sound.btn_sound_clip = "click";
-    o.setActive(true);
-    AudioSource& s = *o.getComponent<AudioSource>();
+    SoundController& sound = makeSoundController(engine);
+    AudioSource& s = *sound.object().getComponent<AudioSource>();
 
     sound.MenuMusicPlay();
     sound.ButtonSoundPlay();
@@ -292,13 +299,7 @@ TEST(AudioDevice, NoOutputGivesOneWarningLineAndASilentGame) {
     EXPECT_EQ(AudioSink::current(), nullptr);
 
     // The game goes on as headless: every play is recorded, nothing is heard, nothing more is said.
-    auto& o = engine.createObject("SoundController");
-    o.setActive(false);
-    o.addComponent<AudioSource>();
-    auto& sound = o.addComponent<SoundController>();
-    sound.ingame_music_clip = "music";
-    sound.btn_sound_clip = "click";
-    o.setActive(true);
+    SoundController& sound = makeSoundController(engine);
     sound.IngameMusicPlay();
     sound.ButtonSoundPlay();
     device.setPaused(true);
@@ -307,7 +308,7 @@ TEST(AudioDevice, NoOutputGivesOneWarningLineAndASilentGame) {
         engine.runFrame();
         device.update();
     }
-    EXPECT_EQ(o.getComponent<AudioSource>()->lastPlayed, "click");
+    EXPECT_EQ(sound.object().getComponent<AudioSource>()->lastPlayed, "click");
     EXPECT_EQ(device.soundingChannels(), 0);
     EXPECT_EQ(log.lines().size(), 1u);
     device.close();
