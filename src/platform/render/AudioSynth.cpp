@@ -127,8 +127,13 @@ void writeNoise(const Spec& spec, int rate, std::span<double> out) {
         for (double& x : out) x /= peak;
 }
 
-void putLe(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+// Writes `v` as `bytes` little-endian bytes at `at`, moving `at` on.
+void putLe(std::vector<std::uint8_t>& out, std::size_t& at, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[at++] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+void putTag(std::vector<std::uint8_t>& out, std::size_t& at, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i) out[at++] = static_cast<std::uint8_t>(tag[i]);
 }
 }  // namespace
 
@@ -161,22 +166,21 @@ std::vector<std::int16_t> AudioSynth::render(const AudioClipSpec& spec, int samp
 
 std::vector<std::uint8_t> AudioSynth::toWav(std::span<const std::int16_t> samples, int sampleRate) {
     auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::vector<std::uint8_t> out;
-    out.reserve(44 + dataBytes);
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    tag("RIFF");
-    putLe(out, 36 + dataBytes, 4);
-    tag("WAVE");
-    tag("fmt ");
-    putLe(out, 16, 4);  // PCM header size
-    putLe(out, 1, 2);   // PCM
-    putLe(out, 1, 2);   // mono
-    putLe(out, static_cast<std::uint32_t>(sampleRate), 4);
-    putLe(out, static_cast<std::uint32_t>(sampleRate) * 2, 4);  // bytes a second
-    putLe(out, 2, 2);                                           // bytes a frame
-    putLe(out, 16, 2);                                          // bits a sample
-    tag("data");
-    putLe(out, dataBytes, 4);
-    for (std::int16_t s : samples) putLe(out, static_cast<std::uint16_t>(s), 2);
+    std::vector<std::uint8_t> out(44 + dataBytes);
+    std::size_t at = 0;
+    putTag(out, at, "RIFF");
+    putLe(out, at, 36 + dataBytes, 4);
+    putTag(out, at, "WAVE");
+    putTag(out, at, "fmt ");
+    putLe(out, at, 16, 4);  // PCM header size
+    putLe(out, at, 1, 2);   // PCM
+    putLe(out, at, 1, 2);   // mono
+    putLe(out, at, static_cast<std::uint32_t>(sampleRate), 4);
+    putLe(out, at, static_cast<std::uint32_t>(sampleRate) * 2, 4);  // bytes a second
+    putLe(out, at, 2, 2);                                           // bytes a frame
+    putLe(out, at, 16, 2);                                          // bits a sample
+    putTag(out, at, "data");
+    putLe(out, at, dataBytes, 4);
+    for (std::int16_t v : samples) putLe(out, at, static_cast<std::uint16_t>(v), 2);
     return out;
 }
