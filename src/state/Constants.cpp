@@ -1,10 +1,20 @@
 #include "state/Constants.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "platform/core/Reflect.h"
 #include "platform/prefs/Prefs.h"
 #include "state/PrefKeys.h"
+
+namespace {
+// Cash and score stop at the 32-bit limits rather than wrap round to the other end of the range.
+int saturated(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
 
 const char* Constants::modeText(GameMode mode) {
     switch (mode) {
@@ -23,15 +33,19 @@ void Constants::setMusic(int val) { Prefs::current().setInt(PrefKeys::kMusic, va
 
 int Constants::GetTotalCash() { return Prefs::current().getInt(PrefKeys::kTotalCash, 0); }
 
-void Constants::SetTotalCash(int newVal) { Prefs::current().setInt(PrefKeys::kTotalCash, GetTotalCash() + newVal); }
+void Constants::SetTotalCash(int newVal) {
+    Prefs::current().setInt(PrefKeys::kTotalCash, saturated(std::int64_t{GetTotalCash()} + newVal));
+}
 
 void Constants::ConsumeTotalCash(int consumeCash) {
-    Prefs::current().setInt(PrefKeys::kTotalCash, std::max(0, GetTotalCash() - consumeCash));
+    Prefs::current().setInt(PrefKeys::kTotalCash, std::max(0, saturated(std::int64_t{GetTotalCash()} - consumeCash)));
 }
 
 int Constants::GetTotalScore() { return Prefs::current().getInt(PrefKeys::kTotalScore, 0); }
 
-void Constants::SetTotalScore(int newVal) { Prefs::current().setInt(PrefKeys::kTotalScore, GetTotalScore() + newVal); }
+void Constants::SetTotalScore(int newVal) {
+    Prefs::current().setInt(PrefKeys::kTotalScore, saturated(std::int64_t{GetTotalScore()} + newVal));
+}
 
 std::string Constants::GetVehicleControl() {
     return Prefs::current().getString(PrefKeys::kVehicleControl, PrefKeys::kVehicleControlDefault);

@@ -19,12 +19,13 @@ public:
     static void setSound(int val);
     static void setMusic(int val);
     static int GetTotalCash();
-    // An adder: a negative amount subtracts with no lower bound.
+    // An adder: a negative amount subtracts with no lower bound but the 32-bit one (the sum stops at
+    // either limit instead of wrapping).
     static void SetTotalCash(int newVal);
     // Subtracts, never below 0.
     static void ConsumeTotalCash(int consumeCash);
     static int GetTotalScore();
-    static void SetTotalScore(int newVal);  // an adder
+    static void SetTotalScore(int newVal);  // an adder, stopping at the 32-bit limits
     static std::string GetVehicleControl();
     static void SetVehicleControl(std::string newVal);
 };

@@ -187,9 +187,23 @@ int SqlitePrefs::getInt(std::string_view key, int defaultValue) {
     if (inMemory(key)) return memory_->getInt(key, defaultValue);
     Type type;
     if (!findRow(key, type)) return defaultValue;
-    int value = type == Type::Int ? sqlite3_column_int(get_, 1) : defaultValue;
+    int value = defaultValue;
+    if (type == Type::Int) {
+        // Only another program can put a wider number here; it reads as the nearest 32-bit limit,
+        // never as its low bits.
+        sqlite3_int64 stored = sqlite3_column_int64(get_, 1);
+        value = static_cast<int>(
+            std::clamp<sqlite3_int64>(stored, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        if (value != stored) reportOutOfRange(key, stored, value);
+    }
     resetGet();
     return value;
+}
+
+void SqlitePrefs::reportOutOfRange(std::string_view key, std::int64_t stored, int value) {
+    if (!outOfRangeReported_.emplace(key).second) return;
+    Log::errorf("prefs: {} holds {}, outside the range of a 32-bit int, in {}; it reads as {}", key, stored, path_,
+                value);
 }
 
 float SqlitePrefs::getFloat(std::string_view key, float defaultValue) {

@@ -2,6 +2,7 @@
 // The preferences store kept in an SQLite file: WAL mode with full syncs, one transaction per set,
 // every get read from the file. When the disk refuses a write it reports that once and keeps the
 // rest of the run's changes in memory, so the game plays on.
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -59,6 +60,8 @@ private:
     bool runWrite(sqlite3_stmt* statement);
     void fallBackToMemory(int code);
     void reportReadError(int code);
+    // Once per key and store, so a value read every frame is not an error line every frame.
+    void reportOutOfRange(std::string_view key, std::int64_t stored, int value);
     // The value set after a failed write wins over the file, and a key deleted then stays deleted.
     bool inMemory(std::string_view key) const;
 
@@ -69,6 +72,7 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* keys_ = nullptr;
     bool readErrorReported_ = false;
+    std::set<std::string, std::less<>> outOfRangeReported_;
     std::unique_ptr<MemoryPrefs> memory_;
     std::set<std::string, std::less<>> deleted_;
 };
