@@ -254,6 +254,7 @@ CareerAutoplay::Outcome CareerAutoplay::play(std::ostream& out, const FrameStep&
     failed_ = false;
     if (!findLevel(failure_)) {
         outcome.failure = failure_;
+        out << "cannot play the level: " << failure_ << "\n";
         return outcome;
     }
     ringsSeen_ = UIManager::RingCrossingCounter;

@@ -1,33 +1,66 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 
 #include "app/CareerAutoplay.h"
 
+namespace {
+// A whole number from 0 to 2^64 - 1, in decimal; signs and anything after the digits are refused.
+bool parseSeed(const std::string& text, std::uint64_t& seed) {
+    const char* end = text.data() + text.size();
+    auto res = std::from_chars(text.data(), end, seed);
+    return !text.empty() && res.ec == std::errc() && res.ptr == end;
+}
+}  // namespace
+
 int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::ostream& out, std::ostream& err) {
-    CLI::App app{"Curbside: a 3D driving game. Without a window yet, every run is headless."};
+    CLI::App app{
+        "Curbside: a 3D driving game. Without a window yet, every run is headless.\n"
+        "Exit codes: 0 when the run did what it was asked, 1 when it did not (a failed expectation, a "
+        "level not completed), 2 when it cannot start or a script is wrong."};
     app.add_flag("--headless", o.headless, "Run without a window: frames at 60 a second until quit or Ctrl-C");
-    app.add_option("--script", o.script,
-                   "Run a console script as fast as frames go; exit 0 (all held), 1 (an "
-                   "expectation failed) or 2 (a script error)");
-    app.add_flag("--console", o.console, "Read console commands from standard input; exit at end of input");
+    CLI::Option* scriptOption = app.add_option("--script", o.script,
+                                               "Run a console script as fast as frames go; exit 0 (all held), 1 (an "
+                                               "expectation failed) or 2 (a script error)")
+                                    ->type_name("FILE");
+    app.add_flag("--console", o.console,
+                 "Read console commands from standard input ('help' lists them); exit at end of input "
+                 "with 0, or the code of the first failure as --script would");
     app.add_option("--scene", o.scene,
                    "The scene to load at start (name, build index or file); default build "
-                   "index 0, or none with --script (the script loads its own)");
-    app.add_option("--seed", o.seed,
-                   "Seed of the random generator; default 1 with --script or --autoplay, else from the time");
+                   "index 0, or none with --script (the script loads its own)")
+        ->type_name("SCENE");
+    std::string seedText;
+    CLI::Option* seedOption =
+        app.add_option(
+               "--seed", seedText,
+               "Seed of the random generator, 0 to 18446744073709551615; default 1 with --script or --autoplay, "
+               "else from the time")
+            ->type_name("N");
     app.add_option("--prefs", o.prefsPath,
-                   "The preferences store (\":memory:\" for one that is not kept); default "
-                   "$XDG_DATA_HOME/curbside/prefs.sqlite3");
-    app.add_option("--assets", o.assetRoots, "An extra asset root, searched before the game's own")
+                   "The preferences store: a file, or \":memory:\" for one that is not kept. Default: the "
+                   "player's save ($XDG_DATA_HOME/curbside/prefs.sqlite3) for a plain run; a memory store "
+                   "with --script, --console, --demo and --autoplay, so they never touch the save. Only one "
+                   "copy of the game at a time may use a file")
+        ->type_name("PATH");
+    app.add_option("--assets", o.assetRoots,
+                   "Also look for scenes (DIR/scenes/NAME.json) and templates (DIR/templates/NAME.json) in "
+                   "DIR, before the game's own; the scene list (build.json), the materials and the sounds "
+                   "always come from the game's assets")
+        ->type_name("DIR")
+        ->check(CLI::ExistingDirectory)
         ->allow_extra_args(false);
-    app.add_flag("--demo", o.demo, "The headless demo: about 5 seconds of frames, then a summary");
+    app.add_flag("--demo", o.demo,
+                 "The headless demo: about 5 seconds of frames (the consent question answered, then the "
+                 "autopilot driving career level 1), then a summary");
     std::string autoplay;
     CLI::Option* autoplayOption =
         app.add_option("--autoplay", autoplay,
                        "career:M:L: play level L (1-10) of mission mode M (1-3) in \"GamePlay\" "
                        "through the autopilot, as fast as frames go; exit 0 when it completes, "
-                       "else 1");
+                       "else 1")
+            ->type_name("career:M:L");
     app.add_flag("--verbose", o.verbose, "Echo debug log lines to standard error too");
     app.get_formatter()->column_width(24);
     try {
@@ -37,19 +70,35 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
         return 0;
     } catch (const CLI::ParseError& e) {
         err << "curbside: " << e.what() << "\n(run curbside --help for the options)\n";
-        return 2;
+        return kCannotStart;
+    }
+    if (seedOption->count() > 0) {
+        std::uint64_t seed = 0;
+        if (!parseSeed(seedText, seed)) {
+            err << "curbside: --seed takes a whole number from 0 to 18446744073709551615, not '" << seedText << "'\n";
+            return kCannotStart;
+        }
+        o.seed = seed;
+    }
+    if (o.prefsPath && o.prefsPath->empty()) {
+        err << "curbside: --prefs needs a file (or \":memory:\"), not an empty name\n";
+        return kCannotStart;
+    }
+    if (scriptOption->count() > 0 && o.script.empty()) {
+        err << "curbside: --script needs a file, not an empty name\n";
+        return kCannotStart;
     }
     if (!o.script.empty() && o.console) {
         err << "curbside: --script and --console cannot be used together\n";
-        return 2;
+        return kCannotStart;
     }
     if (autoplayOption->count() > 0 && !CareerAutoplay::parseSpec(autoplay, o.autoplayMissionMode, o.autoplayLevel)) {
         err << "curbside: --autoplay takes career:M:L with M 1 to 3 and L 1 to 10, not '" << autoplay << "'\n";
-        return 2;
+        return kCannotStart;
     }
     if (autoplayOption->count() > 0 && (!o.script.empty() || o.console || o.demo)) {
         err << "curbside: --autoplay cannot be used with --script, --console or --demo\n";
-        return 2;
+        return kCannotStart;
     }
     return -1;
 }

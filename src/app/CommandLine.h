@@ -17,13 +17,19 @@ struct HostOptions {
     bool verbose = false;
     std::optional<std::string> scene;
     std::optional<std::uint64_t> seed;
-    std::string prefsPath;  // empty: the store's default path
+    // Unset: the player's own save for a live run, a memory store for every other run.
+    std::optional<std::string> prefsPath;
     std::vector<std::string> assetRoots;
+
+    // A script, the console, the demo or the autoplay: runs that play no part in the player's own game.
+    bool unattended() const { return !script.empty() || console || demo || autoplayMissionMode > 0; }
 };
 
 class CommandLine {
 public:
     static constexpr std::uint64_t kScriptSeed = 1;
+    // The exit code of a run that cannot start: a bad command line, bad game content, a save in use.
+    static constexpr int kCannotStart = 2;
 
     // Fills `options`; returns -1 to go on, else the exit code to leave with (0 after --help, 2 on a
     // bad command line, with the message written to `out` or `err`).

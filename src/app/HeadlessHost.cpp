@@ -9,6 +9,7 @@
 #include "app/CareerAutoplay.h"
 #include "app/Console.h"
 #include "app/FrameRunner.h"
+#include "app/HeadlessDemo.h"
 #include "app/ScriptRunner.h"
 #include "app/StateHash.h"
 #include "platform/core/Engine.h"
@@ -26,20 +27,46 @@ volatile std::sig_atomic_t gStopSignal = 0;
 void onStopSignal(int) { gStopSignal = 1; }
 
 constexpr double kFramesPerSecond = 60.0;
-constexpr double kDemoSeconds = 5.0;
 }  // namespace
 
-void HeadlessHost::setUp() {
+HeadlessHost::~HeadlessHost() {
+    // The store closes before the lock goes, so the next copy of the game never meets it half-open.
+    if (saveLock_.held()) Prefs::setCurrent(nullptr);
+}
+
+int HeadlessHost::setUp() {
     // Error lines go to stderr; debug lines only when asked for. Secrets never reach the log.
     Log::setEcho(true, options_.verbose);
-    Prefs::setCurrent(PrefsStore::open(options_.prefsPath));
     for (const std::string& root : options_.assetRoots) SceneManager::addAssetRoot(root);
+    // Without its scene list the game is not there at all; the list's error line says why.
+    if (!SceneManager::buildListError().empty()) return CommandLine::kCannotStart;
+    if (int code = openStore(); code >= 0) return code;
     bool scripted = !options_.script.empty() || options_.autoplayMissionMode > 0;
     std::uint64_t seed = options_.seed ? *options_.seed
                          : scripted
                              ? CommandLine::kScriptSeed
                              : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::seed(seed);
+    return -1;
+}
+
+int HeadlessHost::openStore() {
+    // Scripts, the console, the demo and the autoplay never touch the player's save unless asked to.
+    std::string path = options_.prefsPath      ? *options_.prefsPath
+                       : options_.unattended() ? std::string(PrefsStore::kMemoryPath)
+                                               : PrefsStore::defaultPath();
+    if (path != PrefsStore::kMemoryPath) {
+        std::string why;
+        switch (saveLock_.acquire(path, why)) {
+            case SaveLock::Status::Held: break;
+            case SaveLock::Status::InUse: std::cerr << "curbside: " << why << "\n"; return CommandLine::kCannotStart;
+            case SaveLock::Status::Unavailable:
+                Log::errorf("prefs: {}; nothing keeps another copy of the game off this save", why);
+                break;
+        }
+    }
+    Prefs::setCurrent(PrefsStore::open(path));
+    return -1;
 }
 
 bool HeadlessHost::loadStartScene(bool required) {
@@ -49,7 +76,7 @@ bool HeadlessHost::loadStartScene(bool required) {
 }
 
 int HeadlessHost::run() {
-    setUp();
+    if (int code = setUp(); code >= 0) return code;
     Engine engine;
     if (!options_.script.empty()) return runScript(engine);
     if (options_.console) return runConsole(engine);
@@ -92,8 +119,8 @@ int HeadlessHost::runLive(Engine& engine) {
 }
 
 int HeadlessHost::runDemo(Engine& engine) {
-    std::cout << "Curbside headless demo (no window yet): running the game loop for about " << kDemoSeconds
-              << " seconds\n";
+    std::cout << "Curbside headless demo (no window yet): running the game loop for about "
+              << static_cast<double>(HeadlessDemo::kFrames) / kFramesPerSecond << " seconds\n";
     if (!loadStartScene(false)) return 1;
     const std::string startScene = engine.sceneName();
     using Clock = std::chrono::steady_clock;
@@ -101,12 +128,14 @@ int HeadlessHost::runDemo(Engine& engine) {
     const auto frame =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kFramesPerSecond));
     auto next = start;
-    const auto frames = static_cast<std::int64_t>(kDemoSeconds * kFramesPerSecond);
-    for (std::int64_t i = 0; i < frames && !AppServices::quitRequested; ++i) {
+    // Paced like the live game; a frame that took long (a scene load) is caught up, not waited out.
+    HeadlessDemo::FrameStep step = [&] {
         FrameRunner::runFrame(engine);
         next += frame;
         std::this_thread::sleep_until(next);
-    }
+    };
+    HeadlessDemo demo;
+    demo.run(std::cout, step, [] { return AppServices::quitRequested; });
     double real = std::chrono::duration<double>(Clock::now() - start).count();
     std::size_t objects = 0;
     engine.forEachObject([&](SceneObject&) { return ++objects, false; }, true);

@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kMemoryPath = ":memory:";
 // SQLite keeps these beside the store; a log left beside a new file would be replayed into it, so
 // they travel with the file they belong to.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};

@@ -9,6 +9,9 @@
 
 class PrefsStore {
 public:
+    // The path that names a store kept in memory only.
+    static constexpr const char* kMemoryPath = ":memory:";
+
     // "$XDG_DATA_HOME/curbside/prefs.sqlite3", or under ~/.local/share when that is unset.
     static std::string defaultPath();
 

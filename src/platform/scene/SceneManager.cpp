@@ -31,6 +31,7 @@ struct State {
     std::vector<fs::path> roots;  // extra roots first, then the game's
     bool buildRead = false;
     std::vector<std::string> build;
+    std::string buildError;                  // why the scene list is unusable, empty when it is fine
     std::map<std::string, int> indexOfFile;  // canonical file -> index given on its first load
     std::map<int, Target> byAssignedIndex;
     std::map<std::string, std::unique_ptr<SceneObject>, std::less<>> templates;
@@ -298,11 +299,21 @@ const std::vector<std::string>& SceneManager::buildList() {
     fs::path file = s.gameRoot / "build.json";
     std::string text, why;
     if (!readFile(file, text, why)) {
-        Log::errorf("no scene list: {}", why);
-        return s.build;
+        s.buildError = "no scene list: " + why;
+    } else if (!SceneLoader::parseNameList(text, s.build, why)) {
+        s.buildError = file.string() + ": " + why;
+    } else if (s.build.empty()) {
+        s.buildError = file.string() + ": names no scene";
+    } else {
+        s.buildError.clear();
     }
-    if (!SceneLoader::parseNameList(text, s.build, why)) Log::errorf("{}: {}", file.string(), why);
+    if (!s.buildError.empty()) Log::error(s.buildError);
     return s.build;
+}
+
+const std::string& SceneManager::buildListError() {
+    buildList();
+    return state().buildError;
 }
 
 int SceneManager::buildIndexOf(std::string_view name) {
@@ -409,6 +420,7 @@ void SceneManager::reset() {
     s.byAssignedIndex.clear();
     s.buildRead = false;
     s.build.clear();
+    s.buildError.clear();
 }
 
 // A restart forgets cached templates and the build indexes given to scenes loaded by path.

@@ -30,6 +30,9 @@ public:
 
     // Scene names in build-index order, from build.json of the asset roots.
     static const std::vector<std::string>& buildList();
+    // Why the scene list cannot be used (no file, not a list of names, no scene in it); empty when
+    // it is fine. The game cannot start without one.
+    static const std::string& buildListError();
     static int buildIndexOf(std::string_view name);
 
     // Requests a load at the end of this frame (or at once outside a frame with loadNow).

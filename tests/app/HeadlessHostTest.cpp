@@ -1,0 +1,158 @@
+// The headless host as a user meets it: the player's save is touched only by the game itself and
+// by one copy of it at a time, and a run that cannot do what it was asked says why and exits non-zero.
+#include <gtest/gtest.h>
+
+#include "CurbsideBinary.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "app/HeadlessHost.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/prefs/SaveLock.h"
+#include "platform/prefs/TempDir.h"
+#include "platform/scene/SceneManager.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// A variable of the environment set for one test and put back after it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// The binary against the test asset root, with both streams captured.
+BinaryRun runCurbside(const std::string& args, const std::string& stdinFile = "") {
+    return runCurbsideBinary(args + " --assets '" + CURBSIDE_TEST_ASSETS + "'", stdinFile);
+}
+
+// Each run is a user whose save lives under the test's directory, never the real one.
+class HeadlessHostTest : public ::testing::Test {
+protected:
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(dir.path() / name) << text;
+        return dir.file(name);
+    }
+    fs::path defaultSave() const { return dir.path() / "data" / "curbside" / "prefs.sqlite3"; }
+
+    TempDir dir;
+    ScopedEnv home{"HOME", dir.file("home")};
+    ScopedEnv data{"XDG_DATA_HOME", dir.file("data")};
+};
+}  // namespace
+
+TEST_F(HeadlessHostTest, ScriptsConsoleDemoAndAutoplayNeverTouchTheSave) {
+    std::string cash = write("cash.con", "prefs set TotalCash int 5\n");
+    const std::string cases[] = {
+        "--headless --script '" + cash + "'",
+        "--headless --console",
+        "--headless --autoplay career:1:1 --scene console_basic",
+        "--headless --demo --scene console_missing",
+    };
+    for (const std::string& args : cases) {
+        BinaryRun r = runCurbside(args, cash);
+        EXPECT_FALSE(fs::exists(defaultSave())) << args << "\n" << r.output;
+        fs::remove_all(dir.path() / "data");
+    }
+    // Asked for, a file store is used and kept.
+    BinaryRun r = runCurbside("--headless --script '" + cash + "' --prefs '" + dir.file("own.sqlite3") + "'", "");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(PrefsStore::open(dir.file("own.sqlite3"))->getInt("TotalCash"), 5);
+    EXPECT_FALSE(fs::exists(defaultSave()));
+}
+
+TEST_F(HeadlessHostTest, SecondCopyOnTheSameSaveIsRefused) {
+    std::string save = dir.file("prefs.sqlite3");
+    std::string cash = write("cash.con", "prefs set TotalCash int 5\n");
+    const std::string args = "--headless --script '" + cash + "' --prefs '" + save + "'";
+    {
+        SaveLock other;
+        std::string why;
+        ASSERT_EQ(other.acquire(save, why), SaveLock::Status::Held) << why;
+        BinaryRun r = runCurbside(args);
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_NE(r.output.find("the save " + save + " is in use by another copy of the game (process " +
+                                std::to_string(getpid()) + ")"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_EQ(PrefsStore::open(save)->getInt("TotalCash", -1), -1);
+    }
+    BinaryRun r = runCurbside(args);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(PrefsStore::open(save)->getInt("TotalCash", -1), 5);
+}
+
+TEST_F(HeadlessHostTest, RunsThatCannotDoWhatTheyWereAskedSayWhy) {
+    struct Case {
+        std::string args;
+        int code;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"--headless --autoplay career:1:1 --scene console_basic", 1,
+         "cannot play the level: no active object tagged \"Player\" to drive"},
+        {"--headless --script /dev/null --assets '" + dir.file("nowhere") + "'", 2, "Directory does not exist"},
+        {"--headless --script /dev/null --seed -1", 2, "--seed takes a whole number from 0 to 18446744073709551615"},
+        {"--headless --script /dev/null --seed 18446744073709551616", 2, "--seed takes a whole number"},
+        {"--headless --script /dev/null --seed 12abc", 2, "--seed takes a whole number"},
+        {"--headless --script /dev/null --prefs ''", 2, "--prefs needs a file"},
+        {"--headless --script ''", 2, "--script needs a file"},
+    };
+    for (const Case& c : cases) {
+        BinaryRun r = runCurbside(c.args, "");
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.output), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+// Every kind of run needs the game's scene list; without a usable one each exits 2 with its error line.
+TEST_F(HeadlessHostTest, EveryRunNeedsTheScenesList) {
+    struct Case {
+        const char* file;  // build.json's text, or null for no file
+        const char* error;
+    };
+    const Case cases[] = {
+        {nullptr, "no scene list: no file"},
+        {"[\"Startup\", ", "build.json: "},
+        {"{\"scenes\": []}", "build.json: expected an array of scene names"},
+        {"[]", "build.json: names no scene"},
+    };
+    HostOptions script;
+    script.script = "/dev/null";
+    HostOptions demo;
+    demo.demo = true;
+    for (const Case& c : cases) {
+        fs::remove(dir.path() / "build.json");
+        if (c.file) write("build.json", c.file);
+        for (const HostOptions& options : {script, demo}) {
+            SceneManager::setGameAssetRoot(dir.path());
+            LogCapture log;
+            EXPECT_EQ(HeadlessHost(options).run(), CommandLine::kCannotStart) << (c.file ? c.file : "(none)");
+            EXPECT_TRUE(log.containsError(c.error)) << (c.file ? c.file : "(none)");
+        }
+    }
+    SceneManager::setGameAssetRoot(CURBSIDE_SOURCE_DIR "/assets");
+    Log::setEcho(true, false);
+}
