@@ -5,8 +5,8 @@
 namespace {
 using Result = Console::Result;
 
-Result cmdAds(Console&, const std::vector<ConsoleWord>& w) {
-    if (w.size() != 2) return Result::error("usage: ads ready|reward|fail");
+Result cmdAds(Console& console, const std::vector<ConsoleWord>& w) {
+    if (w.size() != 2) return console.usageError(w[0].text);
     const std::string& what = w[1].text;
     if (what == "ready") {
         AdNetwork::makeRewardedReady();
@@ -21,4 +21,10 @@ Result cmdAds(Console&, const std::vector<ConsoleWord>& w) {
 }
 }  // namespace
 
-void AdsCommands::add(Console& console) { console.addCommand("ads", cmdAds); }
+void AdsCommands::add(Console& console) {
+    console.addCommand("ads",
+                       {"ads ready|reward|fail",
+                        "the stand-in ad network: make a rewarded video available, complete the one showing, or "
+                        "fail it"},
+                       cmdAds);
+}

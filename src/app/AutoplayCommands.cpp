@@ -10,7 +10,7 @@ using Words = std::vector<ConsoleWord>;
 // Selects the level, loads the scene, plays it; a level that does not complete is a failed
 // expectation.
 Result cmdAutoplay(Console& console, const Words& w) {
-    if (w.size() != 3 && w.size() != 4) return Result::error("usage: autoplay MISSION_MODE LEVEL [SCENE]");
+    if (w.size() != 3 && w.size() != 4) return console.usageError(w[0].text);
     int mode = 0, level = 0;
     if (w[1].quoted || w[2].quoted || !CareerAutoplay::parseSelection(w[1].text, w[2].text, mode, level))
         return Result::error("autoplay: the mission mode is 1, 2 or 3 and the level 1 to 10, not '" + w[1].text + " " +
@@ -30,13 +30,19 @@ Result cmdAutoplay(Console& console, const Words& w) {
 // Prints the line the autoplay host ends on, for the run as it stands, so a script's run can be
 // set beside a host's.
 Result cmdStateHash(Console& console, const Words& w) {
-    if (w.size() != 1) return Result::error("usage: state-hash");
+    if (w.size() != 1) return console.usageError(w[0].text);
     console.out() << StateHash::line() << "\n";
     return Result::ok();
 }
 }  // namespace
 
 void AutoplayCommands::add(Console& console) {
-    console.addCommand("autoplay", cmdAutoplay);
-    console.addCommand("state-hash", cmdStateHash);
+    console.addCommand("autoplay",
+                       {"autoplay MISSION_MODE LEVEL [SCENE]",
+                        "play that career level (mission mode 1-3, level 1-10) through the autopilot, in "
+                        "\"GamePlay\" or SCENE"},
+                       cmdAutoplay);
+    console.addCommand("state-hash",
+                       {"state-hash", "print the state hash line an autoplay run ends on, for the run as it stands"},
+                       cmdStateHash);
 }

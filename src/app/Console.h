@@ -15,6 +15,10 @@
 
 class Console {
 public:
+    // The most frames one command may run: an hour of game time, far beyond any test's need, so a
+    // slip of the keyboard (frames 1000000000000) is refused instead of running for ever.
+    static constexpr std::int64_t kMaxFrames = 60 * 60 * 60;
+
     struct Result {
         enum class Outcome { Ok, Failed, Error };
         Outcome outcome = Outcome::Ok;
@@ -33,10 +37,19 @@ public:
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    // Runs one line; a blank or comment line does nothing.
+    // What `help` says of a command: its usage ("frames N") and one line on what it does.
+    struct Help {
+        std::string usage;
+        std::string summary;
+    };
+
+    // Runs one line; a blank or comment line does nothing. A failure's message quotes at most the
+    // first 200 characters of any word, with control characters escaped.
     Result run(std::string_view line);
-    void addCommand(std::string name, Command command);
+    void addCommand(std::string name, Help help, Command command);
     bool hasCommand(std::string_view name) const;
+    // The error a command gives when its words do not fit its usage.
+    Result usageError(std::string_view name) const;
 
     // The log window: every line written since the last command that runs frames started.
     void openLogWindow() { window_.clear(); }
@@ -50,7 +63,14 @@ public:
 
 private:
     std::ostream& out_;
-    std::map<std::string, Command, std::less<>> commands_;
+    struct Entry {
+        Command command;
+        Help help;
+    };
+    Result dispatch(std::string_view line);
+    Result help(const std::vector<ConsoleWord>& words);
+
+    std::map<std::string, Entry, std::less<>> commands_;
     std::vector<ConsoleWord> words_;
     std::vector<std::string> window_;
     int sinkId_ = 0;

@@ -20,7 +20,7 @@ namespace {
 using Result = Console::Result;
 using Words = std::vector<ConsoleWord>;
 
-Result usage(std::string_view text) { return Result::error("usage: " + std::string(text)); }
+Result usage(const Console& console, const Words& w) { return console.usageError(w[0].text); }
 
 Result fromEvaluation(const Evaluation& ev) {
     return ev.status == Evaluation::Status::Failed ? Result::failed(ev.message) : Result::error(ev.message);
@@ -70,13 +70,13 @@ Result runLoad(Console& console, std::string_view scene) {
 }
 
 Result cmdLoad(Console& console, const Words& w) {
-    if (w.size() != 2) return usage("load SCENE");
+    if (w.size() != 2) return usage(console, w);
     return runLoad(console, w[1].text);
 }
 
 // As if the app were quit and started again; the store, the clock and the random state stay.
 Result cmdRestart(Console& console, const Words& w) {
-    if (w.size() != 1) return usage("restart");
+    if (w.size() != 1) return usage(console, w);
     console.openLogWindow();
     Engine& engine = Engine::get();
     engine.appQuit();
@@ -89,17 +89,27 @@ Result cmdRestart(Console& console, const Words& w) {
     return Result::ok();
 }
 
+// More frames than one command may run; `what` says what the words came to.
+Result tooManyFrames(const Words& w, const std::string& what) {
+    return Result::error(w[0].text + " " + w[1].text + ": " + what + "one command runs at most " +
+                         std::to_string(Console::kMaxFrames) + " frames (" + std::to_string(Console::kMaxFrames / 60) +
+                         " s of game time)");
+}
+
 Result cmdFrames(Console& console, const Words& w) {
     std::int64_t n = 0;
-    if (w.size() != 2 || !parseCount(w[1], n)) return usage("frames N (a whole number of frames)");
+    if (w.size() != 2 || w[1].quoted) return usage(console, w);
+    if (w[1].text.empty() || w[1].text.find_first_not_of("0123456789") != std::string::npos) return usage(console, w);
+    // Digits that do not fit a count are a count too large, not a malformed one.
+    if (!parseCount(w[1], n) || n > Console::kMaxFrames) return tooManyFrames(w, "");
     console.runFrames(n);
     return Result::ok();
 }
 
 Result cmdWait(Console& console, const Words& w) {
     std::int64_t n = 0;
-    if (w.size() != 2 || w[1].quoted || !ValueParser::framesForSeconds(w[1].text, n))
-        return usage("wait SECONDS (a plain decimal, like 4.05)");
+    if (w.size() != 2 || w[1].quoted || !ValueParser::framesForSeconds(w[1].text, n)) return usage(console, w);
+    if (n > Console::kMaxFrames) return tooManyFrames(w, "that is " + std::to_string(n) + " frames; ");
     console.runFrames(n);
     return Result::ok();
 }
@@ -158,7 +168,7 @@ Result callStatic(Console& console, const Words& w) {
 }
 
 Result cmdCall(Console& console, const Words& w) {
-    if (w.size() < 2) return usage("call TARGET HANDLER [ARGS...] or call Class::Operation [ARGS...]");
+    if (w.size() < 2) return usage(console, w);
     const std::string& first = w[1].text;
     std::size_t sep = first.find("::");
     if (!w[1].quoted && sep != std::string::npos && first.find_first_of(".:[", sep + 2) == std::string::npos) {
@@ -169,7 +179,7 @@ Result cmdCall(Console& console, const Words& w) {
         bool staticTarget = cls && cls->findStaticField(name) && !cls->findStaticOp(name, -1);
         if (!staticTarget) return callStatic(console, w);
     }
-    if (w.size() < 3) return usage("call TARGET HANDLER [ARGS...]");
+    if (w.size() < 3) return usage(console, w);
     SceneObject* object = nullptr;
     Component* component = nullptr;
     if (Result r = evaluateObject(w[1], object, component); r.outcome != Result::Outcome::Ok) return r;
@@ -208,8 +218,8 @@ Result cmdCall(Console& console, const Words& w) {
     return Result::error("unknown handler '" + name + "' on " + first);
 }
 
-Result cmdPress(Console&, const Words& w) {
-    if (w.size() != 2) return usage("press PATH");
+Result cmdPress(Console& console, const Words& w) {
+    if (w.size() != 2) return usage(console, w);
     SceneObject* object = nullptr;
     Component* component = nullptr;
     if (Result r = evaluateObject(w[1], object, component); r.outcome != Result::Outcome::Ok) return r;
@@ -222,9 +232,9 @@ Result cmdPress(Console&, const Words& w) {
 }
 
 // A finger going down on a held button (a pedal) and staying there, or lifting from it.
-Result cmdHold(Console&, const Words& w) {
+Result cmdHold(Console& console, const Words& w) {
     const bool down = w[0].text == "hold";
-    if (w.size() != 2) return usage(down ? "hold PATH" : "release PATH");
+    if (w.size() != 2) return usage(console, w);
     SceneObject* object = nullptr;
     Component* component = nullptr;
     if (Result r = evaluateObject(w[1], object, component); r.outcome != Result::Outcome::Ok) return r;
@@ -254,15 +264,15 @@ Result readLeft(const ConsoleWord& word, Value& out) {
 }
 
 Result cmdGet(Console& console, const Words& w) {
-    if (w.size() != 2) return usage("get EXPR");
+    if (w.size() != 2) return usage(console, w);
     Value v;
     if (Result r = readLeft(w[1], v); r.outcome != Result::Outcome::Ok) return r;
     console.out() << w[1].text << " = " << ValueFormat::format(v) << '\n';
     return Result::ok();
 }
 
-Result cmdSet(Console&, const Words& w) {
-    if (w.size() != 3) return usage("set EXPR VALUE");
+Result cmdSet(Console& console, const Words& w) {
+    if (w.size() != 3) return usage(console, w);
     if (w[1].quoted || !ValueParser::isExpression(w[1].text)) return Result::error("cannot set '" + w[1].text + "'");
     Evaluation target = ExpressionEvaluator::evaluate(w[1].text);
     if (!target.ok()) return fromEvaluation(target);
@@ -273,8 +283,8 @@ Result cmdSet(Console&, const Words& w) {
     return err.empty() ? Result::ok() : Result::error(err);
 }
 
-Result cmdExpect(Console&, const Words& w) {
-    if (w.size() != 4) return usage("expect EXPR OP VALUE (quote VALUE to keep its spaces)");
+Result cmdExpect(Console& console, const Words& w) {
+    if (w.size() != 4) return usage(console, w);
     CompareOp op;
     if (w[2].quoted || !ValueCompare::parseOp(w[2].text, op))
         return Result::error("unknown operator '" + w[2].text + "' (one of == != < <= > >=)");
@@ -294,14 +304,14 @@ Result cmdExpect(Console&, const Words& w) {
 }
 
 Result cmdExpectLog(Console& console, const Words& w) {
-    if (w.size() != 2) return usage("expect-log TEXT (quote TEXT to keep its spaces)");
+    if (w.size() != 2) return usage(console, w);
     for (const std::string& line : console.logWindow())
         if (line.find(w[1].text) != std::string::npos) return Result::ok();
     return Result::failed("no line in the log window contains " + ValueFormat::quote(w[1].text));
 }
 
 Result cmdNoLog(Console& console, const Words& w) {
-    if (w.size() != 2) return usage("no-log TEXT (quote TEXT to keep its spaces)");
+    if (w.size() != 2) return usage(console, w);
     for (const std::string& line : console.logWindow())
         if (line.find(w[1].text) != std::string::npos)
             return Result::failed("a line in the log window contains " + ValueFormat::quote(w[1].text) + ": " +
@@ -361,17 +371,17 @@ Result cmdPrefs(Console& console, const Words& w) {
                           << storedText(p, e.key, e.type) << '\n';
         return Result::ok();
     }
-    return usage("prefs get KEY | prefs set KEY int|float|string VALUE | prefs del KEY | prefs dump");
+    return usage(console, w);
 }
 
-Result cmdSeed(Console&, const Words& w) {
+Result cmdSeed(Console& console, const Words& w) {
     std::int64_t n = 0;
-    if (w.size() != 2 || !parseCount(w[1], n)) return usage("seed N (a whole number)");
+    if (w.size() != 2 || !parseCount(w[1], n)) return usage(console, w);
     Random::seed(static_cast<std::uint64_t>(n));
     return Result::ok();
 }
 
-Result cmdClock(Console&, const Words& w) {
+Result cmdClock(Console& console, const Words& w) {
     if (w.size() == 3 && w[1].text == "set") {
         LocalDateTime dt;
         bool hasOffset = false;
@@ -388,18 +398,18 @@ Result cmdClock(Console&, const Words& w) {
         Clock::advance(d);
         return Result::ok();
     }
-    return usage("clock set ISO-8601 | clock advance DURATION");
+    return usage(console, w);
 }
 
-Result cmdApp(Console&, const Words& w) {
+Result cmdApp(Console& console, const Words& w) {
     if (w.size() == 2 && (w[1].text == "pause" || w[1].text == "resume")) {
         Engine::get().appPause(w[1].text == "pause");
         return Result::ok();
     }
-    return usage("app pause | app resume");
+    return usage(console, w);
 }
 
-Result cmdInput(Console&, const Words& w) {
+Result cmdInput(Console& console, const Words& w) {
     std::string sub = w.size() > 1 ? w[1].text : "";
     float f[4] = {};
     auto numbers = [&](std::size_t n) {
@@ -424,27 +434,56 @@ Result cmdInput(Console&, const Words& w) {
         Input::clear();
         return Result::ok();
     }
-    return usage("input tilt X Y Z | input key NAME | input touch X Y DX DY | input clear");
+    return usage(console, w);
 }
 }  // namespace
 
 void ConsoleCommands::addBuiltins(Console& c) {
-    c.addCommand("load", cmdLoad);
-    c.addCommand("restart", cmdRestart);
-    c.addCommand("frames", cmdFrames);
-    c.addCommand("wait", cmdWait);
-    c.addCommand("call", cmdCall);
-    c.addCommand("press", cmdPress);
-    c.addCommand("hold", cmdHold);
-    c.addCommand("release", cmdHold);
-    c.addCommand("get", cmdGet);
-    c.addCommand("set", cmdSet);
-    c.addCommand("expect", cmdExpect);
-    c.addCommand("expect-log", cmdExpectLog);
-    c.addCommand("no-log", cmdNoLog);
-    c.addCommand("prefs", cmdPrefs);
-    c.addCommand("seed", cmdSeed);
-    c.addCommand("clock", cmdClock);
-    c.addCommand("app", cmdApp);
-    c.addCommand("input", cmdInput);
+    c.addCommand("load", {"load SCENE", "load a scene by name, build index or file path, then run one frame of it"},
+                 cmdLoad);
+    c.addCommand("restart",
+                 {"restart",
+                  "start the app again (objects, statics, time, input, ads); the store, clock and random "
+                  "state stay"},
+                 cmdRestart);
+    c.addCommand("frames", {"frames N", "run N frames of 1/60 s (at most " + std::to_string(Console::kMaxFrames) + ")"},
+                 cmdFrames);
+    c.addCommand("wait",
+                 {"wait SECONDS", "run ceil(SECONDS x 60) frames, SECONDS a plain decimal like 4.05 (at most " +
+                                      std::to_string(Console::kMaxFrames / 60) + ")"},
+                 cmdWait);
+    c.addCommand("call",
+                 {"call TARGET HANDLER [ARGS...] | call Class::Operation [ARGS...]",
+                  "call a registered handler or static operation; a result prints as = VALUE"},
+                 cmdCall);
+    c.addCommand("press", {"press PATH", "click the button on that object"}, cmdPress);
+    c.addCommand("hold", {"hold PATH", "put a finger down on a held button (a pedal) and keep it there"}, cmdHold);
+    c.addCommand("release", {"release PATH", "lift the finger from a held button"}, cmdHold);
+    c.addCommand("get", {"get EXPR", "print EXPR = VALUE"}, cmdGet);
+    c.addCommand("set", {"set EXPR VALUE", "write a field, a static or time.scale"}, cmdSet);
+    c.addCommand("expect",
+                 {"expect EXPR OP VALUE",
+                  "check EXPR against VALUE with OP (== != < <= > >=); quote VALUE to keep "
+                  "its spaces"},
+                 cmdExpect);
+    c.addCommand("expect-log",
+                 {"expect-log TEXT", "check that a line of the log window contains TEXT (quote it to keep its spaces)"},
+                 cmdExpectLog);
+    c.addCommand("no-log",
+                 {"no-log TEXT", "check that no line of the log window contains TEXT (quote it to keep its spaces)"},
+                 cmdNoLog);
+    c.addCommand("prefs",
+                 {"prefs get KEY | prefs set KEY int|float|string VALUE | prefs del KEY | prefs dump",
+                  "read, write, delete or list the preferences store"},
+                 cmdPrefs);
+    c.addCommand("seed", {"seed N", "reseed the random generator (N a whole number)"}, cmdSeed);
+    c.addCommand("clock",
+                 {"clock set ISO-8601 | clock advance DURATION",
+                  "set the device clock (2026-12-23T10:00:00+02:00) or move it (90m, 25h, 2d)"},
+                 cmdClock);
+    c.addCommand("app", {"app pause | app resume", "send the app to the background or bring it back"}, cmdApp);
+    c.addCommand("input",
+                 {"input tilt X Y Z | input key NAME | input touch X Y DX DY | input clear",
+                  "feed device input: the accelerometer, a key, a touch, or none at all"},
+                 cmdInput);
 }

@@ -1,5 +1,7 @@
 #include "app/ConsoleLexer.h"
 
+#include "app/InputQuote.h"
+
 namespace {
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
@@ -37,20 +39,20 @@ bool ConsoleLexer::split(std::string_view line, std::vector<ConsoleWord>& words,
                     case '"': word.text += '"'; break;
                     case '\\': word.text += '\\'; break;
                     default:
-                        error = "unknown escape '\\" + std::string(1, e) + "' in " +
-                                std::string(line.substr(start, i - start));
+                        error = "unknown escape '\\" + InputQuote::escape(std::string_view(&e, 1)) + "' in " +
+                                InputQuote::clip(line.substr(start, i - start));
                         return false;
                 }
             }
             if (!closed) {
-                error = "unterminated string " + std::string(line.substr(start));
+                error = "unterminated string " + InputQuote::clip(line.substr(start));
                 return false;
             }
             // A quote glued to more text would be read two ways by two people; refuse it.
             if (i < n && !isSpace(line[i])) {
                 std::size_t end = i;
                 while (end < n && !isSpace(line[end])) ++end;
-                error = "text after a closing quote in " + std::string(line.substr(start, end - start));
+                error = "text after a closing quote in " + InputQuote::clip(line.substr(start, end - start));
                 return false;
             }
         } else {

@@ -18,6 +18,8 @@ using Result = Console::Result;
 using Words = std::vector<ConsoleWord>;
 
 constexpr float kDefaultDriveSeconds = 120;
+// A drive's limit in game time is bounded like the frames of any other command.
+constexpr float kMaxDriveSeconds = static_cast<float>(Console::kMaxFrames / 60);
 constexpr float kProbeHeight = 200;  // metres above a point that a ground probe starts from
 
 // The ground under a point: the highest non-trigger static collider below `from`.
@@ -58,8 +60,8 @@ Result playerCar(SceneObject*& car) {
 
 // Puts the player car at the target's x and z, as high above the ground there as it is above the
 // ground now, rotation unchanged and at rest. Its contacts happen on the next physics step.
-Result cmdTeleport(Console&, const Words& w) {
-    if (w.size() != 2) return Result::error("usage: teleport TARGET");
+Result cmdTeleport(Console& console, const Words& w) {
+    if (w.size() != 2) return console.usageError(w[0].text);
     SceneObject* target = nullptr;
     if (Result r = targetOf(w[1], target); r.outcome != Result::Outcome::Ok) return r;
     SceneObject* car = nullptr;
@@ -81,12 +83,14 @@ Result cmdTeleport(Console&, const Words& w) {
 
 // The autopilot drives the player car until it is within 3 m of the target (in the ground plane).
 Result cmdDriveTo(Console& console, const Words& w) {
-    if (w.size() != 2 && w.size() != 3) return Result::error("usage: drive-to TARGET [SECONDS]");
+    if (w.size() != 2 && w.size() != 3) return console.usageError(w[0].text);
     float limit = kDefaultDriveSeconds;
     if (w.size() == 3) {
         Value v;
-        if (w[2].quoted || !ValueParser::parseNumber(w[2].text, v) || v.number() <= 0)
-            return Result::error("drive-to: SECONDS must be a positive number, not '" + w[2].text + "'");
+        if (w[2].quoted || !ValueParser::parseNumber(w[2].text, v) || !(v.number() > 0) ||
+            v.number() > kMaxDriveSeconds)
+            return Result::error("drive-to: SECONDS must be a positive number up to " +
+                                 std::to_string(static_cast<int>(kMaxDriveSeconds)) + ", not '" + w[2].text + "'");
         limit = static_cast<float>(v.number());
     }
     SceneObject* target = nullptr;
@@ -122,6 +126,13 @@ Result cmdDriveTo(Console& console, const Words& w) {
 }  // namespace
 
 void DriveCommands::add(Console& console) {
-    console.addCommand("teleport", cmdTeleport);
-    console.addCommand("drive-to", cmdDriveTo);
+    console.addCommand("teleport",
+                       {"teleport TARGET", "put the player car at that object's x and z, at its present clearance"},
+                       cmdTeleport);
+    console.addCommand("drive-to",
+                       {"drive-to TARGET [SECONDS]",
+                        "let the autopilot drive the player car to within 3 m of TARGET (default " +
+                            std::to_string(static_cast<int>(kDefaultDriveSeconds)) + " s of game time, at most " +
+                            std::to_string(static_cast<int>(kMaxDriveSeconds)) + ")"},
+                       cmdDriveTo);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Feeds lines to the console: a script stops at its first failure (exit 1 for a failed expectation,
-// 2 for a script error, 0 when everything held); the interactive console reports and goes on.
+// 2 for a script error, 0 when everything held); the interactive console reports and goes on, and
+// ends with the code a script of the same lines would have stopped with.
 #include <istream>
 #include <ostream>
 #include <string>

@@ -2,6 +2,7 @@
 // to frames, the log window, handler dispatch, secrets, failures naming their step, restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/Console.h"
@@ -296,7 +297,8 @@ TEST_F(ConsoleTest, SeedRepeatsTheRandomSequence) {
 TEST_F(ConsoleTest, LaterCommandsPlugIntoTheTable) {
     EXPECT_FALSE(console.hasCommand("later"));
     int seen = 0;
-    console.addCommand("later", [&](Console& c, const std::vector<ConsoleWord>& words) {
+    console.addCommand("later", {"later WORD", "print WORD"}, [&](Console& c, const std::vector<ConsoleWord>& words) {
+        if (words.size() != 2) return c.usageError("later");
         seen = static_cast<int>(words.size());
         c.out() << words[1].text << '\n';
         return Console::Result::ok();
@@ -304,6 +306,9 @@ TEST_F(ConsoleTest, LaterCommandsPlugIntoTheTable) {
     ok("later ready");
     EXPECT_EQ(seen, 2);
     EXPECT_EQ(printed(), "ready\n");
+    EXPECT_EQ(run("later").message, "usage: later WORD");
+    ok("help later");
+    EXPECT_EQ(printed(), "usage: later WORD\n  print WORD\n");
 }
 
 TEST_F(ConsoleTest, AdsCommandsDriveTheStandInNetwork) {
@@ -320,4 +325,62 @@ TEST_F(ConsoleTest, AdsCommandsDriveTheStandInNetwork) {
     ok("frames 1");
     EXPECT_EQ(AdNetwork::rewardsGranted, 1);
     AdNetwork::reset();
+}
+
+TEST_F(ConsoleTest, FailuresQuoteAtMostTwoHundredCharactersOfTheInputWithControlsEscaped) {
+    probe();
+    const std::string x300(300, 'x');
+    struct Case {
+        std::string line;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"fly" + x300, "unknown command 'fly" + std::string(197, 'x') + "... (303 bytes)' (help lists them)"},
+        {"fly\x1b[31m\x01red\x7f", "unknown command 'fly\\x1b[31m\\x01red\\x7f' (help lists them)"},
+        {"get \"" + x300, "unterminated string \"" + std::string(199, 'x') + "... (301 bytes)"},
+        {"get \"a\"b" + x300, "text after a closing quote in \"a\"b" + std::string(196, 'x') + "... (304 bytes)"},
+        {"set @ConsoleProbe.count " + x300, "bad value '" + std::string(200, 'x') + "... (300 bytes)'"},
+    };
+    for (const Case& c : cases) {
+        Console::Result r = run(c.line);
+        EXPECT_EQ(r.outcome, Outcome::Error) << c.line;
+        EXPECT_EQ(r.message.substr(0, c.message.size()), c.message);
+    }
+    // A character is never cut in half.
+    std::string word = "fly";
+    for (int i = 0; i < 250; ++i) word += "\xc3\xa9";
+    std::string clipped = run(word).message;
+    EXPECT_NE(clipped.find("fly" + word.substr(3, 2 * 197) + "... (503 bytes)"), std::string::npos) << clipped;
+}
+
+TEST_F(ConsoleTest, HelpListsTheCommandsALineEachAndGivesEachOnesUsage) {
+    ok("help");
+    std::istringstream listing(printed());
+    std::string line;
+    std::getline(listing, line);
+    EXPECT_EQ(line, "Commands (help COMMAND gives its usage):");
+    std::vector<std::string> names;
+    while (std::getline(listing, line)) {
+        ASSERT_EQ(line.substr(0, 2), "  ") << line;
+        std::string name = line.substr(2, line.find(' ', 2) - 2);
+        EXPECT_TRUE(console.hasCommand(name)) << line;
+        EXPECT_GT(line.find_first_not_of(' ', 2 + name.size()), 2 + name.size()) << "no summary: " << line;
+        names.push_back(name);
+    }
+    for (const char* expected : {"load",     "restart",  "frames",     "wait",   "call",  "press",    "get",
+                                 "set",      "expect",   "expect-log", "no-log", "prefs", "seed",     "clock",
+                                 "teleport", "drive-to", "ads",        "app",    "input", "autoplay", "help"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+
+    for (const std::string& name : names) {
+        ok("help " + name);
+        std::string text = printed();
+        EXPECT_EQ(text.substr(0, 7 + name.size()), "usage: " + name) << text;
+        // The usage help gives is the one a wrong use of the command is told.
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    }
+    ok("help frames");
+    EXPECT_EQ(printed(), "usage: frames N\n  run N frames of 1/60 s (at most 216000)\n");
+    EXPECT_EQ(run("frames many").message, "usage: frames N");
+    EXPECT_EQ(run("help fly").message, "unknown command 'fly' (help lists them)");
 }
