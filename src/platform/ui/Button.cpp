@@ -44,6 +44,9 @@ void Button::run(const Listener& l) {
 
 REGISTER_CLASS(Button, Component) {
     c.field("interactable", &Button::interactable);
+    c.field("normalTint", &Button::normalTint);
+    c.field("pressedTint", &Button::pressedTint);
+    c.field("disabledTint", &Button::disabledTint);
     c.property("clickTargets", &Button::clickTargets, &Button::setClickTargets);
     c.handler("press", &Button::press);
     ClickListFields::add("Button", "onClick", [](Component& comp, std::vector<ClickTarget> list) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Colour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/ClickTarget.h"
@@ -14,6 +15,11 @@
 class Button : public Component {
 public:
     bool interactable = true;
+    // Multiplied into the colour of the image on the same object: at rest, while a finger that went
+    // down on it is over it, and while it is not interactable.
+    Colour normalTint = Colour::white();
+    Colour pressedTint{0.78f, 0.78f, 0.78f, 1};
+    Colour disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
     // Runs the listeners; false (and nothing runs) when the button is not interactable or its
     // object is not active in the hierarchy.

@@ -1,5 +1,29 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "platform/core/Reflect.h"
 
-REGISTER_CLASS(Canvas, Component) { c.field("referenceSize", &Canvas::referenceSize); }
+namespace {
+std::vector<Canvas*>& registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+}  // namespace
+
+Canvas::Canvas() { registry().push_back(this); }
+
+Canvas::~Canvas() {
+    auto& r = registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+const std::vector<Canvas*>& Canvas::all() { return registry(); }
+
+REGISTER_CLASS(Canvas, Component) {
+    Reflect::defineEnum<CanvasScaleMode>("CanvasScaleMode",
+                                         {{"Letterbox", 0}, {"MatchWidth", 1}, {"MatchHeight", 2}, {"Expand", 3}});
+    c.field("referenceSize", &Canvas::referenceSize);
+    c.field("scaleMode", &Canvas::scaleMode);
+    c.field("sortOrder", &Canvas::sortOrder);
+}

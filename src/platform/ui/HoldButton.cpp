@@ -34,6 +34,9 @@ void HoldButton::runAll(std::vector<ClickTarget> list) {
 
 REGISTER_CLASS(HoldButton, Component) {
     c.property("interactable", &HoldButton::isInteractable, &HoldButton::setInteractable);
+    c.field("normalTint", &HoldButton::normalTint);
+    c.field("pressedTint", &HoldButton::pressedTint);
+    c.field("disabledTint", &HoldButton::disabledTint);
     c.property("downTargets", &HoldButton::downTargets, &HoldButton::setDownTargets);
     c.property("upTargets", &HoldButton::upTargets, &HoldButton::setUpTargets);
     c.handler("held", &HoldButton::held);

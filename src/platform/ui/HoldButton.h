@@ -4,12 +4,18 @@
 // or loses interactability while held lets go, so a pedal never stays pressed behind a panel.
 #include <vector>
 
+#include "platform/core/Colour.h"
 #include "platform/core/Component.h"
 #include "platform/scene/ClickTarget.h"
 
 class HoldButton : public Component {
 public:
     bool interactable = true;
+    // Multiplied into the colour of the image on the same object: at rest, while held, and while
+    // it is not interactable.
+    Colour normalTint = Colour::white();
+    Colour pressedTint{0.78f, 0.78f, 0.78f, 1};
+    Colour disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
     // A finger goes down: false (and nothing runs) when not interactable, hidden or already held.
     bool pressDown();

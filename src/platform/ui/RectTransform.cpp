@@ -16,11 +16,19 @@ RectTransform::ParentRect RectTransform::parentRect() const {
 
 Vec3 RectTransform::anchorReference() const {
     ParentRect p = parentRect();
+    return anchorReferenceOn(p.size, p.pivot);
+}
+
+Vec3 RectTransform::anchorReferenceOn(Vec3 parentSize, Vec3 parentPivot) const {
     auto axis = [&](float pSize, float pPivot, float aMin, float aMax, float piv) {
         return -pPivot * pSize + (aMin + (aMax - aMin) * piv) * pSize;
     };
-    return {axis(p.size.x, p.pivot.x, anchorMin.x, anchorMax.x, pivot.x),
-            axis(p.size.y, p.pivot.y, anchorMin.y, anchorMax.y, pivot.y), 0};
+    return {axis(parentSize.x, parentPivot.x, anchorMin.x, anchorMax.x, pivot.x),
+            axis(parentSize.y, parentPivot.y, anchorMin.y, anchorMax.y, pivot.y), 0};
+}
+
+Vec3 RectTransform::pivotPositionOn(Vec3 parentSize, Vec3 parentPivot) const {
+    return anchorReferenceOn(parentSize, parentPivot) + anchoredPosition();
 }
 
 Vec3 RectTransform::anchoredPosition() const {
@@ -38,8 +46,12 @@ void RectTransform::setAnchoredPosition(Vec3 position) {
 Vec3 RectTransform::size() const {
     Vec3 span = anchorMax - anchorMin;
     if (span.x == 0 && span.y == 0) return {sizeDelta.x, sizeDelta.y, 0};
-    Vec3 parent = parentRect().size;
-    return {sizeDelta.x + span.x * parent.x, sizeDelta.y + span.y * parent.y, 0};
+    return sizeOn(parentRect().size);
+}
+
+Vec3 RectTransform::sizeOn(Vec3 parentSize) const {
+    Vec3 span = anchorMax - anchorMin;
+    return {sizeDelta.x + span.x * parentSize.x, sizeDelta.y + span.y * parentSize.y, 0};
 }
 
 std::array<Vec3, 4> RectTransform::worldCorners() const {

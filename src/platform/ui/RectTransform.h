@@ -32,6 +32,13 @@ public:
     std::array<Vec3, 4> worldCorners() const;
     std::vector<Vec3> worldCornerList() const;
 
+    // The same rectangle laid on a parent of another size (a canvas stretched to a window's aspect):
+    // its size, and where its pivot sits in the parent's frame (origin at the parent's pivot), keeping
+    // its anchors and anchored position. On the parent it was authored on, these are size() and the
+    // local position.
+    Vec3 sizeOn(Vec3 parentSize) const;
+    Vec3 pivotPositionOn(Vec3 parentSize, Vec3 parentPivot) const;
+
 private:
     struct ParentRect {
         Vec3 size;
@@ -39,4 +46,5 @@ private:
     };
     ParentRect parentRect() const;
     Vec3 anchorReference() const;
+    Vec3 anchorReferenceOn(Vec3 parentSize, Vec3 parentPivot) const;
 };

@@ -1,0 +1,3 @@
+#include "UiFixture.h"
+
+REGISTER_CLASS(UiProbe, Behaviour) { c.handler("Say", &UiProbe::Say); }
