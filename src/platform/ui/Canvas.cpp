@@ -6,8 +6,9 @@
 
 namespace {
 std::vector<Canvas*>& registry() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
+    // Never destroyed: a canvas held by a static cache may outlive every other static at exit.
+    static auto* canvases = new std::vector<Canvas*>;
+    return *canvases;
 }
 }  // namespace
 

@@ -112,8 +112,14 @@ void UiPointer::move(std::int64_t id, float x, float y) {
     }
     HoldButton* under = n ? n->holdButton : nullptr;
     if (under == f->hold.get()) return;
+    bool wasHolding = static_cast<bool>(f->hold);
     letGo(*f);
-    if (n && !n->button) holdOn(*f, under);
+    if (wasHolding) {
+        // The release's wiring may have changed the screen: look again at what is under the finger.
+        layout().update();
+        n = handlerNode(layout().handlerAt(x, y));
+    }
+    if (n && !n->button) holdOn(*f, n->holdButton);
 }
 
 void UiPointer::up(std::int64_t id, float x, float y) {

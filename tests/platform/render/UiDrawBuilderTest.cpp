@@ -302,3 +302,34 @@ TEST(UiDrawBuilder, SteadyFramesAllocateNothingAndLeaveTheAtlasAlone) {
     EXPECT_EQ(list.vertices.capacity(), capacity);
     EXPECT_EQ(list.atlas->version, version);
 }
+
+TEST(UiDrawBuilder, AFullAtlasStartsOverAndTheFrameStillDrawsEveryGlyph) {
+    // Huge text at a new size each frame: the atlas fills within a few frames and starts over.
+    UiFixture ui;
+    label(ui, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", {1280, 720, 0}, TextAlignment::UpperLeft, 200);
+    UiDrawBuilder builder;
+    UiDrawList list;
+    int previousHeight = 0;
+    bool startedOver = false;
+    for (int frame = 0; frame < 10; ++frame) {
+        int w = 1280 + frame * 32;  // 200, 205 ... 245 pixels high
+        builder.build(list, w, w * 9 / 16);
+        const UiAtlas& atlas = *list.atlas;
+        startedOver = startedOver || atlas.height < previousHeight;
+        previousHeight = atlas.height;
+        ASSERT_EQ(list.vertices.size(), 26u * 6) << "frame " << frame;
+        // Every glyph's texels are its ink, not a stale placement's.
+        for (std::size_t q = 0; q < list.vertices.size(); q += 6) {
+            int gx0 = static_cast<int>(list.vertices[q + 1].u * atlas.width);
+            int gy0 = static_cast<int>(list.vertices[q + 1].v * atlas.height);
+            int gx1 = static_cast<int>(list.vertices[q + 2].u * atlas.width);
+            int gy1 = static_cast<int>(list.vertices[q].v * atlas.height);
+            int ink = 0;
+            for (int y = gy0; y < gy1; ++y)
+                for (int x = gx0; x < gx1; ++x)
+                    ink += atlas.rgba[(static_cast<std::size_t>(y) * atlas.width + x) * 4 + 3] > 128;
+            EXPECT_GT(ink, (gx1 - gx0) * (gy1 - gy0) / 10) << "frame " << frame << " glyph " << q / 6;
+        }
+    }
+    EXPECT_TRUE(startedOver);
+}
