@@ -61,7 +61,7 @@ void UiDrawBuilder::buildOnce(UiDrawList& list, int windowWidth, int windowHeigh
     list.clear();
     list.atlas = &packer_.atlas();
     layout_.update(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
-    list.batches.push_back(UiBatch{});  // everything so far draws from the atlas, unclipped
+    useTexture(list, 0);
     const Button* focus = UiNavigator::shownFocus(layout_);
     const UiNode* focusNode = nullptr;
     int canvas = -1;
@@ -79,13 +79,30 @@ void UiDrawBuilder::buildOnce(UiDrawList& list, int windowWidth, int windowHeigh
         if (n.text) addText(list, n);
         if (focus && n.button == focus) focusNode = &n;
     }
-    // Texture coordinates were written in atlas pixels, as the atlas may have grown meanwhile.
+    closeBatch(list);
+    // The atlas's texture coordinates were written in atlas pixels, as it may have grown meanwhile.
     const float su = 1.0f / static_cast<float>(packer_.atlas().width);
     const float sv = 1.0f / static_cast<float>(packer_.atlas().height);
-    for (UiVertex& v : list.vertices) {
-        v.u *= su;
-        v.v *= sv;
+    for (const UiBatch& b : list.batches) {
+        if (b.texture != 0) continue;
+        for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
+            list.vertices[i].u *= su;
+            list.vertices[i].v *= sv;
+        }
     }
+}
+
+void UiDrawBuilder::useTexture(UiDrawList& list, int texture) {
+    if (!list.batches.empty() && list.batches.back().texture == texture) return;
+    closeBatch(list);
+    UiBatch b;
+    b.first = static_cast<std::uint32_t>(list.vertices.size());
+    b.texture = texture;
+    list.batches.push_back(b);
+}
+
+void UiDrawBuilder::closeBatch(UiDrawList& list) {
+    if (list.batches.empty()) return;
     UiBatch& b = list.batches.back();
     b.count = static_cast<std::uint32_t>(list.vertices.size()) - b.first;
     if (b.count == 0) list.batches.pop_back();
