@@ -94,8 +94,8 @@ bool UiPointer::down(std::int64_t id, float x, float y) {
             f->button = Ref<Button>(n->button);
             f->overButton = true;
         }
-        // A button pressed through its listeners may have changed the tree; the hold comes from
-        // the same layout, and Refs guard the rest.
+        // Nothing has run since the layout was made, so the node still holds; the press's own
+        // wiring runs last.
         holdOn(*f, n->holdButton);
     }
     return true;
