@@ -140,14 +140,11 @@ void Engine::rebuildOrder() {
 }
 
 void Engine::freeGraveyard() {
-    if (graveyard_.empty() && componentGraveyard_.empty()) return;
+    if (graveyard_.empty()) return;
     orderDirty_ = true;
-    // Freeing may destroy more (a destructor never runs game code), so move the lists out first.
+    // Freeing may destroy more (a destructor never runs game code), so move the list out first.
     auto objects = std::move(graveyard_);
-    auto comps = std::move(componentGraveyard_);
     graveyard_.clear();
-    componentGraveyard_.clear();
-    comps.clear();
     objects.clear();
 }
 
@@ -156,50 +153,66 @@ void Engine::freeGraveyard() {
 
 bool Engine::isLiveRoot(const SceneObject& root) const { return root.sceneId_ >= 0 && !root.templateAsset_; }
 
-void Engine::setActiveFlags(SceneObject& o, bool parentActive, std::vector<SceneObject*>* changed) {
+void Engine::setActiveFlags(SceneObject& o, bool parentActive, bool record) {
     bool now = parentActive && o.activeSelf_ && !o.isDestroyed();
     if (now != o.activeInHierarchy_) {
         o.activeInHierarchy_ = now;
-        if (changed) changed->push_back(&o);
+        if (record) walk_.emplace_back(&o);
         for (const auto& c : o.components_)
             if (!c->isDestroyed()) c->onHierarchyActiveChanged(now);
     }
-    for (const auto& ch : o.children_) setActiveFlags(*ch, now, changed);
+    for (const auto& ch : o.children_) setActiveFlags(*ch, now, record);
 }
 
 void Engine::activeChanged(SceneObject& o) {
-    const SceneObject& root = *o.root_();
-    bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : isLiveRoot(root);
-    std::vector<SceneObject*> changed;
-    setActiveFlags(o, parentActive, &changed);
-    if (changed.empty()) return;
-    if (changed.front()->activeInHierarchy_) {
+    bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : isLiveRoot(*o.root_());
+    bool now = parentActive && o.activeSelf_ && !o.isDestroyed();
+    if (now == o.activeInHierarchy_) return;  // then no descendant changes either
+    WalkScope scope(*this);
+    if (now) {
+        setActiveFlags(o, parentActive, false);
         wake(o);
-    } else {
-        for (SceneObject* c : changed)
-            for (std::size_t i = 0; i < c->components_.size(); ++i) {
-                Component* comp = c->components_[i].get();
-                if (comp->isBehaviour() && !comp->isDestroyed()) disableBehaviour(*static_cast<Behaviour*>(comp));
-            }
+        return;
+    }
+    // Every flag first, then the callbacks. A callback may move or destroy what is on the list: an
+    // entry that is active again (moved under an active parent) keeps its behaviours enabled.
+    setActiveFlags(o, parentActive, true);
+    for (std::size_t i = scope.base; i < walk_.size(); ++i) {
+        SceneObject* x = walk_[i].get();
+        if (x && !x->activeInHierarchy_) disableBehaviours(*x);
+    }
+}
+
+void Engine::disableBehaviours(SceneObject& o) {
+    // Components leave an object only with the object, so an index walk sees each once.
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (c->isBehaviour() && !c->isDestroyed()) disableBehaviour(*static_cast<Behaviour*>(c));
     }
 }
 
 void Engine::wake(SceneObject& o) {
-    if (!o.activeInHierarchy_ || o.isDestroyed()) return;
+    if (!o.activeInHierarchy_ || o.isDestroyed() || o.dying_ != SceneObject::Dying::No) return;
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component* c = o.components_[i].get();
         if (!c->isBehaviour() || c->isDestroyed()) continue;
         wakeBehaviour(*static_cast<Behaviour*>(c));
-        if (!o.activeInHierarchy_) return;  // a callback deactivated its own object
+        if (!o.activeInHierarchy_) return;  // a callback deactivated (or destroyed) its own object
     }
-    for (std::size_t i = 0; i < o.children_.size(); ++i) {
-        SceneObject* ch = o.children_[i].get();
-        wake(*ch);
+    // The children as they were when the walk got here: one a callback moves away (it is woken where
+    // it lands, see reparent) or destroys is passed over, and the next one is still reached.
+    WalkScope scope(*this);
+    for (const auto& ch : o.children_) walk_.emplace_back(ch.get());
+    for (std::size_t i = scope.base, end = walk_.size(); i < end; ++i) {
+        SceneObject* ch = walk_[i].get();
+        if (ch && ch->parent_ == &o) wake(*ch);
         if (!o.activeInHierarchy_) return;
     }
 }
 
 void Engine::wakeBehaviour(Behaviour& b) {
+    // Nothing on its way out is created or enabled again.
+    if (b.object().dying_ != SceneObject::Dying::No) return;
     if (!b.created_) {
         b.created_ = true;
         b.onCreate();
@@ -245,32 +258,57 @@ SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
     if (parent) {
         obj->parent_ = parent;
         parent->children_.push_back(std::move(obj));
-    } else {
-        obj->sceneId_ = sceneId_;
-        scene_.push_back(std::move(obj));
+        childAdded(ref);
+        return ref;
     }
+    obj->sceneId_ = sceneId_;
+    scene_.push_back(std::move(obj));
     orderDirty_ = true;
     activeChanged(ref);
     return ref;
 }
 
+void Engine::childAdded(SceneObject& child) {
+    orderDirty_ = true;
+    // A child given to an object being destroyed goes with it, never woken.
+    if (child.parent_->dying_ != SceneObject::Dying::No) {
+        destroyNow(child);
+        return;
+    }
+    activeChanged(child);
+}
+
 void Engine::addRoots(std::vector<std::unique_ptr<SceneObject>> roots) {
-    std::vector<SceneObject*> added;
+    WalkScope scope(*this);
+    scene_.reserve(scene_.size() + roots.size());
     for (auto& r : roots) {
         r->sceneId_ = sceneId_;
         r->parent_ = nullptr;
-        added.push_back(r.get());
+        walk_.emplace_back(r.get());
         scene_.push_back(std::move(r));
     }
     orderDirty_ = true;
-    // Every flag first, so an onCreate may look at objects later in the file, then the walk.
-    for (SceneObject* r : added) setActiveFlags(*r, true, nullptr);
-    for (SceneObject* r : added)
-        if (!r->isDestroyed()) wake(*r);
+    // Every flag first, so an onCreate may look at objects later in the file, then the walk. A root
+    // that a callback moved under another object was woken there (or will be, with that object).
+    for (std::size_t i = scope.base, end = walk_.size(); i < end; ++i)
+        if (SceneObject* r = walk_[i].get()) setActiveFlags(*r, true, false);
+    for (std::size_t i = scope.base, end = walk_.size(); i < end; ++i)
+        if (SceneObject* r = walk_[i].get(); r && !r->parent_) wake(*r);
+}
+
+void Engine::destroyRoots(std::vector<std::unique_ptr<SceneObject>>& roots) {
+    // Last root first, as the roots' onDestroy have always run.
+    while (!roots.empty()) {
+        SceneObject& last = *roots.back();
+        destroyNow(last);
+        if (roots.empty() || roots.back().get() != &last) continue;
+        if (!last.isDestroyed()) break;  // a destroy under way (this one's caller) finishes it
+        graveyard_.push_back(detach(last));
+    }
 }
 
 void Engine::installScene(std::vector<std::unique_ptr<SceneObject>> roots, std::string name, int buildIndex) {
-    while (!scene_.empty()) destroyNow(*scene_.back());
+    destroyRoots(scene_);
     freeGraveyard();
     ++sceneId_;
     sceneName_ = std::move(name);
@@ -279,9 +317,12 @@ void Engine::installScene(std::vector<std::unique_ptr<SceneObject>> roots, std::
 }
 
 void Engine::clearAll() {
+    // An onDestroy may make new objects or keep one across loads while everything goes (a manager
+    // that respawns its panel, a controller that keeps itself), so go round until both lists are
+    // empty; the cap ends a chain of objects that each make another in their onDestroy.
     for (int round = 0; round < 8 && (!scene_.empty() || !kept_.empty()); ++round) {
-        while (!scene_.empty()) destroyNow(*scene_.back());
-        while (!kept_.empty()) destroyNow(*kept_.back());
+        destroyRoots(scene_);
+        destroyRoots(kept_);
     }
     deferredDestroys_.clear();
     pendingStarts_.clear();
@@ -314,32 +355,52 @@ std::unique_ptr<SceneObject> Engine::detach(SceneObject& o) {
     return take(kept_);
 }
 
+void Engine::markDying(SceneObject& o) {
+    o.dying_ = SceneObject::Dying::InTree;
+    o.pendingDestroy_ = true;
+    walk_.emplace_back(&o);
+    for (const auto& ch : o.children_) markDying(*ch);
+}
+
+void Engine::clearDying(SceneObject& o) {
+    o.dying_ = SceneObject::Dying::No;
+    o.pendingDestroy_ = false;
+    for (const auto& ch : o.children_) clearDying(*ch);
+}
+
 void Engine::destroyNow(SceneObject& o) {
-    if (o.isDestroyed()) return;
-    std::vector<SceneObject*> tree;
-    std::function<void(SceneObject&)> collect = [&](SceneObject& x) {
-        tree.push_back(&x);
-        x.pendingDestroy_ = true;
-        for (const auto& ch : x.children_) collect(*ch);
+    // One already on its way out is finished by the destroy under way (nothing is called twice).
+    if (o.isDestroyed() || o.dying_ != SceneObject::Dying::No) return;
+    WalkScope scope(*this);
+    markDying(o);
+    o.dying_ = SceneObject::Dying::Root;
+    // The tree as it was when the destroy began, less what a callback destroyed or moved out of it
+    // (that lives on where it went, see reparent).
+    auto entry = [&](std::size_t i) -> SceneObject* {
+        SceneObject* x = walk_[i].get();
+        return x && x->dying_ != SceneObject::Dying::No ? x : nullptr;
     };
-    collect(o);
-    for (SceneObject* x : tree)
-        for (std::size_t i = 0; i < x->components_.size(); ++i) {
-            Component* c = x->components_[i].get();
-            if (c->isBehaviour() && !c->isDestroyed()) disableBehaviour(*static_cast<Behaviour*>(c));
+    const std::size_t end = walk_.size();
+    for (std::size_t i = scope.base; i < end; ++i)
+        if (SceneObject* x = entry(i)) disableBehaviours(*x);
+    for (std::size_t i = scope.base; i < end; ++i) {
+        SceneObject* x = entry(i);
+        if (!x) continue;
+        for (std::size_t k = 0; k < x->components_.size(); ++k) {
+            Component* c = x->components_[k].get();
+            if (!c->isBehaviour() || c->isDestroyed()) continue;
+            auto* b = static_cast<Behaviour*>(c);
+            // Before: a disabled behaviour's routines were not stopped with it, and none may resume
+            // once its onDestroy has begun. After: onDestroy may start one (through a handler it
+            // calls), and a routine never outlives its behaviour.
+            b->stopAllRoutines();
+            if (b->created_) b->onDestroy();
+            b->stopAllRoutines();
         }
-    for (SceneObject* x : tree)
-        for (std::size_t i = 0; i < x->components_.size(); ++i) {
-            Component* c = x->components_[i].get();
-            if (c->isDestroyed()) continue;
-            if (c->isBehaviour()) {
-                auto* b = static_cast<Behaviour*>(c);
-                b->stopAllRoutines();
-                if (b->created_) b->onDestroy();
-                b->stopAllRoutines();
-            }
-        }
-    for (SceneObject* x : tree) {
+    }
+    for (std::size_t i = scope.base; i < end; ++i) {
+        SceneObject* x = entry(i);
+        if (!x) continue;
         if (x->activeInHierarchy_) {
             x->activeInHierarchy_ = false;
             for (const auto& c : x->components_)
@@ -354,27 +415,6 @@ void Engine::destroyNow(SceneObject& o) {
     }
     if (o.isTemplateAsset() && !o.parent_) return;  // template roots are owned by their cache
     if (auto owned = detach(o)) graveyard_.push_back(std::move(owned));
-}
-
-void Engine::destroyComponentNow(Component& c) {
-    if (c.isDestroyed()) return;
-    if (c.isBehaviour()) {
-        auto* b = static_cast<Behaviour*>(&c);
-        disableBehaviour(*b);
-        b->stopAllRoutines();
-        if (b->created_) b->onDestroy();
-        b->stopAllRoutines();
-    }
-    c.onComponentDestroyed();
-    c.releaseHandle();
-    auto& list = c.owner_->components_;
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->get() == &c) {
-            componentGraveyard_.push_back(std::move(*it));
-            list.erase(it);
-            break;
-        }
-    orderDirty_ = true;
 }
 
 void Engine::destroyAtEndOfFrame(SceneObject& o) {
@@ -416,6 +456,9 @@ void Engine::reparent(SceneObject& o, SceneObject* parent, bool worldStays) {
         Log::errorf("cannot move '{}': it is not in the scene", o.name);
         return;
     }
+    // Moved out of a tree being destroyed, it lives on; moved into one, it goes with it.
+    bool intoDying = parent && parent->dying_ != SceneObject::Dying::No;
+    if (o.dying_ == SceneObject::Dying::InTree && !intoDying) clearDying(o);
     if (parent) {
         o.parent_ = parent;
         parent->children_.push_back(std::move(owned));
@@ -434,7 +477,14 @@ void Engine::reparent(SceneObject& o, SceneObject* parent, bool worldStays) {
     }
     orderDirty_ = true;
     o.poseChanged();
+    if (intoDying) {
+        destroyNow(o);
+        return;
+    }
     activeChanged(o);
+    // A walk under way may have flagged it active without reaching it yet, and it no longer finds it
+    // where it was: it is woken here (nothing happens to what is awake already).
+    if (walks_ > 0) wake(o);
 }
 
 namespace {

@@ -51,7 +51,6 @@ public:
     void clearAll();
 
     void destroyNow(SceneObject& object);
-    void destroyComponentNow(Component& component);
     void destroyAtEndOfFrame(SceneObject& object);
     void keepAcrossLoads(SceneObject& object);
     Ref<SceneObject> instantiate(const SceneObject& original, SceneObject* parent, bool worldStays,
@@ -94,17 +93,38 @@ public:
 
     // Internal, called by SceneObject and Behaviour.
     void activeChanged(SceneObject& object);
+    // A child put under a parent in a live tree (a new object or an off-line tree).
+    void childAdded(SceneObject& child);
     void componentAttached(SceneObject& object, Component& component);
     void behaviourEnabledChanged(Behaviour& b);
     void reparent(SceneObject& object, SceneObject* parent, bool worldStays);
-    void structureChanged() { orderDirty_ = true; }
     void runPendingStarts();
 
 private:
+    // The walks (activation, deactivation, destroy) keep what they walk on one shared stack of refs,
+    // so a callback may change the tree under them, and a walk allocates nothing once the stack has
+    // grown. A walk takes the part above `base` and gives it back when it ends; nested walks stack.
+    struct WalkScope {
+        Engine& engine;
+        std::size_t base;
+        explicit WalkScope(Engine& e) : engine(e), base(e.walk_.size()) { ++e.walks_; }
+        ~WalkScope() {
+            engine.walk_.resize(base);
+            --engine.walks_;
+        }
+        WalkScope(const WalkScope&) = delete;
+        WalkScope& operator=(const WalkScope&) = delete;
+    };
+
     void wake(SceneObject& object);
     void wakeBehaviour(Behaviour& b);
     void disableBehaviour(Behaviour& b);
-    void setActiveFlags(SceneObject& object, bool parentActive, std::vector<SceneObject*>* changed);
+    void disableBehaviours(SceneObject& object);
+    // Sets activeInHierarchy over the subtree; with `record`, pushes each object that changed.
+    void setActiveFlags(SceneObject& object, bool parentActive, bool record);
+    void markDying(SceneObject& object);
+    void clearDying(SceneObject& object);
+    void destroyRoots(std::vector<std::unique_ptr<SceneObject>>& roots);
     std::unique_ptr<SceneObject> detach(SceneObject& object);
     void rebuildOrder();
     void freeGraveyard();
@@ -113,12 +133,12 @@ private:
     std::vector<std::unique_ptr<SceneObject>> kept_;
     std::vector<std::unique_ptr<SceneObject>> scene_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
-    std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<Ref<Behaviour>> pendingStarts_;
     std::vector<Ref<Behaviour>> startsRunning_;
     std::vector<Behaviour*> order_;
     std::vector<Ref<SceneObject>> deferredDestroys_;
-    std::vector<SceneObject*> scratch_;
+    std::vector<Ref<SceneObject>> walk_;
+    int walks_ = 0;  // walks under way
     std::function<void()> pendingLoad_;
     std::vector<std::pair<std::string, std::function<void()>>> frameHooks_;
     std::unique_ptr<PhysicsStep> physics_;

@@ -75,10 +75,7 @@ SceneObject& SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
     child->parent_ = this;
     child->sceneId_ = -1;
     children_.push_back(std::move(child));
-    if (Engine::exists() && root_()->sceneId_ >= 0) {
-        Engine::get().structureChanged();
-        Engine::get().activeChanged(ref);
-    }
+    if (Engine::exists() && root_()->sceneId_ >= 0) Engine::get().childAdded(ref);
     return ref;
 }
 

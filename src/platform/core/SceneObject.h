@@ -148,6 +148,9 @@ private:
     }
     void refreshActive(bool parentActive);
 
+    // Set over a tree while Engine::destroyNow runs its callbacks (Root on the object destroyed).
+    enum class Dying : std::uint8_t { No, InTree, Root };
+
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
     SceneObject* parent_ = nullptr;
@@ -158,6 +161,7 @@ private:
     bool activeInHierarchy_ = false;  // true only once in a scene (or kept) and active up the chain
     bool pendingDestroy_ = false;
     bool templateAsset_ = false;
+    Dying dying_ = Dying::No;
     int sceneId_ = -1;  // set on roots by the engine
 };
 

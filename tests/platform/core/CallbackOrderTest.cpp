@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,15 +16,25 @@ std::vector<std::string> gCalls;
 
 class Recorder : public Behaviour {
 public:
+    Recorder() = default;
+    explicit Recorder(std::string name) : id(std::move(name)) {}
     std::string id;
     std::function<void(Recorder&)> whenCreated;
+    std::function<void(Recorder&)> whenEnabled;
+    std::function<void(Recorder&)> whenDisabled;
     std::function<void(Recorder&)> whenStarted;
     void onCreate() override {
         gCalls.push_back(id + ":create");
         if (whenCreated) whenCreated(*this);
     }
-    void onEnable() override { gCalls.push_back(id + ":enable"); }
-    void onDisable() override { gCalls.push_back(id + ":disable"); }
+    void onEnable() override {
+        gCalls.push_back(id + ":enable");
+        if (whenEnabled) whenEnabled(*this);
+    }
+    void onDisable() override {
+        gCalls.push_back(id + ":disable");
+        if (whenDisabled) whenDisabled(*this);
+    }
     void onStart() override {
         gCalls.push_back(id + ":start");
         if (whenStarted) whenStarted(*this);
@@ -43,6 +54,13 @@ std::unique_ptr<SceneObject> offline(const std::string& name, const std::string&
 }
 
 Recorder& rec(SceneObject& o) { return static_cast<Recorder&>(*o.components().front()); }
+
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
 
 struct CallbackOrder : ::testing::Test {
     Engine engine;
@@ -236,4 +254,76 @@ TEST_F(CallbackOrder, LookupsSkipDisabledAndInactiveAndFindDerived) {
     EXPECT_FALSE(engine.findSingle(*cls));
     // The console falls back to the first in lookup order, active or not.
     EXPECT_EQ(engine.findSingle(*cls, true).get(), a.getComponent<Recorder>().get());
+}
+
+// A callback of the first of three children changes the tree while a walk is going over it. Every
+// object still in the walked tree gets each of its callbacks exactly once; one that left the tree
+// lives on where it went.
+TEST_F(CallbackOrder, WalksSurviveTreeChangesFromTheirOwnCallbacks) {
+    enum class During { Create, Enable, DisableByDeactivation, DisableByDestroy };
+    enum class Change { ReparentSelf, DestroySelf, DestroySibling, AddChild };
+    struct Case {
+        During during;
+        Change change;
+        const char* calls;
+    };
+    const Case cases[] = {
+        {During::Create, Change::ReparentSelf, "a:create a:enable b:create b:enable c:create c:enable"},
+        {During::Create, Change::DestroySelf, "a:create a:destroy b:create b:enable c:create c:enable"},
+        {During::Create, Change::DestroySibling, "a:create a:enable c:create c:enable"},
+        {During::Create, Change::AddChild, "a:create n:create n:enable a:enable b:create b:enable c:create c:enable"},
+        {During::Enable, Change::ReparentSelf, "a:create a:enable b:create b:enable c:create c:enable"},
+        {During::Enable, Change::DestroySelf,
+         "a:create a:enable a:disable a:destroy b:create b:enable c:create c:enable"},
+        {During::Enable, Change::DestroySibling, "a:create a:enable c:create c:enable"},
+        {During::Enable, Change::AddChild, "a:create a:enable n:create n:enable b:create b:enable c:create c:enable"},
+        {During::DisableByDeactivation, Change::ReparentSelf, "a:disable a:enable b:disable c:disable"},
+        {During::DisableByDeactivation, Change::DestroySelf, "a:disable a:destroy b:disable c:disable"},
+        {During::DisableByDeactivation, Change::DestroySibling, "a:disable b:disable b:destroy c:disable"},
+        {During::DisableByDeactivation, Change::AddChild, "a:disable b:disable c:disable"},
+        {During::DisableByDestroy, Change::ReparentSelf, "a:disable a:enable b:disable c:disable b:destroy c:destroy"},
+        {During::DisableByDestroy, Change::DestroySelf, "a:disable b:disable c:disable a:destroy b:destroy c:destroy"},
+        {During::DisableByDestroy, Change::DestroySibling,
+         "a:disable b:disable c:disable a:destroy b:destroy c:destroy"},
+        {During::DisableByDestroy, Change::AddChild, "a:disable b:disable c:disable a:destroy b:destroy c:destroy"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "during " << static_cast<int>(k.during) << ", change " << static_cast<int>(k.change));
+        auto root = std::make_unique<SceneObject>("P");
+        root->adoptChild(offline("A", "a"));
+        root->adoptChild(offline("B", "b"));
+        root->adoptChild(offline("C", "c"));
+        SceneObject* parent = root.get();
+        SceneObject* sibling = root->child(1);
+        bool done = false;
+        auto change = [&, k](Recorder& r) {
+            if (done) return;
+            done = true;
+            switch (k.change) {
+                case Change::ReparentSelf: r.object().setParent(nullptr); break;
+                case Change::DestroySelf: Object::destroyNow(r.object()); break;
+                case Change::DestroySibling: Object::destroyNow(*sibling); break;
+                case Change::AddChild: engine.createObject("N", parent).addComponent<Recorder>("n"); break;
+            }
+        };
+        Recorder& a = rec(*root->child(0));
+        if (k.during == During::Create) a.whenCreated = change;
+        if (k.during == During::Enable) a.whenEnabled = change;
+        if (k.during == During::DisableByDeactivation || k.during == During::DisableByDestroy) a.whenDisabled = change;
+        std::vector<std::unique_ptr<SceneObject>> roots;
+        roots.push_back(std::move(root));
+        gCalls.clear();
+        engine.installScene(std::move(roots), "Test", 0);
+        if (k.during == During::DisableByDeactivation) {
+            gCalls.clear();
+            parent->setActive(false);
+        } else if (k.during == During::DisableByDestroy) {
+            gCalls.clear();
+            Object::destroyNow(*parent);
+        }
+        EXPECT_EQ(gCalls, words(k.calls));
+        engine.runFrame();
+        engine.clearAll();  // while the hooks' captures live
+    }
 }
