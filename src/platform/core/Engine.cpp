@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <unordered_map>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
+#include "platform/core/TreeCopy.h"
 
 namespace {
 Engine* gEngine = nullptr;
@@ -487,110 +487,42 @@ void Engine::reparent(SceneObject& o, SceneObject* parent, bool worldStays) {
     if (walks_ > 0) wake(o);
 }
 
-namespace {
-struct CopyMaps {
-    std::unordered_map<const Object*, Object*> map;
-    std::vector<std::pair<const SceneObject*, SceneObject*>> objects;
-};
-
-std::unique_ptr<SceneObject> cloneTree(const SceneObject& src, CopyMaps& maps,
-                                       std::vector<std::pair<const Component*, Component*>>& comps) {
-    auto dst = std::make_unique<SceneObject>(src.name);
-    dst->tag = src.tag;
-    dst->layer = src.layer;
-    dst->setActive(src.activeSelf());
-    dst->setLocalPosition(src.localPosition());
-    dst->setLocalRotation(src.localRotation());
-    dst->setLocalScale(src.localScale());
-    maps.map[&src] = dst.get();
-    maps.objects.emplace_back(&src, dst.get());
-    // Fields are copied once the whole tree stands (see instantiate): some read the object they are on.
-    for (const auto& c : src.components()) {
-        if (c->isDestroyed()) continue;
-        const ClassInfo& info = c->classInfo();
-        if (!info.create) {
-            Log::errorf("cannot copy component {} of '{}'", info.name, src.name);
-            continue;
-        }
-        Component& copy = dst->attach(info.create());
-        if (c->isBehaviour())
-            static_cast<Behaviour&>(copy).setEnabled(static_cast<const Behaviour*>(c.get())->enabled());
-        maps.map[c.get()] = &copy;
-        comps.emplace_back(c.get(), &copy);
-    }
-    for (const auto& ch : src.children()) {
-        dst->adoptChild(cloneTree(*ch, maps, comps));
-    }
-    return dst;
-}
-
-// References into the copied tree point at the copy's own parts.
-bool remap(Value& v, const CopyMaps& maps) {
-    bool changed = false;
-    if (v.kind == ValueKind::Object && v.object) {
-        auto it = maps.map.find(v.object.get());
-        if (it != maps.map.end()) v.object = Ref<SceneObject>(static_cast<SceneObject*>(it->second)), changed = true;
-    } else if (v.kind == ValueKind::Component && v.component) {
-        auto it = maps.map.find(v.component.get());
-        if (it != maps.map.end()) v.component = Ref<Component>(static_cast<Component*>(it->second)), changed = true;
-    } else if (v.kind == ValueKind::List) {
-        for (Value& x : v.list) changed |= remap(x, maps);
-    }
-    return changed;
-}
-}  // namespace
-
 Ref<SceneObject> Engine::instantiate(const SceneObject& original, SceneObject* parent, bool worldStays,
                                      const Vec3* position, const Quat* rotation) {
     if (original.isDestroyed()) {
         Log::error("cannot copy a destroyed object");
         return {};
     }
-    CopyMaps maps;
-    std::vector<std::pair<const Component*, Component*>> comps;
-    auto copy = cloneTree(original, maps, comps);
-    // References into the copied tree are pointed at the copy's own parts.
-    for (auto& [src, dst] : comps)
-        for (const FieldInfo* f : dst->classInfo().allFields()) {
-            Value v = f->get(src);
-            remap(v, maps);
-            f->set(dst, v);
-        }
-    // A field derived from the pose (a rectangle's anchored position) may have moved its object while
-    // the copy had no parent yet; the original's local poses are what the copy keeps.
-    for (auto& [src, dst] : maps.objects) {
-        dst->setLocalPosition(src->localPosition());
-        dst->setLocalRotation(src->localRotation());
-        dst->setLocalScale(src->localScale());
-    }
-    SceneObject& ref = *copy;
-    copy.release();
+    TreeCopy::Result copy = TreeCopy::copy(original);
+    SceneObject& ref = *copy.root;
     ref.sceneId_ = -1;
     // A pose given is a world pose; otherwise the template's local pose becomes the local pose
     // under the parent (or its world pose stays, with worldStays).
-    {
-        Vec3 lp = ref.localPosition_;
-        Quat lr = ref.localRotation_;
-        if (parent) {
-            ref.parent_ = parent;
-            parent->children_.emplace_back(&ref);
-        } else {
-            ref.sceneId_ = sceneId_;
-            scene_.emplace_back(&ref);
-        }
-        if (worldStays && parent) {
-            ref.localPosition_ = parent->inverseTransformPoint(original.position());
-            ref.localRotation_ = (parent->rotation().inverse() * original.rotation()).normalized();
-        } else {
-            ref.localPosition_ = lp;
-            ref.localRotation_ = lr;
-        }
-        if (position) ref.setPosition(*position);
-        if (rotation) ref.setRotation(*rotation);
+    Vec3 lp = ref.localPosition_;
+    Quat lr = ref.localRotation_;
+    if (parent) {
+        ref.parent_ = parent;
+        parent->children_.push_back(std::move(copy.root));
+    } else {
+        ref.sceneId_ = sceneId_;
+        scene_.push_back(std::move(copy.root));
     }
-    for (auto& [src, dst] : comps) dst->onFieldsLoaded();
+    if (worldStays && parent) {
+        ref.localPosition_ = parent->inverseTransformPoint(original.position());
+        ref.localRotation_ = (parent->rotation().inverse() * original.rotation()).normalized();
+    } else {
+        ref.localPosition_ = lp;
+        ref.localRotation_ = lr;
+    }
+    if (position) ref.setPosition(*position);
+    if (rotation) ref.setRotation(*rotation);
+    for (Component* c : copy.components) c->onFieldsLoaded();
     orderDirty_ = true;
     ref.poseChanged();
+    if (parent && parent->dying_ != SceneObject::Dying::No) {
+        destroyNow(ref);
+        return {};
+    }
     activeChanged(ref);
     return Ref<SceneObject>(&ref);
 }
