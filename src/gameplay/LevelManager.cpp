@@ -68,7 +68,8 @@ void LevelManager::CarColorChange() {
 }
 
 void LevelManager::CheckLevelToEnable() {
-    const Ref<SceneObject>* level = at(LevelList, LevelIndex::current(), "LevelList");
+    const Ref<SceneObject>* level =
+        at(LevelList, LevelIndex::of(UIController::SelectedMissionMode, UIController::SelectedLevel), "LevelList");
     if (level && *level) (*level)->setActive(true);
 }
 

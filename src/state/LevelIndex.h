@@ -3,6 +3,4 @@
 
 struct LevelIndex {
     static constexpr int of(int missionMode, int level) { return (level - 1) + 10 * (missionMode - 1); }
-    // The index of the current selection (UIController's statics).
-    static int current();
 };

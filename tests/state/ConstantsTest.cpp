@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "FreshRun.h"
-
 #include "frontend/UIController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
@@ -15,7 +14,6 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/TempDir.h"
 #include "state/Constants.h"
-#include "state/LevelIndex.h"
 
 namespace {
 struct ConstantsTest : ::testing::Test {
@@ -61,15 +59,6 @@ TEST_F(ConstantsTest, CashAndScoreAreAddersAndConsumeNeverGoesNegative) {
     // SetTotalCash has no floor: callers check the balance first.
     Constants::SetTotalCash(-20);
     EXPECT_EQ(Constants::GetTotalCash(), -20);
-}
-
-TEST_F(ConstantsTest, LevelIndex) {
-    EXPECT_EQ(LevelIndex::of(1, 1), 0);
-    EXPECT_EQ(LevelIndex::of(2, 1), 10);
-    EXPECT_EQ(LevelIndex::of(3, 10), 29);
-    UIController::SelectedMissionMode = 2;
-    UIController::SelectedLevel = 4;
-    EXPECT_EQ(LevelIndex::current(), 13);
 }
 
 TEST_F(ConstantsTest, CashAndScoreStopAtThe32BitLimits) {
