@@ -568,23 +568,27 @@ Ref<SceneObject> Engine::findWithTagFirst(std::string_view tag) const {
     return out;
 }
 
-Ref<Component> Engine::findSingle(const ClassInfo& cls, bool fallbackAny) const {
-    Ref<Component> found;
-    auto match = [&](bool requireLive) {
-        return forEachObject(
-            [&](SceneObject& o) {
-                for (const auto& c : o.components()) {
-                    if (c->isDestroyed() || !c->classInfo().isA(cls)) continue;
-                    if (requireLive && c->isBehaviour() && !static_cast<Behaviour*>(c.get())->enabled()) continue;
-                    found = Ref<Component>(c.get());
-                    return true;
-                }
-                return false;
-            },
-            !requireLive);
-    };
-    if (!match(true) && fallbackAny) match(false);
+Component* Engine::firstComponent(const std::function<bool(const Component&)>& match, bool anyState) const {
+    Component* found = nullptr;
+    forEachObject(
+        [&](SceneObject& o) {
+            for (const auto& c : o.components()) {
+                if (c->isDestroyed() || !match(*c)) continue;
+                if (!anyState && c->isBehaviour() && !static_cast<const Behaviour*>(c.get())->enabled()) continue;
+                found = c.get();
+                return true;
+            }
+            return false;
+        },
+        anyState);
     return found;
+}
+
+Ref<Component> Engine::findSingle(const ClassInfo& cls, bool fallbackAny) const {
+    auto isA = [&](const Component& c) { return c.classInfo().isA(cls); };
+    Component* found = firstComponent(isA, false);
+    if (!found && fallbackAny) found = firstComponent(isA, true);
+    return Ref<Component>(found);
 }
 
 SceneObject* Engine::findRoot(std::string_view name) const {
@@ -639,17 +643,7 @@ void Object::destroy(SceneObject& object, float delaySeconds) {
 void Object::destroyNow(SceneObject& object) { Engine::get().destroyNow(object); }
 
 Component* Object::findFirstComponent(bool (*match)(const Component*)) {
-    Component* found = nullptr;
-    Engine::get().forEachObject([&](SceneObject& o) {
-        for (const auto& c : o.components()) {
-            if (c->isDestroyed() || !match(c.get())) continue;
-            if (c->isBehaviour() && !static_cast<const Behaviour*>(c.get())->enabled()) continue;
-            found = c.get();
-            return true;
-        }
-        return false;
-    });
-    return found;
+    return Engine::get().firstComponent([match](const Component& c) { return match(&c); }, false);
 }
 
 void Object::keepAcrossLoads(SceneObject& object) { Engine::get().keepAcrossLoads(object); }

@@ -68,6 +68,9 @@ public:
     // The first enabled behaviour (or component) of that class on an active object; with
     // `fallbackAny`, the first in lookup order, active or not, when none is.
     Ref<Component> findSingle(const ClassInfo& cls, bool fallbackAny = false) const;
+    // The first component in lookup order that `match` accepts: an enabled one (when a behaviour) on
+    // an active object, or with `anyState` the first whatever its state.
+    Component* firstComponent(const std::function<bool(const Component&)>& match, bool anyState) const;
     // A root by name, kept scenes first (console paths).
     SceneObject* findRoot(std::string_view name) const;
     SceneObject* rootAt(std::size_t index) const;
