@@ -20,6 +20,11 @@ struct FreshRun {
         Reflect::resetStatics();
         Prefs::setCurrent(nullptr);
     }
+    // An app start again between the cases of one test, once their engine has been cleared.
+    void again() {
+        Prefs::setCurrent(std::make_unique<MemoryPrefs>());
+        Reflect::resetStatics();
+    }
     FreshRun(const FreshRun&) = delete;
     FreshRun& operator=(const FreshRun&) = delete;
 };

@@ -2,6 +2,7 @@
 // stops short of what blocks the road, and gives the same drive for the same inputs.
 #include <gtest/gtest.h>
 
+#include "FreshRun.h"
 #include "TestAssets.h"
 
 #include <sstream>
@@ -20,8 +21,8 @@ namespace {
 using Outcome = Console::Result::Outcome;
 
 struct AutopilotTest : ::testing::Test {
+    FreshRun fresh;
     TestAssets assets;
-    AutopilotTest() { Reflect::resetStatics(); }
     Console::Result run(Console& c, std::string_view line) { return c.run(line); }
 };
 }  // namespace

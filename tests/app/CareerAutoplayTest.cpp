@@ -78,8 +78,7 @@ TEST_F(CareerAutoplayTest, PlaysTheFixtureLevelToThePayoutWithEventsInOrder) {
 TEST_F(CareerAutoplayTest, TheSameRunEndsAtTheSameGameTime) {
     std::vector<double> ends;
     for (int i = 0; i < 2; ++i) {
-        Reflect::resetStatics();
-        Prefs::setCurrent(std::make_unique<MemoryPrefs>());
+        run.again();
         Engine engine;
         Random::seed(5);
         Run run = playFixture();

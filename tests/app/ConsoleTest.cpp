@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "FreshRun.h"
+#include "TestAssets.h"
 #include "app/Console.h"
 #include "app/testkit/ConsoleProbe.h"
 #include "app/testkit/ConsoleProbeEcho.h"
@@ -22,19 +24,6 @@ using Outcome = Console::Result::Outcome;
 
 class ConsoleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Reflect::resetStatics();
-        Prefs::setCurrent(nullptr);
-        SceneManager::clearExtraAssetRoots();
-        SceneManager::reset();
-        SceneManager::addAssetRoot(CURBSIDE_TEST_ASSETS);
-        Log::setEcho(false, false);
-    }
-    void TearDown() override {
-        SceneManager::clearExtraAssetRoots();
-        SceneManager::reset();
-        Log::setEcho(true, false);
-    }
     ConsoleProbe& probe(const char* name = "Probe") { return engine.createObject(name).addComponent<ConsoleProbe>(); }
     Console::Result run(std::string_view line) { return console.run(line); }
     void ok(std::string_view line) {
@@ -47,6 +36,8 @@ protected:
         return s;
     }
 
+    FreshRun fresh;
+    TestAssets assets;
     Engine engine;
     std::ostringstream out;
     Console console{out};

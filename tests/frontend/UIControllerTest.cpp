@@ -1,6 +1,7 @@
 // The main menu's mode and mission mode choices.
 #include <gtest/gtest.h>
 
+#include "FreshRun.h"
 #include "audio/SoundController.h"
 #include "frontend/UIController.h"
 #include "platform/core/Engine.h"
@@ -11,9 +12,8 @@
 #include "state/Constants.h"
 
 TEST(UIController, ModeChoicesStoreZeroToThreeLogTheModeAndAlwaysClick) {
+    FreshRun run;
     Engine engine;
-    Prefs::setCurrent(std::make_unique<MemoryPrefs>());
-    Reflect::resetStatics();
     auto& soundObject = engine.createObject("Sound");
     auto& source = soundObject.addComponent<AudioSource>();
     auto& sound = soundObject.addComponent<SoundController>();
@@ -34,7 +34,4 @@ TEST(UIController, ModeChoicesStoreZeroToThreeLogTheModeAndAlwaysClick) {
     menu.PressedMissionMode(2);
     EXPECT_EQ(UIController::SelectedMissionMode, 2);
     EXPECT_TRUE(log.contains("SelectedMissionMode 2"));
-    engine.clearAll();
-    Reflect::resetStatics();
-    Prefs::setCurrent(nullptr);
 }

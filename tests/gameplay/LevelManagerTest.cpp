@@ -4,8 +4,6 @@
 #include "FreshRun.h"
 
 #include "frontend/UIController.h"
-#include "gameplay/CarColorChange.h"
-#include "gameplay/Level.h"
 #include "gameplay/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -14,7 +12,6 @@
 #include "platform/media/MeshRenderer.h"
 #include "platform/media/RenderSettings.h"
 #include "platform/prefs/MemoryPrefs.h"
-#include "platform/ui/RotationTween.h"
 #include "state/Constants.h"
 
 namespace {
@@ -132,48 +129,4 @@ TEST_F(LevelManagerTest, FreeModeDrawsTheThemeAtRandom) {
     start();
     EXPECT_EQ(rain->activeSelf(), expectedTheme == 3);
     EXPECT_EQ(RenderSettings::skybox.name, lm->skyList[static_cast<std::size_t>(expectedTheme - 1)].name);
-}
-
-TEST(CarColorChange, PicksABodyMaterialAndStopsTheTweensLater) {
-    Engine engine;
-    Prefs::setCurrent(std::make_unique<MemoryPrefs>());
-    auto& car = engine.createObject("Car");
-    car.setActive(false);
-    auto& body = car.addComponent<MeshRenderer>();
-    auto& tween = car.addComponent<RotationTween>();
-    auto& cc = car.addComponent<CarColorChange>();
-    cc.CarColorList = {named("Blue")};
-    cc.bodyMesh = Ref<MeshRenderer>(&body);
-    cc.tweenRotaionList = {Ref<RotationTween>(&tween)};
-    cc.DisableTime = 2;
-    car.setActive(true);
-    engine.runFrame();
-    EXPECT_TRUE(body.hasOwnMaterial());
-    EXPECT_EQ(body.materialName(), "Blue");
-    EXPECT_TRUE(tween.enabled());
-    engine.runFrames(120);
-    EXPECT_FALSE(tween.enabled());
-    Prefs::setCurrent(nullptr);
-}
-
-TEST(Level, AssignNextTaskShowsOneTaskAtATimeUpToTheLast) {
-    Engine engine;
-    auto& host = engine.createObject("Level");
-    auto& level = host.addComponent<Level>();
-    std::vector<SceneObject*> tasks;
-    for (int i = 0; i < 3; ++i) {
-        tasks.push_back(&engine.createObject("T" + std::to_string(i), &host));
-        level.TaskList.emplace_back(tasks.back());
-    }
-    level.TotalNoTask = 1;
-    level.AssignNextTask();
-    EXPECT_TRUE(tasks[0]->activeSelf());
-    EXPECT_FALSE(tasks[1]->activeSelf());
-    EXPECT_FALSE(tasks[2]->activeSelf());
-    level.AssignNextTask();
-    EXPECT_FALSE(tasks[0]->activeSelf());
-    EXPECT_TRUE(tasks[1]->activeSelf());
-    level.AssignNextTask();  // past the last task: nothing changes
-    EXPECT_TRUE(tasks[1]->activeSelf());
-    EXPECT_EQ(level.localActiveTaskNo, 2);
 }

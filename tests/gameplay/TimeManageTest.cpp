@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "FreshRun.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/TimeManage.h"
 #include "platform/core/Engine.h"
@@ -28,6 +29,7 @@ REGISTER_CLASS(TimerEarlyStarter, Behaviour) {}
 constexpr const char* kGameOverLine = "game over: time is up";
 
 struct TimeManageTest : ::testing::Test {
+    FreshRun run;
     Engine engine;
     LogCapture log;
     std::function<void()> onGameOver;
@@ -38,12 +40,7 @@ struct TimeManageTest : ::testing::Test {
     SceneObject* timeObject = nullptr;
     Text* label = nullptr;
 
-    TimeManageTest() { Reflect::resetStatics(); }
-    ~TimeManageTest() override {
-        Log::removeSink(sink);
-        engine.clearAll();
-        Reflect::resetStatics();
-    }
+    ~TimeManageTest() override { Log::removeSink(sink); }
 
     // Levels root (the timer), the HUD widget (icon, then the seconds label) and the player car.
     void build(bool earlyStarter = false) {

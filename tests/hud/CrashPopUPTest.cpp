@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "FreshRun.h"
-
 #include "gameplay/LevelManager.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/TimeManage.h"
@@ -165,7 +164,7 @@ TEST_F(CrashPopUPTest, ContinueByVideoRepairsTheCarResumesTheTimerAndGivesTwoSec
     for (Case c : {Case{0, 40}, Case{5, 40}, Case{30, 30}}) {
         SCOPED_TRACE(c.remaining);
         engine.clearAll();
-        Reflect::resetStatics();
+        run.again();
         AdNetwork::reset();
         start(Constants::GameMode::Career, true, true, 60, c.remaining);
         watchVideo();
@@ -229,7 +228,7 @@ TEST_F(CrashPopUPTest, BackInAFreeModeAbandonsTheRideAndRoamsOnWithTheDrainResta
     for (bool rideInProgress : {true, false}) {
         SCOPED_TRACE(rideInProgress);
         engine.clearAll();
-        Reflect::resetStatics();
+        run.again();
         AdNetwork::reset();
         start(Constants::GameMode::Village, false, rideInProgress);
         tank->remainingFuel = 20;

@@ -93,8 +93,7 @@ TEST_F(EndOfLevelTest, LevelCompletePaysTheLevelStarAndRingBonusIntoCashAndScore
     for (const Case& c : cases) {
         SCOPED_TRACE(c.totalText);
         engine.clearAll();
-        Prefs::setCurrent(std::make_unique<MemoryPrefs>());
-        Reflect::resetStatics();
+        run.again();
         Constants::SetTotalCash(40);
         UIManager::isStarCollect = c.star;
         UIManager::RingCrossingCounter = c.rings;
@@ -173,7 +172,7 @@ TEST_F(EndOfLevelTest, HomeAndNextGoToTheMainMenuAndOnlyThePausePanelClicks) {
     for (Case c : {Case{"BaseUI", true}, Case{"GameOverUI", false}, Case{"LevelCompleteUI", false}}) {
         SCOPED_TRACE(c.panel);
         engine.clearAll();
-        Reflect::resetStatics();  // the sound controller is one per app
+        run.again();  // the sound controller is one per app
         AudioSource* click = addSoundController();
         auto& o = engine.createObject("Panel");
         o.setActive(false);

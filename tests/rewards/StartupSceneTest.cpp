@@ -1,6 +1,7 @@
 // The game's start-up scene: the consent question, then build index 1 three seconds after an answer.
 #include <gtest/gtest.h>
 
+#include "FreshRun.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -11,11 +12,8 @@
 #include "rewards/AdsManager.h"
 
 TEST(StartupScene, LoadsAndTheConsentButtonsLeadToTheSplash) {
+    FreshRun run;
     Engine engine;
-    Prefs::setCurrent(std::make_unique<MemoryPrefs>());
-    Reflect::resetStatics();
-    AdNetwork::reset();
-    SceneManager::reset();
     LogCapture log;
     ASSERT_TRUE(SceneManager::loadNow(0));
     EXPECT_EQ(log.errorCount(), 0);
@@ -30,8 +28,4 @@ TEST(StartupScene, LoadsAndTheConsentButtonsLeadToTheSplash) {
     engine.runFrames(180);
     EXPECT_EQ(SceneManager::activeSceneName(), "Splash");
     EXPECT_TRUE(AdsManager::Instance);
-    engine.clearAll();
-    AdNetwork::reset();
-    Reflect::resetStatics();
-    Prefs::setCurrent(nullptr);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshRun.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
@@ -34,18 +35,13 @@ public:
 REGISTER_CLASS(HealthContactProbe, Behaviour) {}
 
 struct HealthManagerTest : ::testing::Test {
+    FreshRun run;
     Engine engine;
     HealthManager* health = nullptr;
     Text* text = nullptr;
     Image* bar = nullptr;
     SceneObject* smoke = nullptr;
     SceneObject* car = nullptr;
-
-    HealthManagerTest() { Reflect::resetStatics(); }
-    ~HealthManagerTest() override {
-        engine.clearAll();
-        Reflect::resetStatics();
-    }
 
     // The car (health, smoke child) and the HUD bar and percentage; `total` as the scene sets it,
     // or the default when negative.

@@ -2,6 +2,7 @@
 // argument count, secret fields, and actions that hold their target weakly.
 #include <gtest/gtest.h>
 
+#include "FreshRun.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 
@@ -10,8 +11,12 @@ enum class Mode { Career = 0, Free = 1, Offroad = 2 };
 
 class BasePanel : public Behaviour {
 public:
+    static inline int openCalls = 0;  // kept outside the panels, so it can be read once they are gone
     int opened = 0;
-    void Open() { ++opened; }
+    void Open() {
+        ++opened;
+        ++openCalls;
+    }
 };
 class ShopPanel : public BasePanel {
 public:
@@ -109,6 +114,7 @@ TEST(Reflect, OverloadsAreChosenByArgumentCountAndResultsComeBack) {
 }
 
 TEST(Reflect, ResetStaticsRestoresAppStartValues) {
+    FreshRun run;
     Engine engine;
     auto& shop = engine.createObject("Shop").addComponent<ShopPanel>();
     ShopPanel::Visits = 10;
@@ -130,10 +136,14 @@ TEST(Reflect, SecretFieldsAreMarked) {
 
 TEST(Reflect, DelayedCallOnADestroyedTargetDoesNothing) {
     Engine engine;
+    auto& kept = engine.createObject("Kept").addComponent<ShopPanel>();
     auto& o = engine.createObject("Shop");
     auto& shop = o.addComponent<ShopPanel>();
+    BasePanel::openCalls = 0;
+    kept.invoke("Open", 0.5f);
     shop.invoke("Open", 0.5f);
     Object::destroyNow(o);
-    engine.runFrames(60);  // ASan catches a call into the freed panel
-    SUCCEED();
+    engine.runFrames(60);
+    EXPECT_EQ(BasePanel::openCalls, 1);  // the live panel's call only
+    EXPECT_EQ(kept.opened, 1);
 }

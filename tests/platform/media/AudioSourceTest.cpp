@@ -1,6 +1,7 @@
 // What an audio source remembers of its plays, and the static record of clips played at a point.
 #include <gtest/gtest.h>
 
+#include "FreshRun.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/media/AudioSink.h"
@@ -49,7 +50,7 @@ TEST(AudioSource, HistoryKeepsOnlyTheLatestPlays) {
 }
 
 TEST(AudioSource, ClipsAtAPointGoToTheStaticRecordUntilRestart) {
-    Reflect::resetStatics();
+    FreshRun run;
     AudioSource::playClipAtPoint("coin", {1, 2, 3}, 0.8f);
     ASSERT_EQ(AudioSource::pointHistory.size(), 1u);
     EXPECT_EQ(AudioSource::pointHistory[0].position, (Vec3{1, 2, 3}));

@@ -1,6 +1,7 @@
 // Shared materials recolour every renderer that uses them; an own copy recolours one.
 #include <gtest/gtest.h>
 
+#include "FreshRun.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/media/MaterialLibrary.h"
@@ -21,6 +22,7 @@ protected:
         r.setSharedMaterial("CarBody");
         return r;
     }
+    FreshRun run;
     Engine engine;
 };
 }  // namespace

@@ -1,6 +1,7 @@
 // Links are recorded, never run through a shell, and only http(s) or store links are accepted.
 #include <gtest/gtest.h>
 
+#include "FreshRun.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/services/AppServices.h"
@@ -8,8 +9,7 @@
 namespace {
 class AppServicesTest : public ::testing::Test {
 protected:
-    void SetUp() override { Reflect::resetStatics(); }
-    void TearDown() override { Reflect::resetStatics(); }
+    FreshRun run;
 };
 }  // namespace
 

@@ -1,0 +1,30 @@
+// The stand-in clock that tests and the console set and advance.
+#include <gtest/gtest.h>
+
+#include "platform/core/Clock.h"
+
+TEST(Clock, SetAdvanceAndIsoParsing) {
+    LocalDateTime dt;
+    bool hasOffset = false;
+    int offset = 0;
+    ASSERT_TRUE(Clock::parseIso("2026-12-23T23:30:00+02:00", dt, hasOffset, offset));
+    EXPECT_TRUE(hasOffset);
+    EXPECT_EQ(offset, 120);
+    Clock::setLocal(dt, offset);
+    EXPECT_EQ(Clock::utcOffsetMinutes(), 120);
+    EXPECT_EQ(Clock::formatIso(Clock::localNow()), "2026-12-23T23:30:00");
+    EXPECT_EQ(Clock::formatIso(Clock::toDateTime(Clock::utcMillis())), "2026-12-23T21:30:00");
+    Clock::Millis d{};
+    ASSERT_TRUE(Clock::parseDuration("90m", d));
+    Clock::advance(d);
+    EXPECT_EQ(Clock::formatIso(Clock::localNow()), "2026-12-24T01:00:00");
+    ASSERT_TRUE(Clock::parseDuration("2d", d));
+    Clock::advance(d);
+    EXPECT_EQ(Clock::localNow().day, 26);
+    for (double i = 0; i < 60; ++i) Clock::advanceSeconds(1.0 / 60);
+    EXPECT_EQ(Clock::localNow().second, 1);
+    for (const char* bad : {"2026-13-01", "2026-12-23T25:00", "yesterday", "2026-12-23T10:00+5"})
+        EXPECT_FALSE(Clock::parseIso(bad, dt, hasOffset, offset)) << bad;
+    for (const char* bad : {"", "5", "5w", "m"}) EXPECT_FALSE(Clock::parseDuration(bad, d)) << bad;
+    Clock::resetToSystem();
+}
