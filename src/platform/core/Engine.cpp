@@ -297,7 +297,8 @@ void Engine::addRoots(std::vector<std::unique_ptr<SceneObject>> roots) {
 }
 
 void Engine::destroyRoots(std::vector<std::unique_ptr<SceneObject>>& roots) {
-    // Last root first, as the roots' onDestroy have always run.
+    // Last root first, as the roots' onDestroy have always run; each detach then finds its root at
+    // the end of the list, so a scene of any number of top-level objects goes in linear time.
     while (!roots.empty()) {
         SceneObject& last = *roots.back();
         destroyNow(last);
@@ -337,13 +338,16 @@ void Engine::clearAll() {
 
 std::unique_ptr<SceneObject> Engine::detach(SceneObject& o) {
     orderDirty_ = true;
+    // Searched from the back: whole scenes are destroyed last root first (see destroyRoots).
     auto take = [&](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject> {
-        for (auto it = list.begin(); it != list.end(); ++it)
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            ++searchSteps_;
             if (it->get() == &o) {
                 auto p = std::move(*it);
-                list.erase(it);
+                list.erase(std::next(it).base());
                 return p;
             }
+        }
         return nullptr;
     };
     if (o.parent_) {

@@ -13,6 +13,7 @@
 //      routines whose wait is over (Scheduler::runDue).
 //   5. Routines waiting for the end of the frame; deferred destroys; the memory of everything
 //      destroyed this frame is freed; then a requested scene load.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -93,6 +94,9 @@ public:
     bool inFrame() const { return inFrame_; }
     int currentStep() const { return step_; }
     std::size_t graveyardSize() const { return graveyard_.size(); }
+    // List entries looked at while finding objects in their owner's list to move or destroy them: work
+    // that has to stay linear in the number of objects (tests count it rather than time it).
+    std::uint64_t listSearchSteps() const { return searchSteps_; }
 
     // Internal, called by SceneObject and Behaviour.
     void activeChanged(SceneObject& object);
@@ -142,6 +146,7 @@ private:
     std::vector<Ref<SceneObject>> deferredDestroys_;
     std::vector<Ref<SceneObject>> walk_;
     int walks_ = 0;  // walks under way
+    std::uint64_t searchSteps_ = 0;
     std::function<void()> pendingLoad_;
     std::vector<std::pair<std::string, std::function<void()>>> frameHooks_;
     std::unique_ptr<PhysicsStep> physics_;
