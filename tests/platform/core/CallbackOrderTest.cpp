@@ -308,6 +308,7 @@ TEST_F(CallbackOrder, WalksSurviveTreeChangesFromTheirOwnCallbacks) {
             }
         };
         Recorder& a = rec(*root->child(0));
+        Ref<SceneObject> aObject(root->child(0));
         if (k.during == During::Create) a.whenCreated = change;
         if (k.during == During::Enable) a.whenEnabled = change;
         if (k.during == During::DisableByDeactivation || k.during == During::DisableByDestroy) a.whenDisabled = change;
@@ -323,6 +324,11 @@ TEST_F(CallbackOrder, WalksSurviveTreeChangesFromTheirOwnCallbacks) {
             Object::destroyNow(*parent);
         }
         EXPECT_EQ(gCalls, words(k.calls));
+        // What moved itself out lives on, awake, whatever happened to the tree it left.
+        if (k.change == Change::ReparentSelf) {
+            ASSERT_TRUE(aObject);
+            EXPECT_TRUE(a.isActiveAndEnabled());
+        }
         engine.runFrame();
         engine.clearAll();  // while the hooks' captures live
     }
