@@ -191,6 +191,24 @@ public:
         info_.staticFields.push_back(std::move(f));
         return *this;
     }
+    // A static read and written through functions (a write that must reach a device as well); its
+    // app-start value is what the getter reads at registration, written back through the setter.
+    template <class V>
+    ClassBuilder& staticProperty(std::string name, V (*getter)(), void (*setter)(V)) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = ValueTraits<V>::type();
+        f.get = [getter](const Object*) { return ValueTraits<V>::toValue(getter()); };
+        f.set = [setter](Object*, const Value& v) {
+            V tmp{};
+            std::string err = ValueTraits<V>::fromValue(v, tmp);
+            if (err.empty()) setter(tmp);
+            return err;
+        };
+        f.initial = f.get(nullptr);
+        info_.staticFields.push_back(std::move(f));
+        return *this;
+    }
     ClassBuilder& onAppStart(void (*reset)()) {
         info_.resetHooks.push_back(reset);
         return *this;

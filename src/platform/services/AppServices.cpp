@@ -1,8 +1,8 @@
 #include "platform/services/AppServices.h"
 
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#if CURBSIDE_SDL
+#include <SDL.h>
+#endif
 
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
@@ -25,7 +25,20 @@ std::string printable(std::string_view s) {
     for (char c : s.substr(0, 200)) out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c);
     return out;
 }
+
+bool openOnDesktop(const std::string& url) {
+#if CURBSIDE_SDL
+    // SDL hands the link to xdg-open as one argument of an exec, with no shell in between.
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    Log::errorf("the desktop could not open the link: {}", SDL_GetError());
+#else
+    (void)url;
+#endif
+    return false;
+}
 }  // namespace
+
+std::function<bool(const std::string&)> AppServices::opener = openOnDesktop;
 
 bool AppServices::isOpenableUrl(std::string_view url) {
     static constexpr std::string_view kSchemes[] = {"https://", "http://", "market://", "itms-apps://"};
@@ -42,29 +55,29 @@ bool AppServices::openUrl(std::string url) {
         return false;
     }
     openedUrls.push_back(url);
-    if (launchExternally) launch(url);
-    return true;
+    // An accepted link holds no control characters, so it prints as one line as it stands.
+    if (!launchExternally) {
+        Log::debugf("link: {}", url);
+        return true;
+    }
+    if (opener && opener(url)) return true;
+    Log::errorf("could not open the link; open it by hand: {}", url);
+    return false;
 }
 
-void AppServices::launch(const std::string& url) {
-    // Fork twice so the opener is adopted by init and never left as a zombie of ours; the URL is
-    // one argv element, so nothing in it is ever interpreted.
-    pid_t child = fork();
-    if (child < 0) {
-        Log::error("could not start the link opener");
-        return;
-    }
-    if (child == 0) {
-        pid_t grandchild = fork();
-        if (grandchild == 0) {
-            const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-            execvp(argv[0], const_cast<char* const*>(argv));
-            _exit(127);
-        }
-        _exit(grandchild < 0 ? 1 : 0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
+void AppServices::setKeepScreenOn(bool on) {
+    keepScreenOn_ = on;
+    applyToDisplay();
+}
+
+void AppServices::applyToDisplay() {
+#if CURBSIDE_SDL
+    // Without SDL's video running both calls do nothing, so headless runs are untouched.
+    if (keepScreenOn_)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+#endif
 }
 
 void AppServices::quit() {
@@ -75,11 +88,12 @@ void AppServices::quit() {
 REGISTER_CLASS(AppServices, void) {
     c.staticField("openedUrls", &AppServices::openedUrls);
     c.staticField("quitRequested", &AppServices::quitRequested);
-    c.staticField("keepScreenOn", &AppServices::keepScreenOn);
+    c.staticProperty("keepScreenOn", &AppServices::keepsScreenOn, &AppServices::setKeepScreenOn);
     c.staticField("identifier", &AppServices::identifier);
     c.staticField("releaseCount", &AppServices::releaseCount);
     c.staticOp("openUrl", &AppServices::openUrl);
     c.staticOp("quit", &AppServices::quit);
     c.staticOp("appIdentifier", &AppServices::appIdentifier);
     c.staticOp("releaseUnusedResources", &AppServices::releaseUnusedResources);
+    c.staticOp("setKeepScreenOn", &AppServices::setKeepScreenOn);
 }

@@ -1,4 +1,5 @@
-// Links are recorded, never run through a shell, and only http(s) or store links are accepted.
+// Links are recorded, handed to the desktop as they stand (never through a shell) or printed, and
+// only http(s) or store links are accepted.
 #include <gtest/gtest.h>
 
 #include "FreshRun.h"
@@ -10,6 +11,22 @@ namespace {
 class AppServicesTest : public ::testing::Test {
 protected:
     FreshRun run;
+    void TearDown() override {
+        AppServices::launchExternally = false;
+        AppServices::opener = saved_;
+    }
+    // A desktop that records what it is handed and answers `works`.
+    void desktop(bool works) {
+        AppServices::launchExternally = true;
+        AppServices::opener = [this, works](const std::string& url) {
+            handed_.push_back(url);
+            return works;
+        };
+    }
+    std::vector<std::string> handed_;
+
+private:
+    std::function<bool(const std::string&)> saved_ = AppServices::opener;
 };
 }  // namespace
 
@@ -47,7 +64,6 @@ TEST_F(AppServicesTest, RequestsAreRecordedAndResetAtRestart) {
     AppServices::quit();
     AppServices::releaseUnusedResources();
     AppServices::releaseUnusedResources();
-    AppServices::keepScreenOn = true;
     AppServices::openUrl("https://example.com");
     EXPECT_TRUE(AppServices::quitRequested);
     EXPECT_EQ(AppServices::releaseCount, 2);
@@ -56,11 +72,37 @@ TEST_F(AppServicesTest, RequestsAreRecordedAndResetAtRestart) {
     const ClassInfo* cls = Reflect::find("AppServices");
     ASSERT_TRUE(cls);
     EXPECT_EQ(cls->findStaticOp("appIdentifier", 0)->call(nullptr, {}).s, "com.curbside.game");
-    EXPECT_TRUE(cls->findStaticField("keepScreenOn")->get(nullptr).b);
+    // The console's `set` goes through the switch, so it reaches the display too.
+    EXPECT_EQ(cls->findStaticField("keepScreenOn")->set(nullptr, Value::of(true)), "");
+    EXPECT_TRUE(AppServices::keepsScreenOn());
 
     Reflect::resetStatics();
     EXPECT_FALSE(AppServices::quitRequested);
-    EXPECT_FALSE(AppServices::keepScreenOn);
+    EXPECT_FALSE(AppServices::keepsScreenOn());
     EXPECT_EQ(AppServices::releaseCount, 0);
     EXPECT_TRUE(AppServices::openedUrls.empty());
+}
+
+TEST_F(AppServicesTest, TheDesktopGetsTheLinkAsOneArgumentUntouched) {
+    const std::string url = "https://example.com/a;rm${IFS}-rf~|sh&x=`id`$(id)'\"<>*?#frag";
+    desktop(true);
+    LogCapture log;
+    EXPECT_TRUE(AppServices::openUrl(url));
+    EXPECT_EQ(handed_, std::vector<std::string>{url});
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+TEST_F(AppServicesTest, ALinkIsPrintedWhenTheDesktopCannotOpenItOrThereIsNone) {
+    const std::string url = "https://example.com/privacy?x=1&y=2";
+    {
+        LogCapture log;  // headless: recorded and printed, never handed on
+        EXPECT_TRUE(AppServices::openUrl(url));
+        EXPECT_TRUE(log.contains(url));
+        EXPECT_EQ(log.errorCount(), 0);
+    }
+    desktop(false);
+    LogCapture log;
+    EXPECT_FALSE(AppServices::openUrl(url));
+    EXPECT_EQ(handed_.size(), 1u);
+    EXPECT_TRUE(log.containsError(url));
 }
