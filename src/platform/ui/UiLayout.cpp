@@ -32,10 +32,10 @@ bool drawsBefore(const Canvas& a, const Canvas& b) {
     return std::lexicographical_compare(pa.begin(), pa.begin() + na, pb.begin(), pb.begin() + nb);
 }
 
-bool drawnCanvas(const Canvas& canvas) {
+bool drawnCanvas(const Canvas& canvas, bool showHidden) {
     if (canvas.isDestroyed() || !canvas.attached()) return false;
     const SceneObject& o = canvas.object();
-    if (!o.activeInHierarchy() || o.isTemplateAsset() || o.pendingDestroy()) return false;
+    if ((!o.activeInHierarchy() && !showHidden) || o.isTemplateAsset() || o.pendingDestroy()) return false;
     // A canvas inside another draws as part of its parent's tree.
     return !(o.parent() && o.parent()->getComponentInParent<Canvas>());
 }
@@ -100,11 +100,17 @@ Vec3 UiLayout::toWindow(const UiCanvasFit& f, float referenceX, float referenceY
 void UiLayout::collectCanvases() {
     canvases_.clear();
     for (Canvas* c : Canvas::all())
-        if (drawnCanvas(*c)) canvases_.push_back(c);
+        if (drawnCanvas(*c, showHidden_)) canvases_.push_back(c);
     // Insertion sort: a handful of canvases, and no allocation.
     for (std::size_t i = 1; i < canvases_.size(); ++i)
         for (std::size_t j = i; j > 0 && drawsBefore(*canvases_[j], *canvases_[j - 1]); --j)
             std::swap(canvases_[j], canvases_[j - 1]);
+}
+
+void UiLayout::updateShowingHidden(float windowWidth, float windowHeight) {
+    showHidden_ = true;
+    update(windowWidth, windowHeight);
+    showHidden_ = false;
 }
 
 void UiLayout::update(float windowWidth, float windowHeight) {
@@ -149,7 +155,7 @@ int UiLayout::addNode(SceneObject& object, int canvas, int parent, const UiAffin
 
 void UiLayout::visit(SceneObject& object, int canvas, int parent, const UiAffine& parentToWindow, Vec3 parentSize,
                      Vec3 parentPivot) {
-    if (!object.activeSelf() || object.pendingDestroy()) return;
+    if ((!object.activeSelf() && !showHidden_) || object.pendingDestroy()) return;
     Vec3 size = parentSize, pivot = parentPivot, position = object.localPosition();
     if (auto rect = object.getComponent<RectTransform>()) {
         size = rect->sizeOn(parentSize);

@@ -61,6 +61,9 @@ public:
     // Lays out every active canvas for a window of that size.
     void update(float windowWidth, float windowHeight);
     void update() { update(static_cast<float>(screenWidth), static_cast<float>(screenHeight)); }
+    // Lays out every canvas as if every object on it were shown: where a hidden panel's buttons would
+    // be. For checks of the content; never what is drawn or touched.
+    void updateShowingHidden(float windowWidth, float windowHeight);
 
     const std::vector<UiNode>& nodes() const { return nodes_; }
     const std::vector<Canvas*>& canvases() const { return canvases_; }
@@ -90,4 +93,5 @@ private:
     std::vector<Canvas*> canvases_;
     std::vector<UiCanvasFit> fits_;
     std::vector<UiNode> nodes_;
+    bool showHidden_ = false;
 };
