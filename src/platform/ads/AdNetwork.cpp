@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ads/HouseAdScreens.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
@@ -22,7 +23,9 @@ struct State {
     std::vector<Pending> pending;
     double now = 0;
     std::uint64_t seq = 0;
-    std::uint64_t rewardedShowId = 0;  // the video a timed completion belongs to
+    std::uint64_t rewardedShowId = 0;      // the video a timed completion belongs to
+    std::uint64_t interstitialShowId = 0;  // likewise the interstitial a timed close belongs to
+    double rewardedEndsAt = 0;
 };
 
 State& st() {
@@ -55,22 +58,50 @@ void setRewardedAvailable(bool on) {
     });
 }
 
-void finishRewarded(bool rewarded) {
+enum class VideoEnd { Watched, Failed, ClosedEarly };
+
+void finishRewarded(VideoEnd how) {
     AdNetwork::rewardedShowing = false;
     State& s = st();
-    if (rewarded) {
-        ++AdNetwork::rewardsGranted;
-        emit(s.rewarded, [](const AdNetwork::RewardedEvents& e) {
-            if (e.ended) e.ended();
-            if (e.rewarded) e.rewarded("DefaultRewardedVideo");
-            if (e.closed) e.closed();
-        });
-    } else {
-        emit(s.rewarded, [](const AdNetwork::RewardedEvents& e) {
-            if (e.showFailed) e.showFailed("house ad failed to play");
-        });
+    switch (how) {
+        case VideoEnd::Watched:
+            ++AdNetwork::rewardsGranted;
+            emit(s.rewarded, [](const AdNetwork::RewardedEvents& e) {
+                if (e.ended) e.ended();
+                if (e.rewarded) e.rewarded("DefaultRewardedVideo");
+                if (e.closed) e.closed();
+            });
+            break;
+        case VideoEnd::Failed:
+            emit(s.rewarded, [](const AdNetwork::RewardedEvents& e) {
+                if (e.showFailed) e.showFailed("house ad failed to play");
+            });
+            break;
+        case VideoEnd::ClosedEarly:
+            emit(s.rewarded, [](const AdNetwork::RewardedEvents& e) {
+                if (e.closed) e.closed();
+            });
+            break;
     }
     if (s.settings.autoFillRewarded) later(s.settings.loadDelaySeconds, [] { setRewardedAvailable(true); });
+}
+
+void closeInterstitialNow() {
+    AdNetwork::interstitialShowing = false;
+    emit(st().interstitial, [](const AdNetwork::InterstitialEvents& e) {
+        if (e.closed) e.closed();
+    });
+}
+
+// The video showing stops now (so nothing timed belongs to it any more); its events follow in the
+// next frame like every other.
+bool stopRewarded(VideoEnd how) {
+    if (!AdNetwork::rewardedShowing) return false;
+    ++st().rewardedShowId;
+    AdNetwork::rewardedShowing = false;
+    later(0, [how] { finishRewarded(how); });
+    HouseAdScreens::refresh();
+    return true;
 }
 }  // namespace
 
@@ -104,6 +135,7 @@ void AdNetwork::loadBanner(BannerPosition position) {
 void AdNetwork::displayBanner() {
     // A banner displayed before its load completes shows once loaded.
     bannerVisible = true;
+    HouseAdScreens::refresh();
 }
 
 void AdNetwork::loadInterstitial() {
@@ -120,7 +152,8 @@ void AdNetwork::loadInterstitial() {
 bool AdNetwork::isInterstitialReady() { return interstitialReady; }
 
 void AdNetwork::showInterstitial() {
-    if (!interstitialReady) {
+    // One full-screen ad at a time, as a real network would have it.
+    if (!interstitialReady || interstitialShowing || rewardedShowing) {
         later(0, [] {
             emit(st().interstitial, [](const InterstitialEvents& e) {
                 if (e.showFailed) e.showFailed();
@@ -129,23 +162,37 @@ void AdNetwork::showInterstitial() {
         return;
     }
     interstitialReady = false;
+    interstitialShowing = true;
     ++interstitialsShown;
+    std::uint64_t id = ++st().interstitialShowId;
     later(0, [] {
         emit(st().interstitial, [](const InterstitialEvents& e) {
             if (e.opened) e.opened();
             if (e.showSucceeded) e.showSucceeded();
         });
     });
-    later(st().settings.interstitialLengthSeconds, [] {
+    later(st().settings.interstitialLengthSeconds, [id] {
+        if (interstitialShowing && st().interstitialShowId == id) closeInterstitialNow();
+    });
+    HouseAdScreens::refresh();
+}
+
+bool AdNetwork::closeInterstitial() {
+    if (!interstitialShowing) return false;
+    ++st().interstitialShowId;
+    interstitialShowing = false;
+    later(0, [] {
         emit(st().interstitial, [](const InterstitialEvents& e) {
             if (e.closed) e.closed();
         });
     });
+    HouseAdScreens::refresh();
+    return true;
 }
 
 void AdNetwork::showRewardedVideo() {
     State& s = st();
-    if (!rewardedAvailable || rewardedShowing) {
+    if (!rewardedAvailable || rewardedShowing || interstitialShowing) {
         later(0, [] {
             emit(st().rewarded, [](const RewardedEvents& e) {
                 if (e.showFailed) e.showFailed("no rewarded video available");
@@ -156,6 +203,7 @@ void AdNetwork::showRewardedVideo() {
     rewardedShowing = true;
     ++rewardedShown;
     std::uint64_t id = ++s.rewardedShowId;
+    s.rewardedEndsAt = s.now + s.settings.rewardedLengthSeconds;
     later(0, [] {
         setRewardedAvailable(false);
         emit(st().rewarded, [](const RewardedEvents& e) {
@@ -164,8 +212,9 @@ void AdNetwork::showRewardedVideo() {
         });
     });
     later(s.settings.rewardedLengthSeconds, [id] {
-        if (rewardedShowing && st().rewardedShowId == id) finishRewarded(true);
+        if (rewardedShowing && st().rewardedShowId == id) finishRewarded(VideoEnd::Watched);
     });
+    HouseAdScreens::refresh();
 }
 
 void AdNetwork::subscribe(BannerEvents events) { st().banner.push_back(std::move(events)); }
@@ -176,21 +225,14 @@ void AdNetwork::makeRewardedReady() {
     later(0, [] { setRewardedAvailable(true); });
 }
 
-bool AdNetwork::completeRewarded() {
-    if (!rewardedShowing) return false;
-    // Counted as done now; the events follow in the next frame like every other.
-    ++st().rewardedShowId;
-    rewardedShowing = false;
-    later(0, [] { finishRewarded(true); });
-    return true;
-}
+bool AdNetwork::completeRewarded() { return stopRewarded(VideoEnd::Watched); }
+bool AdNetwork::failRewarded() { return stopRewarded(VideoEnd::Failed); }
+bool AdNetwork::closeRewarded() { return stopRewarded(VideoEnd::ClosedEarly); }
 
-bool AdNetwork::failRewarded() {
-    if (!rewardedShowing) return false;
-    ++st().rewardedShowId;
-    rewardedShowing = false;
-    later(0, [] { finishRewarded(false); });
-    return true;
+float AdNetwork::rewardedSecondsLeft() {
+    if (!rewardedShowing) return 0;
+    double left = st().rewardedEndsAt - st().now;
+    return left > 0 ? static_cast<float>(left) : 0;
 }
 
 AdNetwork::Settings& AdNetwork::settings() { return st().settings; }
@@ -206,8 +248,10 @@ void AdNetwork::reset() {
     bannerPosition = 0;
     interstitialReady = false;
     interstitialLoadRequests = interstitialsShown = 0;
+    interstitialShowing = false;
     rewardedAvailable = rewardedShowing = false;
     rewardedShown = rewardsGranted = 0;
+    HouseAdScreens::forget();
 }
 
 void AdNetwork::tick(double seconds) {
@@ -223,6 +267,7 @@ void AdNetwork::tick(double seconds) {
         s.pending.erase(it);
         run();
     }
+    HouseAdScreens::refresh();
 }
 
 REGISTER_CLASS(AdNetwork, void) {
@@ -239,8 +284,14 @@ REGISTER_CLASS(AdNetwork, void) {
     c.staticField("interstitialReady", &AdNetwork::interstitialReady);
     c.staticField("interstitialLoadRequests", &AdNetwork::interstitialLoadRequests);
     c.staticField("interstitialsShown", &AdNetwork::interstitialsShown);
+    c.staticField("interstitialShowing", &AdNetwork::interstitialShowing);
     c.staticField("rewardedAvailable", &AdNetwork::rewardedAvailable);
     c.staticField("rewardedShowing", &AdNetwork::rewardedShowing);
     c.staticField("rewardedShown", &AdNetwork::rewardedShown);
     c.staticField("rewardsGranted", &AdNetwork::rewardsGranted);
+    c.staticOp("showInterstitial", &AdNetwork::showInterstitial);
+    c.staticOp("showRewardedVideo", &AdNetwork::showRewardedVideo);
+    c.staticOp("closeInterstitial", &AdNetwork::closeInterstitial);
+    c.staticOp("closeRewarded", &AdNetwork::closeRewarded);
+    c.staticOp("rewardedSecondsLeft", &AdNetwork::rewardedSecondsLeft);
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The local stand-in for the ad mediation SDK. It serves house ads: loads complete after a
-// configurable delay of real (unscaled) time, a rewarded video completes after its length unless it
-// fails, and every event arrives on the game thread in a later frame, never inside the call that
-// caused it. The app key is kept only as "set or not": it is never stored in the clear or logged.
+// configurable delay of real (unscaled) time, an interstitial closes after its length or by its close
+// button, a rewarded video pays when it has played its length (closed early or failed, it pays
+// nothing), and every event arrives on the game thread in a later frame, never inside the call that
+// caused it. The ads are on screen through HouseAdScreens. Its clock is real time, as a video plays
+// on while a panel holds the game's time at 0. The app key is kept only as "set or not": it is never
+// stored in the clear or logged.
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,10 +15,10 @@ public:
     enum class BannerPosition { Top = 1, Bottom = 2 };
 
     struct Settings {
-        double loadDelaySeconds = 1.0;       // banner and interstitial loads
-        double rewardedLengthSeconds = 5.0;  // a rewarded video completes after this
-        double interstitialLengthSeconds = 3.0;
-        bool autoFillRewarded = false;  // make rewarded videos available on their own after a load
+        double loadDelaySeconds = 1.0;           // banner and interstitial loads
+        double rewardedLengthSeconds = 5.0;      // a rewarded video completes after this
+        double interstitialLengthSeconds = 3.0;  // an interstitial not closed by hand closes after this
+        bool autoFillRewarded = false;           // make rewarded videos available on their own after a load
     };
 
     // Events, by the SDK's names. Handlers run on the game thread.
@@ -49,6 +52,12 @@ public:
     static void makeRewardedReady();  // `ads ready`
     static bool completeRewarded();   // `ads reward`: false when no video is showing
     static bool failRewarded();       // `ads fail`: false when no video is showing
+    // The close buttons: an interstitial, or a rewarded video before its end (which then pays
+    // nothing). False when none is showing.
+    static bool closeInterstitial();
+    static bool closeRewarded();
+    // Real seconds until the rewarded video showing pays; 0 when none is showing.
+    static float rewardedSecondsLeft();
     static Settings& settings();
     // As at app start: nothing initialised, nothing loaded, no subscribers.
     static void reset();
@@ -68,6 +77,7 @@ public:
     static inline bool interstitialReady = false;
     static inline int interstitialLoadRequests = 0;
     static inline int interstitialsShown = 0;
+    static inline bool interstitialShowing = false;
     static inline bool rewardedAvailable = false;
     static inline bool rewardedShowing = false;
     static inline int rewardedShown = 0;

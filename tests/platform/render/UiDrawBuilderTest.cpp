@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/Log.h"
 #include "platform/render/UiDrawBuilder.h"
 #include "platform/scene/SceneManager.h"
@@ -235,6 +236,32 @@ TEST(UiDrawBuilder, ButtonsTintWhenPressedOrLockedAndTheFocusIsOutlined) {
     ASSERT_EQ(list.vertices.size(), 6u + 4 * 6);
     EXPECT_EQ(colourOf(list.vertices[6]), UiDrawBuilder::kFocusColour);
     expectBox(boxOf(list, 6), 537, 307, 743, 413);
+}
+
+TEST(UiDrawBuilder, TheHouseAdsDrawOverTheGameWithTheirCloseButtonAndLabels) {
+    UiFixture ui;
+    ui.panel("Game", {1, 0, 0, 1});
+    AdNetwork::init("key");
+    AdNetwork::loadInterstitial();
+    ui.engine.runFrames(60);
+    AdNetwork::showInterstitial();
+    UiDrawBuilder builder;
+    ASSERT_TRUE(builder.textReady()) << "the DejaVu font (fonts-dejavu-core) is missing";
+    UiDrawList list;
+    builder.build(list, 1280, 720);
+    ASSERT_GT(list.vertices.size(), 12u);
+    EXPECT_EQ(colourOf(list.vertices[0]), (Colour{1, 0, 0, 1}));  // the game first, under the ad
+    expectBox(boxOf(list, 6, 6), 0, 0, 1280, 720);                // the ad's backdrop over all of it
+    // The close button in the top-right corner, and its label's glyphs on it, drawn after the backdrop.
+    Box close;
+    for (std::size_t i = 12; i < list.vertices.size(); ++i)
+        if (list.vertices[i].x > 1100 && list.vertices[i].y < 200) close.add(list.vertices[i].x, list.vertices[i].y);
+    expectBox(close, 1168, 16, 1264, 112);
+    EXPECT_GT(list.vertices.size(), 12u + 6 + 6 * 3);  // and text: title, body, the X
+
+    AdNetwork::closeInterstitial();
+    builder.build(list, 1280, 720);
+    EXPECT_EQ(list.vertices.size(), 6u);
 }
 
 TEST(UiDrawBuilder, SpritesComeFromTheAssetRootsAndMissingOnesDrawTheirColour) {
