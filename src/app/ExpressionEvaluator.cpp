@@ -271,6 +271,14 @@ private:
             case ValueKind::List:
                 if (name == "size") return set(Value::of(static_cast<int>(v.list.size())));
                 return error("unknown field '" + std::string(name) + "' of a list");
+            case ValueKind::Record: {
+                int index = v.recordInfo ? v.recordInfo->indexOf(name) : -1;
+                if (index < 0 || static_cast<std::size_t>(index) >= v.list.size())
+                    return error("unknown field '" + std::string(name) + "' of " +
+                                 (v.recordInfo ? v.recordInfo->name : std::string("a record")));
+                Value item = v.list[index];
+                return set(std::move(item));
+            }
             case ValueKind::String:
                 if (name == "size") return set(Value::of(static_cast<int>(v.s.size())));
                 break;

@@ -117,6 +117,16 @@ std::string ValueFormat::format(const Value& v) {
             }
             return out + "]";
         }
+        case ValueKind::Record: {
+            // Field by field, as a scene file writes it.
+            std::string out = "{";
+            for (std::size_t i = 0; i < v.list.size(); ++i) {
+                if (i) out += ",";
+                if (v.recordInfo && i < v.recordInfo->fields.size()) out += v.recordInfo->fields[i].name + "=";
+                out += format(v.list[i]);
+            }
+            return out + "}";
+        }
     }
     return "none";
 }

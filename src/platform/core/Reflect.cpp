@@ -23,6 +23,7 @@ std::string TypeDesc::name() const {
             return c ? c->name : "component";
         }
         case ValueKind::List: return "list of " + (element ? element->name() : std::string("?"));
+        case ValueKind::Record: return record && !record->name.empty() ? record->name : "record";
         default: return valueKindName(kind);
     }
 }
@@ -219,6 +220,17 @@ std::string coerceValue(const TypeDesc& type, const Value& in, Value& out) {
                 if (!err.empty()) return "item " + std::to_string(i) + ": " + err;
             }
             return out = Value::ofList(std::move(items)), std::string{};
+        }
+        case ValueKind::Record: {
+            if (in.kind != ValueKind::Record || in.recordInfo != type.record || !type.record ||
+                in.list.size() != type.record->fields.size())
+                return "expected a " + type.name();
+            std::vector<Value> fields(in.list.size());
+            for (std::size_t i = 0; i < in.list.size(); ++i) {
+                std::string err = coerceValue(*type.record->fields[i].type, in.list[i], fields[i]);
+                if (!err.empty()) return type.record->fields[i].name + ": " + err;
+            }
+            return out = Value::ofRecord(type.record, std::move(fields)), std::string{};
         }
         case ValueKind::None: return "no value expected";
     }

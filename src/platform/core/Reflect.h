@@ -37,10 +37,32 @@ struct EnumInfo {
     }
 };
 
+struct TypeDesc;
+
+// A plain record held by value in a field (a list of settings): its fields in order. Its values
+// travel as a Record Value whose list holds one value per field.
+struct RecordInfo {
+    struct Field {
+        std::string name;
+        const TypeDesc* type = nullptr;
+        std::function<Value(const void*)> get;
+        std::function<std::string(void*, const Value&)> set;  // empty on success
+    };
+    std::string name;
+    std::vector<Field> fields;
+    std::function<Value()> defaults;  // a default-constructed record
+    int indexOf(std::string_view n) const {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].name == n) return static_cast<int>(i);
+        return -1;
+    }
+};
+
 // What a field or argument holds.
 struct TypeDesc {
     ValueKind kind = ValueKind::None;
     const EnumInfo* enumInfo = nullptr;            // Enum
+    const RecordInfo* record = nullptr;            // Record
     std::type_index componentType = typeid(void);  // Component: the referenced class
     bool (*accepts)(const Component*) = nullptr;   // Component: is this one of that class?
     const TypeDesc* element = nullptr;             // List
@@ -106,6 +128,11 @@ public:
 
     // Registration internals.
     static ClassInfo& define(std::string name, std::type_index type, std::type_index base);
+    template <class R>
+    static RecordInfo& recordInfo() {
+        static RecordInfo info;
+        return info;
+    }
     template <class E>
     static EnumInfo& enumInfo() {
         static EnumInfo info;
@@ -262,6 +289,44 @@ struct ClassRegistrar {
         body(b);
     }
 };
+
+// Builds one plain record's registration.
+template <class T>
+class RecordBuilder {
+public:
+    explicit RecordBuilder(RecordInfo& info) : info_(info) {}
+    template <class M>
+    RecordBuilder& field(std::string name, M T::*member) {
+        RecordInfo::Field f;
+        f.name = std::move(name);
+        f.type = ValueTraits<M>::type();
+        f.get = [member](const void* r) { return ValueTraits<M>::toValue(static_cast<const T*>(r)->*member); };
+        f.set = [member](void* r, const Value& v) { return ValueTraits<M>::fromValue(v, static_cast<T*>(r)->*member); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+private:
+    RecordInfo& info_;
+};
+
+template <class T>
+struct RecordRegistrar {
+    RecordRegistrar(const char* name, void (*body)(RecordBuilder<T>&)) {
+        RecordInfo& info = Reflect::recordInfo<T>();
+        info.name = name;
+        info.defaults = [] { return ValueTraits<T>::toValue(T{}); };
+        RecordBuilder<T> b(info);
+        body(b);
+    }
+};
+
+// A plain record's fields, registered beside it; its header declares
+//   template <> struct ValueTraits<Record> : RecordTraits<Record> {};
+#define REGISTER_RECORD(Record)                                                                               \
+    static void curbsideRecord_##Record(RecordBuilder<Record>& r);                                            \
+    static const RecordRegistrar<Record> curbsideRecordRegistrar_##Record(#Record, &curbsideRecord_##Record); \
+    static void curbsideRecord_##Record([[maybe_unused]] RecordBuilder<Record>& r)
 
 #define REGISTER_CLASS(Class, Base)                                                                        \
     static void curbsideRegister_##Class(ClassBuilder<Class>& c);                                          \

@@ -14,6 +14,7 @@ const char* valueKindName(ValueKind k) {
         case ValueKind::Object: return "object";
         case ValueKind::Component: return "component";
         case ValueKind::List: return "list";
+        case ValueKind::Record: return "record";
     }
     return "?";
 }

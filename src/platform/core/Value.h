@@ -13,6 +13,7 @@
 #include "platform/core/Vec3.h"
 
 struct EnumInfo;
+struct RecordInfo;
 
 enum class ValueKind : std::uint8_t {
     None,
@@ -26,7 +27,8 @@ enum class ValueKind : std::uint8_t {
     Quat,
     Object,
     Component,
-    List
+    List,
+    Record  // a plain record: `list` holds its fields' values in the record's field order
 };
 
 struct Value {
@@ -42,6 +44,7 @@ struct Value {
     Ref<Component> component;
     std::vector<Value> list;
     const EnumInfo* enumInfo = nullptr;
+    const RecordInfo* recordInfo = nullptr;  // Record
 
     static Value none() { return {}; }
     static Value of(bool v) {
@@ -116,6 +119,13 @@ struct Value {
         Value x;
         x.kind = ValueKind::List;
         x.list = std::move(items);
+        return x;
+    }
+    static Value ofRecord(const RecordInfo* info, std::vector<Value> fields) {
+        Value x;
+        x.kind = ValueKind::Record;
+        x.recordInfo = info;
+        x.list = std::move(fields);
         return x;
     }
 

@@ -188,3 +188,35 @@ struct ValueTraits<std::vector<X>> {
         return {};
     }
 };
+
+// The traits of a plain record registered with REGISTER_RECORD.
+template <class T>
+struct RecordTraits {
+    static const TypeDesc* type() {
+        static const TypeDesc d = [] {
+            TypeDesc t{ValueKind::Record};
+            t.record = &Reflect::recordInfo<T>();
+            return t;
+        }();
+        return &d;
+    }
+    static Value toValue(const T& v) {
+        const RecordInfo& info = Reflect::recordInfo<T>();
+        std::vector<Value> fields;
+        fields.reserve(info.fields.size());
+        for (const auto& f : info.fields) fields.push_back(f.get(&v));
+        return Value::ofRecord(&info, std::move(fields));
+    }
+    static std::string fromValue(const Value& v, T& out) {
+        const RecordInfo& info = Reflect::recordInfo<T>();
+        if (v.kind != ValueKind::Record || v.recordInfo != &info || v.list.size() != info.fields.size())
+            return "expected a " + info.name;
+        T tmp{};
+        for (std::size_t i = 0; i < info.fields.size(); ++i) {
+            std::string err = info.fields[i].set(&tmp, v.list[i]);
+            if (!err.empty()) return info.fields[i].name + ": " + err;
+        }
+        out = std::move(tmp);
+        return {};
+    }
+};

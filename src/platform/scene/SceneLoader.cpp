@@ -369,6 +369,24 @@ bool fieldValue(const TypeDesc& type, const Json& j, SceneObject& owner, Build& 
             out = Value::ofList(std::move(items));
             return true;
         }
+        case ValueKind::Record: {
+            // An object of the record's fields by name; fields it leaves out keep their defaults.
+            if (!j.is_object()) return wrong(("an object of " + type.name()).c_str());
+            const RecordInfo& info = *type.record;
+            out = info.defaults();
+            for (const auto& [k, v] : j.items()) {
+                int index = info.indexOf(k);
+                if (index < 0) {
+                    why = "unknown field '" + k + "' of " + info.name;
+                    return false;
+                }
+                if (!fieldValue(*info.fields[index].type, v, owner, b, out.list[index], why)) {
+                    why = k + ": " + why;
+                    return false;
+                }
+            }
+            return true;
+        }
         case ValueKind::None: break;
     }
     why = "this field cannot be set from a file";

@@ -74,6 +74,14 @@ TEST_F(SceneLoaderTest, BuildsNestedObjectsWithTheirTransformsAndEveryKindOfFiel
     EXPECT_EQ(world.peers[0].get(), &timer);
     EXPECT_EQ(world.peers[1].get(), &the<LoaderProbe>("/HUD/Panel/Deep"));
     EXPECT_EQ(world.weights, (std::vector<float>{1.0f, 2.5f}));
+    // Records take their fields by name; those left out keep their defaults.
+    ASSERT_EQ(world.stops.size(), 2u);
+    EXPECT_EQ(world.stops[0].label, "a");
+    EXPECT_EQ(world.stops[0].wait, 1.5f);
+    EXPECT_EQ(world.stops[0].at.get(), &objectAt("/World/A"));
+    EXPECT_EQ(world.stops[1].label, "");
+    EXPECT_EQ(world.stops[1].wait, 3.0f);
+    EXPECT_FALSE(world.stops[1].at);
     EXPECT_EQ(world.mode, LoaderMode::Offroad);
     EXPECT_EQ(world.tint, (Colour{1, 0.5f, 0, 1}));
     EXPECT_EQ(world.glow, (Colour{0.25f, 0.5f, 0.75f, 0.5f}));
@@ -177,6 +185,9 @@ std::vector<BadCase> badCases() {
         {"ref and template at once", probe(R"("prefab": {"ref": "/HUD", "template": "loader_crate"})"), timer,
          "LoaderProbe.prefab"},
         {"list item of the wrong type", probe(R"("weights": [1, "x"])"), timer, "item 1"},
+        {"unknown field of a record", probe(R"("stops": [{"label": "x", "nope": 1}])"), timer, "nope"},
+        {"wrong type in a record", probe(R"("stops": [{"wait": "long"}])"), timer, "wait"},
+        {"list for a record", probe(R"("stops": [["x", 1]])"), timer, "item 0"},
         {"path for a list", probe(R"("waypoints": "/HUD")"), timer, "LoaderProbe.waypoints"},
         {"secret field", probe(R"("appKey": "s3cr3t-value")"), timer, "LoaderProbe.appKey"},
         {"template leaving its root", probe(R"("prefab": {"template": "../scenes/loader_rich"})"), timer,

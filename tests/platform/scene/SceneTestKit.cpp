@@ -28,6 +28,12 @@ void LoaderProbe::onUpdate() {
 
 REGISTER_CLASS(LoaderWidget, Component) { c.field("label", &LoaderWidget::label); }
 
+REGISTER_RECORD(LoaderStop) {
+    r.field("label", &LoaderStop::label);
+    r.field("wait", &LoaderStop::wait);
+    r.field("at", &LoaderStop::at);
+}
+
 REGISTER_CLASS(LoaderProbe, Behaviour) {
     Reflect::defineEnum<LoaderMode>("LoaderMode", {{"Career", 0}, {"Free", 1}, {"Offroad", 2}});
     c.field("id", &LoaderProbe::id);
@@ -47,6 +53,7 @@ REGISTER_CLASS(LoaderProbe, Behaviour) {
     c.field("waypoints", &LoaderProbe::waypoints);
     c.field("peers", &LoaderProbe::peers);
     c.field("weights", &LoaderProbe::weights);
+    c.field("stops", &LoaderProbe::stops);
     c.field("keep", &LoaderProbe::keep);
     c.field("loadOnUpdate", &LoaderProbe::loadOnUpdate);
     c.field("loadNowOnCreate", &LoaderProbe::loadNowOnCreate);

@@ -10,12 +10,22 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Colour.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Reflect.h"
 #include "platform/scene/ClickTarget.h"
 
 enum class LoaderMode { Career = 0, Free = 1, Offroad = 2 };
 
 // Every callback of every probe, as "id:callback", in the order they ran.
 std::vector<std::string>& loaderCalls();
+
+// A plain record held by value in a list field.
+struct LoaderStop {
+    std::string label;
+    float wait = 1.5f;
+    Ref<SceneObject> at;
+};
+template <>
+struct ValueTraits<LoaderStop> : RecordTraits<LoaderStop> {};
 
 class LoaderWidget : public Component {
 public:
@@ -42,6 +52,7 @@ public:
     std::vector<Ref<SceneObject>> waypoints;
     std::vector<Ref<LoaderProbe>> peers;
     std::vector<float> weights;
+    std::vector<LoaderStop> stops;
     bool keep = false;
     std::string loadOnUpdate;
     std::string loadNowOnCreate;
