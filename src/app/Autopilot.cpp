@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/SceneObject.h"
+#include "platform/paths/PathFollower.h"
 #include "platform/paths/RoadNetwork.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -14,11 +15,13 @@
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-constexpr float kComfortBrake = 3.0f;      // m/s^2 planned for stopping at the end
-constexpr float kObstacleBrake = 4.5f;     // m/s^2 planned for stopping short of an obstacle
-constexpr float kObstacleGap = 4.0f;       // metres left between the bumper and what stands ahead
-constexpr float kBlockedTurnAngle = 0.5f;  // radians off the nose at which a blocked car backs off
-constexpr int kReverseFrames = 90;         // how long it backs off
+constexpr float kComfortBrake = 3.0f;       // m/s^2 planned for stopping at the end
+constexpr float kObstacleBrake = 4.5f;      // m/s^2 planned for stopping short of an obstacle
+constexpr float kObstacleGap = 4.0f;        // metres left between the bumper and what stands ahead
+constexpr float kBlockedTurnAngle = 0.5f;   // radians off the nose at which a blocked car backs off
+constexpr int kReverseFrames = 90;          // how long it backs off
+constexpr int kTrafficPatienceFrames = 60;  // stopped nose to a halted traffic car before it backs off
+constexpr int kYieldFrames = 240;  // then it waits this long for the traffic car to drive on (it resumes 2 s late)
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -62,6 +65,8 @@ bool Autopilot::begin(SceneObject& car, Vec3 target, bool stopThere) {
     }
     segment_ = 0;
     reverseFrames_ = 0;
+    trafficHeldFrames_ = 0;
+    yieldFrames_ = 0;
     return true;
 }
 
@@ -94,15 +99,17 @@ float Autopilot::remainingAlongRoute(Vec3 from) const {
     return d;
 }
 
-float Autopilot::clearAhead(const SceneObject& car) const {
+float Autopilot::clearAhead(const SceneObject& car) {
     const VehicleController& vc = *controller_;
     Vec3 fwd = flat(car.forward()).normalized();
     Vec3 origin = car.position() + fwd * carHalfLength(vc) + Vec3{0, 0.7f, 0};
     float reach = 40;
     RaycastHit hit;
+    blocker_ = {};
     if (!Physics::raycast(origin, fwd, reach, Physics::kAllLayers, hit)) return reach;
     // The car's own parts never block it.
     if (SceneObject* o = hit.object(); o && (&o->root() == &car.root())) return reach;
+    if (SceneObject* o = hit.object()) blocker_ = o->getComponentInParent<PathFollower>();
     return hit.distance;
 }
 
@@ -147,8 +154,29 @@ void Autopilot::steer() {
 
     // Nosed up to something while the way lies off to one side (turning round in a street): back
     // off with the wheel the other way, then try again.
-    bool blockedTurning = obstacleSpeed < 0.3f && std::fabs(v) < 0.5f && std::fabs(alpha) > kBlockedTurnAngle;
+    bool stopped = obstacleSpeed < 0.3f && std::fabs(v) < 0.5f;
+    bool blockedTurning = stopped && std::fabs(alpha) > kBlockedTurnAngle;
+    // A traffic car that has halted for us while we wait for it: neither would ever move. Back out of
+    // its zone and give it time to drive on (it waits 2 s after we leave).
+    bool heldByTraffic = stopped && blocker_ && blocker_->paused;
+    trafficHeldFrames_ = heldByTraffic ? trafficHeldFrames_ + 1 : 0;
+    if (reverseFrames_ == 0 && trafficHeldFrames_ > kTrafficPatienceFrames) {
+        reverseFrames_ = kReverseFrames;
+        yieldFrames_ = kYieldFrames;
+        yieldTo_ = blocker_;
+        trafficHeldFrames_ = 0;
+        blockedTurning = true;
+    }
     if (reverseFrames_ == 0 && blockedTurning) reverseFrames_ = kReverseFrames;
+    if (reverseFrames_ == 0 && yieldFrames_ > 0) {
+        --yieldFrames_;
+        if (!yieldTo_ || !yieldTo_->paused) yieldFrames_ = 0;
+        vc->steer = 0;
+        vc->accelForward = 0;
+        vc->accelBack = v > 0.5f ? 1.0f : 0.0f;
+        vc->handBrake = v <= 0.5f;
+        return;
+    }
     if (reverseFrames_ > 0) {
         --reverseFrames_;
         vc->steer = -(alpha >= 0 ? 1.0f : -1.0f);

@@ -8,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Vec3.h"
 
+class PathFollower;
 class SceneObject;
 class VehicleController;
 
@@ -33,7 +34,7 @@ public:
 private:
     Vec3 lookAhead(Vec3 from, float metres) const;
     float remainingAlongRoute(Vec3 from) const;
-    float clearAhead(const SceneObject& car) const;
+    float clearAhead(const SceneObject& car);
 
     Ref<SceneObject> car_;
     Ref<VehicleController> controller_;
@@ -42,5 +43,9 @@ private:
     Vec3 target_;
     float speedLimit_ = 50;  // km/h
     bool stopThere_ = true;
-    int reverseFrames_ = 0;  // frames left of backing off from what blocks a turn
+    int reverseFrames_ = 0;      // frames left of backing off from what blocks a turn
+    Ref<PathFollower> blocker_;  // the traffic car the ray ahead hit last, if it was one
+    int trafficHeldFrames_ = 0;  // frames stopped nose to a halted traffic car
+    int yieldFrames_ = 0;        // frames left of waiting, backed off, for that car to go
+    Ref<PathFollower> yieldTo_;  // the car waited for
 };

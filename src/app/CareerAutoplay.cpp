@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "app/StateHash.h"
+#include "app/TrafficContactCounter.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/UIController.h"
 #include "gameplay/LevelManager.h"
@@ -261,6 +262,10 @@ CareerAutoplay::Outcome CareerAutoplay::play(std::ostream& out, const FrameStep&
     starSeen_ = UIManager::isStarCollect;
     healthSeen_ = health_ ? health_->currentHeath : 0;
     pilot_.begin(*car_, pickup_->position(), true);
+    // A second play of the same car counts afresh on the counter of the first.
+    Ref<TrafficContactCounter> contacts = car_->getComponent<TrafficContactCounter>();
+    if (!contacts) contacts = Ref<TrafficContactCounter>(&car_->addComponent<TrafficContactCounter>());
+    contacts->contacts = 0;
 
     Phase timed = phase_;
     double phaseStart = Time::gameTime();
@@ -320,6 +325,10 @@ CareerAutoplay::Outcome CareerAutoplay::play(std::ostream& out, const FrameStep&
                   outcome.gameSeconds, outcome.wallSeconds,
                   outcome.wallSeconds > 0 ? outcome.gameSeconds / outcome.wallSeconds : 0.0);
     out << summary;
+    if (contacts) {
+        outcome.trafficContacts = contacts->contacts;
+        out << "traffic contacts: " << outcome.trafficContacts << "\n";
+    }
     if (!outcome.completed) out << "the level did not complete: " << outcome.failure << "\n";
     return outcome;
 }

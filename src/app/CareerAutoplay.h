@@ -30,6 +30,7 @@ public:
         double gameSeconds = 0;   // game time simulated while playing
         double wallSeconds = 0;   // steady-clock time it took
         std::int32_t payout = 0;  // the level complete panel's total bonus
+        int trafficContacts = 0;  // collisions of the car with traffic cars
     };
 
     // Game time one phase (say, the drive to the pick-up) may take before the run gives up.

@@ -11,7 +11,7 @@ struct GoldenRun {
 inline constexpr const char* kGoldenRunArgs = "--headless --seed 1 --prefs :memory: --autoplay ";
 
 inline constexpr GoldenRun kGoldenRuns[] = {
-    {"career:1:1", "342248f3ea626d33"},
-    {"career:2:10", "b4eb59179484f1c5"},
-    {"career:3:10", "0c32193b7e54f45e"},
+    {"career:1:1", "943b5679bbf1a160"},
+    {"career:2:10", "2d39f901c64e93a9"},
+    {"career:3:10", "92defe6940127842"},
 };

@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import citymap as cm  # noqa: E402
 import hud  # noqa: E402
+import traffic  # noqa: E402
 from content import AUDIO, MATERIALS, BUILDING_MATERIALS, CAR_COLOURS, SOUNDS  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -277,7 +278,7 @@ def approach(pose, pickup):
     return length, entry
 
 
-def level_object(k, pickup, dest, kerb, reserved, rng):
+def level_object(k, pickup, dest, kerb, reserved, rng, traffic_generator):
     mission = k // 10
     # The car arrives at the pick-up from its mission's start pose; it drives on the way it came.
     length0, entry = approach(START_POSES[mission], pickup)
@@ -375,6 +376,8 @@ def level_object(k, pickup, dest, kerb, reserved, rng):
                         comps=[mesh("sphere", "StarGold")],
                         children=[obj("Trigger", (0, 0, 0), scale=(1 / 1.2, 1 / 1.2, 1 / 0.3), tag="Star",
                                       comps=[box((cm.ROAD_WIDTH, 3, 2), True)])]))
+    # The level's own traffic, spawned when the level is activated.
+    children.append(traffic_generator)
 
     level = obj(name, active=False, comps=[{
         "type": "levelLimoSimulator",
@@ -509,9 +512,10 @@ def build():
         reserved.add(s.centre())
     chosen = choose_levels(rng)
     kerb = KerbSlots(reserved)
+    traffic_paths, traffic_generators, traffic_templates = traffic.build(LEVELS)
     levels, infos = [], []
     for k, (p, q, _) in enumerate(chosen):
-        lv, info = level_object(k, p, q, kerb, reserved, rng)
+        lv, info = level_object(k, p, q, kerb, reserved, rng, traffic_generators[k])
         levels.append(lv)
         infos.append(info)
     blocks, buildings, trees = city_blocks(rng)
@@ -569,6 +573,7 @@ def build():
                     "lifetime": 1.5, "isPlaying": True}]),
         obj("FreeMode", children=[obj("Placeholder")]),
         obj("PlayerStartMarker"),
+        traffic_paths,
         level_root,
     ] + cars + [
         camera,
@@ -576,7 +581,7 @@ def build():
         hud.build(),
     ]
     scene = {"name": "GamePlay", "objects": objects}
-    return scene, infos
+    return scene, infos, traffic_templates
 
 
 def count_objects(objects):
@@ -609,7 +614,7 @@ def check_complete(scene):
 
 
 def outputs():
-    scene, infos = build()
+    scene, infos, traffic_templates = build()
     check_complete(scene)
     files = {
         "assets/scenes/GamePlay.json": dump(scene),
@@ -619,6 +624,8 @@ def outputs():
             {"type": "ParticleSystem", "startColour": [1, 0.85, 0.2, 1], "rate": 120, "lifetime": 0.8,
              "isPlaying": True}])),
     }
+    for name, template in traffic_templates.items():
+        files["assets/templates/%s.json" % name] = dump(template)
     return files, scene, infos
 
 
