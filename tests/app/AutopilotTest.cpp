@@ -9,6 +9,7 @@
 
 #include "app/Autopilot.h"
 #include "app/Console.h"
+#include "app/TrafficContactCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -74,6 +75,24 @@ TEST_F(AutopilotTest, StopsShortOfAWallAndFailsWhenItCannotArrive) {
     // The wall stands across the lane at z = 60; the car's nose stays clear of it.
     EXPECT_LT(car->position().z, 60.0f - 3.5f);
     EXPECT_GT(car->position().z, 30.0f);
+}
+
+TEST_F(AutopilotTest, FollowsSlowTrafficInItsLaneWithoutTouchingIt) {
+    Engine engine;
+    std::ostringstream out;
+    Console console(out);
+    ASSERT_EQ(run(console, "load autopilot_grid").outcome, Outcome::Ok);
+    ASSERT_EQ(run(console, "set /SlowCar.active true").outcome, Outcome::Ok);
+    SceneObject* car = Autopilot::playerCar().get();
+    ASSERT_TRUE(car);
+    auto& contacts = car->addComponent<TrafficContactCounter>();
+    // The traffic car drives the lane at 5 m/s; the way to the junction lies right behind it.
+    Console::Result r = run(console, "drive-to /Roads/N01 60");
+    ASSERT_EQ(r.outcome, Outcome::Ok) << r.message;
+    SceneObject* slow = engine.findWithTagFirst("TrafficVehicle").get();
+    ASSERT_TRUE(slow);
+    EXPECT_GT(slow->position().z, car->position().z + 4.0f);
+    EXPECT_EQ(contacts.contacts, 0);
 }
 
 TEST_F(AutopilotTest, TeleportKeepsTheClearanceAndErrorsAreClear) {

@@ -27,6 +27,8 @@
 #include "platform/media/Light.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/media/Skybox.h"
+#include "platform/paths/PathContainer.h"
+#include "platform/paths/PathFollower.h"
 #include "platform/paths/RoadNetwork.h"
 #include "platform/paths/RoadNode.h"
 #include "platform/physics/BoxCollider.h"
@@ -36,6 +38,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
+#include "traffic/TrafficController.h"
+#include "traffic/TrafficGenerator.h"
 #include "vehicle/HealthManager.h"
 
 namespace {
@@ -342,3 +346,67 @@ TEST_F(GamePlayScene, HudWidgetsAreWired) {
     EXPECT_TRUE(TimeManage::instance->timeCounterText);
 }
 }  // namespace
+
+TEST_F(GamePlayScene, EveryLevelBringsItsOwnTrafficGrowingTowardsAHundredCars) {
+    int previous = 0;
+    for (std::size_t k = 0; k < levels().LevelList.size(); ++k) {
+        SCOPED_TRACE("level " + std::to_string(k + 1));
+        SceneObject* traffic = levels().LevelList[k]->findChild("Traffic");
+        ASSERT_TRUE(traffic);
+        auto generator = traffic->getComponent<TrafficGenerator>();
+        ASSERT_TRUE(generator);
+        ASSERT_GE(generator->trafficSettingPerLevel.size(), 2u);
+        EXPECT_FALSE(generator->reverseDirectionIndex.empty());
+        // The settings drawn at random all bring the level's number of cars.
+        int cars = -1;
+        for (std::size_t s = 0; s + 1 < generator->trafficSettingPerLevel.size(); ++s) {
+            int n = 0;
+            for (const PathsSetting& e : generator->trafficSettingPerLevel[s].settingForDiffrentPath) {
+                ASSERT_GE(e.pathIndex, 0);
+                ASSERT_LT(e.pathIndex, static_cast<int>(generator->path.size()));
+                ASSERT_FALSE(e.vehicalIndexes.empty());
+                for (int t : e.vehicalIndexes) ASSERT_LT(t, static_cast<int>(generator->trafficVehicles.size()));
+                // Every car of a loop is out before the first comes round again.
+                const PathContainer& loop = *generator->path[e.pathIndex]->getComponent<PathContainer>();
+                EXPECT_LT(e.number_Of_vhecals_For_this_Path * e.timeIntervalForSpawning,
+                          loop.length() / generator->trafficSettingPerLevel[s].vehicalSpeed);
+                n += e.number_Of_vhecals_For_this_Path;
+            }
+            if (cars >= 0) EXPECT_EQ(n, cars);
+            cars = n;
+        }
+        EXPECT_GE(cars, previous);
+        EXPECT_LE(cars, 100);
+        previous = cars;
+    }
+    EXPECT_EQ(previous, 100);
+}
+
+TEST_F(GamePlayScene, TrafficCarsAreKinematicLoopingAndOnlyLookAhead) {
+    auto generator = levels().LevelList[0]->findChild("Traffic")->getComponent<TrafficGenerator>();
+    ASSERT_GE(generator->trafficVehicles.size(), 4u);
+    for (const Ref<SceneObject>& t : generator->trafficVehicles) {
+        SCOPED_TRACE(t->name);
+        EXPECT_EQ(t->tag, "TrafficVehicle");
+        auto body = t->getComponent<Rigidbody>();
+        ASSERT_TRUE(body);
+        EXPECT_TRUE(body->isKinematic());
+        auto follower = t->getComponent<PathFollower>();
+        ASSERT_TRUE(follower);
+        EXPECT_TRUE(follower->loop);
+        auto hull = t->getComponent<BoxCollider>();
+        ASSERT_TRUE(hull);
+        SceneObject* zone = t->findChild("Zone");
+        ASSERT_TRUE(zone);
+        EXPECT_EQ(zone->tag, "Untagged");  // zones never halt each other
+        ASSERT_TRUE(zone->getComponent<TrafficController>());
+        auto trigger = zone->getComponent<BoxCollider>();
+        ASSERT_TRUE(trigger);
+        EXPECT_TRUE(trigger->isTrigger());
+        EXPECT_GT(trigger->centre().z - trigger->size().z / 2, hull->size().z / 2);  // wholly ahead of the nose
+        EXPECT_LT(trigger->size().x, hull->size().x);  // never reaching into the next lane
+        int meshes = 0;
+        for (const auto& c : t->children()) meshes += c->getComponent<MeshRenderer>() ? 1 : 0;
+        EXPECT_GE(meshes, 8);  // body, cabin, four wheels, head and tail lights
+    }
+}
