@@ -95,6 +95,16 @@ class CityWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // Only dynamic bodies have bounds to refresh every step: every other volume gets its bounds when
+    // its pose is written (PhysicsWorld::refreshBounds and the start of each step), so the thousands
+    // of static ones a city holds cost nothing here.
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isActive()) updateSingleAabb(body);
+        }
+    }
+
 protected:
     void saveKinematicState(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -646,7 +656,14 @@ void PhysicsWorld::step(float dt) {
         BodyEntry& b = bodies_[at(i)];
         b.velocityBeforeStep = b.rigidbody->isKinematic() ? Vec3{} : fromBullet(b.body->getLinearVelocity());
     }
-    staleBounds_.clear();  // the step refreshes every awake object's bounds itself
+    // The step refreshes the bounds of dynamic bodies itself; what moves only when its pose is
+    // written (kinematic bodies, which Bullet files as static, and their zones) is brought up to date
+    // here.
+    for (btCollisionObject* o : staleBounds_) {
+        const btRigidBody* rb = btRigidBody::upcast(o);
+        if (!rb || rb->isStaticObject()) world_->updateSingleAabb(o);
+    }
+    staleBounds_.clear();
     world_->stepSimulation(dt, 0, dt);
     writeBack();
     gather();
