@@ -58,7 +58,8 @@ void BM_GamePlayPeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePlayPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Level 1 of mission mode 1 in "GamePlay", from the load to the level complete panel.
+// A career level in "GamePlay" (mission mode, level), from the load to the level complete panel: the
+// first with its light traffic, the last with a hundred cars.
 void BM_CareerLevelRealTimeFactor(benchmark::State& state) {
     double game = 0, wall = 0;
     for (auto _ : state) {
@@ -66,7 +67,8 @@ void BM_CareerLevelRealTimeFactor(benchmark::State& state) {
         Engine engine;
         CareerAutoplay::FrameStep step = [&engine] { FrameRunner::runFrame(engine); };
         std::string why;
-        if (!CareerAutoplay::loadLevel(1, 1, "GamePlay", step, why)) {
+        const int missionMode = static_cast<int>(state.range(0)), level = static_cast<int>(state.range(1));
+        if (!CareerAutoplay::loadLevel(missionMode, level, "GamePlay", step, why)) {
             state.SkipWithError(("cannot load GamePlay: " + why).c_str());
             return;
         }
@@ -79,7 +81,7 @@ void BM_CareerLevelRealTimeFactor(benchmark::State& state) {
         CareerAutoplay player;
         CareerAutoplay::Outcome outcome = player.play(out, step);
         if (!outcome.completed) {
-            state.SkipWithError(("level 1 of mission mode 1 did not complete: " + outcome.failure).c_str());
+            state.SkipWithError(("the level did not complete: " + outcome.failure).c_str());
             return;
         }
         game += outcome.gameSeconds;
@@ -89,5 +91,10 @@ void BM_CareerLevelRealTimeFactor(benchmark::State& state) {
     state.counters["game_s"] = benchmark::Counter(game, benchmark::Counter::kAvgIterations);
     state.counters["x_real_time"] = wall > 0 ? game / wall : 0;
 }
-BENCHMARK(BM_CareerLevelRealTimeFactor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CareerLevelRealTimeFactor)
+    ->Args({1, 1})
+    ->Args({3, 10})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 }  // namespace
