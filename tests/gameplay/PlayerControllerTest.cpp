@@ -133,7 +133,11 @@ TEST_F(PlayerControllerTest, CrashRuleChargesOnlyObstaclesAndOnlyWhileMortal) {
         const char* tag;
         bool invincible;
         float healthAfter;
-    } cases[] = {{"Hurdles", false, 2}, {"Hurdles", true, 3}, {"Untagged", false, 3}, {"hurdles", false, 3}};
+    } cases[] = {{"Hurdles", false, 2},
+                 {"Hurdles", true, 3},
+                 {"Untagged", false, 3},
+                 {"hurdles", false, 3},
+                 {"TrafficVehicle", false, 3}};  // a traffic car is no obstacle: it halts for the car
     SceneObject& obstacle = get("Obstacle");
     HealthManager& health = *car->getComponent<HealthManager>();
     for (const Case& c : cases) {
