@@ -50,7 +50,7 @@ void remap(Value& v, const CopyMaps& maps) {
     } else if (v.kind == ValueKind::Component && v.component) {
         auto it = maps.map.find(v.component.get());
         if (it != maps.map.end()) v.component = Ref<Component>(static_cast<Component*>(it->second));
-    } else if (v.kind == ValueKind::List) {
+    } else if (v.kind == ValueKind::List || v.kind == ValueKind::Record) {
         for (Value& x : v.list) remap(x, maps);
     }
 }

@@ -247,7 +247,7 @@ void noteTemplates(const Value& v, std::set<const SceneObject*>& used) {
         o = v.object.get();
     else if (v.kind == ValueKind::Component && v.component)
         o = &v.component->object();
-    else if (v.kind == ValueKind::List)
+    else if (v.kind == ValueKind::List || v.kind == ValueKind::Record)
         for (const Value& x : v.list) noteTemplates(x, used);
     if (o && o->isTemplateAsset()) used.insert(rootOf(o));
 }
@@ -257,7 +257,7 @@ void noteTemplatesOf(const SceneObject& o, std::set<const SceneObject*>& used) {
         if (c->isDestroyed()) continue;
         for (const FieldInfo* f : c->classInfo().allFields()) {
             ValueKind k = f->type->kind;
-            if (k == ValueKind::Object || k == ValueKind::Component || k == ValueKind::List)
+            if (k == ValueKind::Object || k == ValueKind::Component || k == ValueKind::List || k == ValueKind::Record)
                 noteTemplates(f->get(c.get()), used);
         }
     }

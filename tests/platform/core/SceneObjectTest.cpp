@@ -7,11 +7,26 @@
 #include "platform/core/Reflect.h"
 
 namespace {
+struct LinkStop {
+    Ref<SceneObject> at;
+    int order = 0;
+};
+}  // namespace
+template <>
+struct ValueTraits<LinkStop> : RecordTraits<LinkStop> {};
+
+namespace {
+REGISTER_RECORD(LinkStop) {
+    r.field("at", &LinkStop::at);
+    r.field("order", &LinkStop::order);
+}
+
 class Linker : public Behaviour {
 public:
     Ref<SceneObject> target;
     Ref<Linker> peer;
     std::vector<Ref<SceneObject>> list;
+    std::vector<LinkStop> stops;
     int value = 0;
     int createdCount = 0;
     bool positionAtCreate = false;
@@ -25,6 +40,7 @@ REGISTER_CLASS(Linker, Behaviour) {
     c.field("target", &Linker::target);
     c.field("peer", &Linker::peer);
     c.field("list", &Linker::list);
+    c.field("stops", &Linker::stops);
     c.field("value", &Linker::value);
 }
 }  // namespace
@@ -113,6 +129,7 @@ TEST(SceneObject, TemplateCopyAtPoseUnderParentRemapsInnerReferences) {
     l.target = Ref<SceneObject>(&wheel);
     l.peer = Ref<Linker>(&wl);
     l.list = {Ref<SceneObject>(&wheel), outside};
+    l.stops = {LinkStop{Ref<SceneObject>(&wheel), 1}, LinkStop{outside, 2}};
     l.value = 7;
     EXPECT_EQ(l.createdCount, 0);  // templates never wake
 
@@ -131,6 +148,11 @@ TEST(SceneObject, TemplateCopyAtPoseUnderParentRemapsInnerReferences) {
     EXPECT_EQ(cl->peer.get(), copy->child(0)->getComponent<Linker>().get());
     EXPECT_EQ(cl->list[0].get(), copy->child(0));
     EXPECT_EQ(cl->list[1], outside);
+    // References inside records are pointed at the copy too.
+    ASSERT_EQ(cl->stops.size(), 2u);
+    EXPECT_EQ(cl->stops[0].at.get(), copy->child(0));
+    EXPECT_EQ(cl->stops[0].order, 1);
+    EXPECT_EQ(cl->stops[1].at, outside);
     EXPECT_EQ(l.target.get(), &wheel);  // the template is untouched
 }
 
