@@ -61,6 +61,18 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
                        "through the autopilot, as fast as frames go; exit 0 when it completes, "
                        "else 1")
             ->type_name("career:M:L");
+    CLI::Option* recordOption =
+        app.add_option("--record", o.record,
+                       "Write the run's seed, clock, starting store and every input (keys, touches, tilt, "
+                       "console lines) to FILE, a small text file that --replay plays back: attach it to a "
+                       "bug report. Works with every kind of run")
+            ->type_name("FILE");
+    CLI::Option* replayOption =
+        app.add_option("--replay", o.replay,
+                       "Play a file written by --record back headless, as fast as frames go, on a memory store "
+                       "set up as the recorded run found its own; exit 0 when it ends on the recorded state "
+                       "hash, 1 when this build ends elsewhere, 2 when the file is malformed")
+            ->type_name("FILE");
     app.add_flag("--verbose", o.verbose, "Echo debug log lines to standard error too");
     app.get_formatter()->column_width(24);
     try {
@@ -86,6 +98,18 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
     }
     if (scriptOption->count() > 0 && o.script.empty()) {
         err << "curbside: --script needs a file, not an empty name\n";
+        return kCannotStart;
+    }
+    if ((recordOption->count() > 0 && o.record.empty()) || (replayOption->count() > 0 && o.replay.empty())) {
+        err << "curbside: --record and --replay need a file, not an empty name\n";
+        return kCannotStart;
+    }
+    if (!o.replay.empty() &&
+        (!o.record.empty() || scriptOption->count() > 0 || o.console || o.demo || autoplayOption->count() > 0 ||
+         seedOption->count() > 0 || o.scene || o.prefsPath || !o.assetRoots.empty())) {
+        err << "curbside: --replay takes the run, seed, scene, store and asset folders from its file, so it "
+               "cannot be used with --record, --script, --console, --demo, --autoplay, --seed, --scene, --prefs "
+               "or --assets\n";
         return kCannotStart;
     }
     if (!o.script.empty() && o.console) {

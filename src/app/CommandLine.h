@@ -20,9 +20,12 @@ struct HostOptions {
     // Unset: the player's own save for a live run, a memory store for every other run.
     std::optional<std::string> prefsPath;
     std::vector<std::string> assetRoots;
+    // --record FILE: the run's replay file; --replay FILE: a replay file to play back.
+    std::string record;
+    std::string replay;
 
-    // A script, the console, the demo or the autoplay: runs that play no part in the player's own game.
-    bool unattended() const { return !script.empty() || console || demo || autoplayMissionMode > 0; }
+    // A script, the console, the demo, the autoplay or a replay: runs that play no part in the player's own game.
+    bool unattended() const { return !script.empty() || console || demo || autoplayMissionMode > 0 || !replay.empty(); }
 };
 
 class CommandLine {

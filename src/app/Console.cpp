@@ -6,6 +6,7 @@
 #include "app/DriveCommands.h"
 #include "app/FrameRunner.h"
 #include "app/InputQuote.h"
+#include "app/ReplayRecorder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -49,7 +50,10 @@ Console::Result Console::help(const std::vector<ConsoleWord>& w) {
 }
 
 Console::Result Console::run(std::string_view line) {
+    ReplayRecorder* recorder = ReplayRecorder::active();
+    if (recorder) recorder->commandStarting(line);
     Result r = dispatch(line);
+    if (recorder) recorder->commandEnded();
     if (r.outcome == Result::Outcome::Ok) return r;
     std::vector<std::string_view> quoted{line};
     for (const ConsoleWord& w : words_) quoted.emplace_back(w.text);

@@ -1,11 +1,14 @@
 #include "app/FrameRunner.h"
 
+#include "app/ReplayRecorder.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 
-void FrameRunner::runFrame(Engine& engine) {
+void FrameRunner::runFrame(Engine& engine, double unscaledSeconds) {
+    if (ReplayRecorder* recorder = ReplayRecorder::active()) recorder->frameStarting(unscaledSeconds);
+    ++framesRun_;
     Input::beginFrame();
-    engine.runFrame();
+    engine.runFrame(unscaledSeconds);
     Input::endFrame();
 }
 

@@ -39,7 +39,13 @@ bool Input::getKeyDown(std::string_view name) {
     return false;
 }
 
+void Input::setTilt(Vec3 reading) {
+    if (listener_) listener_->tiltSet(reading);
+    tilt = reading;
+}
+
 void Input::pressKey(std::string_view name) {
+    if (listener_) listener_->keyPressed(name);
     FrameInput& q = queued();
     for (int i = 0; i < q.keyCount; ++i)
         if (sameKey(q.keys[static_cast<std::size_t>(i)], name)) return;
@@ -51,6 +57,7 @@ void Input::pressKey(std::string_view name) {
 }
 
 void Input::addTouch(float x, float y, float dx, float dy) {
+    if (listener_) listener_->touchAdded(x, y, dx, dy);
     FrameInput& q = queued();
     if (q.touchCount >= kMaxTouches) {
         Log::errorf("input: more than {} touches in one frame; the touch at ({}, {}) dropped", kMaxTouches, x, y);
@@ -87,6 +94,7 @@ void Input::endFrame() {
 }
 
 void Input::clear() {
+    if (listener_) listener_->cleared();
     endFrame();
     queued().touchCount = 0;
     queued().keyCount = 0;

@@ -9,6 +9,7 @@
 //   input clear          -> Input::clear()                  no input at all
 // and brackets every frame it runs with beginFrame() (the queue becomes this frame's input) and
 // endFrame() (this frame's touches and keys are gone). Nothing here allocates once warmed up.
+// A listener hears every host call before it takes effect (a replay recorder writes them down).
 #include <array>
 #include <string>
 #include <string_view>
@@ -39,7 +40,7 @@ public:
     static bool getKeyDown(std::string_view name);
 
     // Host-facing: what happens in the next frame.
-    static void setTilt(Vec3 reading) { tilt = reading; }
+    static void setTilt(Vec3 reading);
     static void pressKey(std::string_view name);
     // One touch at (x, y) moving by (dx, dy) pixels in the next frame: Moved when it moves,
     // Stationary when it is held still.
@@ -48,6 +49,17 @@ public:
     static void endFrame();
     // No input at all: nothing queued, nothing this frame, the device lying still.
     static void clear();
+
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        virtual void tiltSet(Vec3 reading) = 0;
+        virtual void keyPressed(std::string_view name) = 0;
+        virtual void touchAdded(float x, float y, float dx, float dy) = 0;
+        virtual void cleared() = 0;
+    };
+    // One listener at a time; null for none.
+    static void setListener(Listener* listener) { listener_ = listener; }
 
     // The registry's (and console's) forms of the host operations.
     static void tiltOp(float x, float y, float z) { setTilt({x, y, z}); }
@@ -58,6 +70,8 @@ public:
     static inline Vec3 tilt{};
 
 private:
+    static inline Listener* listener_ = nullptr;
+
     struct FrameInput {
         std::array<Touch, kMaxTouches> touches{};
         int touchCount = 0;

@@ -1,0 +1,331 @@
+#include "app/ReplayFile.h"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/CareerAutoplay.h"
+#include "app/ConsoleLexer.h"
+#include "app/InputQuote.h"
+#include "app/LineReader.h"
+#include "app/ValueFormat.h"
+#include "platform/core/Clock.h"
+
+namespace {
+using Words = std::vector<ConsoleWord>;
+
+// The longest frame a host may report (a stall of a minute still replays; a typo of 1e9 does not).
+constexpr double kMaxFrameSeconds = 60;
+
+bool plain(const ConsoleWord& w) { return !w.quoted && !w.text.empty(); }
+
+template <typename T>
+bool parseNumber(const ConsoleWord& w, T& out) {
+    if (!plain(w)) return false;
+    const char* end = w.text.data() + w.text.size();
+    auto res = std::from_chars(w.text.data(), end, out);
+    return res.ec == std::errc() && res.ptr == end;
+}
+
+bool parseFinite(const ConsoleWord& w, float& out) { return parseNumber(w, out) && std::isfinite(out); }
+
+bool isHex16(const std::string& text) {
+    if (text.size() != 16) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+std::string clockText(std::int64_t utcMillis, int offsetMinutes) {
+    LocalDateTime dt = Clock::toDateTime(utcMillis + static_cast<std::int64_t>(offsetMinutes) * 60000);
+    int off = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}{}{:02}:{:02}", dt.year, dt.month, dt.day, dt.hour,
+                       dt.minute, dt.second, dt.millisecond, offsetMinutes < 0 ? '-' : '+', off / 60, off % 60);
+}
+
+bool parseRun(const std::string& name, ReplayFile::Run& run) {
+    for (ReplayFile::Run r : {ReplayFile::Run::Script, ReplayFile::Run::Console, ReplayFile::Run::Live,
+                              ReplayFile::Run::Demo, ReplayFile::Run::Autoplay})
+        if (name == ReplayFile::runName(r)) {
+            run = r;
+            return true;
+        }
+    return false;
+}
+
+// Reads the file a line at a time, keeping the words of each line that says something.
+class Reader {
+public:
+    explicit Reader(std::istream& in) : lines_(in) {}
+
+    // False at the end of the file or on an error (then `why` is set).
+    bool next(Words& words, std::string& why) {
+        std::string line;
+        while (true) {
+            LineReader::Status status = lines_.next(line);
+            if (status == LineReader::Status::End) return false;
+            ++number_;
+            if (status == LineReader::Status::Failed) {
+                why = std::string("cannot read it: ") + std::strerror(errno);
+                return false;
+            }
+            if (status == LineReader::Status::TooLong) {
+                why = at() + "a line may be at most " + std::to_string(LineReader::kMaxLineBytes) + " bytes";
+                return false;
+            }
+            std::string err;
+            if (!ConsoleLexer::split(line, words, err)) {
+                why = at() + err;
+                return false;
+            }
+            if (!words.empty()) return true;
+        }
+    }
+    int number() const { return number_; }
+    std::string at() const { return "line " + std::to_string(number_) + ": "; }
+
+private:
+    LineReader lines_;
+    int number_ = 0;
+};
+
+bool bad(std::string& why, const Reader& r, const std::string& text) {
+    why = r.at() + text;
+    return false;
+}
+
+bool readStoreEntry(const Words& w, Prefs::Entry& e) {
+    if (w.size() != 5 || w[0].text != "prefs" || w[1].text != "set" || w[2].text.empty()) return false;
+    e.key = w[2].text;
+    e.text = w[4].text;
+    if (w[3].text == "string") {
+        e.type = Prefs::Type::String;
+        return w[4].quoted;
+    }
+    if (w[3].text == "int") {
+        int i = 0;
+        e.type = Prefs::Type::Int;
+        return parseNumber(w[4], i);
+    }
+    if (w[3].text == "float") {
+        float f = 0;
+        e.type = Prefs::Type::Float;
+        return parseNumber(w[4], f);
+    }
+    return false;
+}
+
+bool readEvent(const Words& w, ReplayEvent& e) {
+    if (w.size() < 2 || !parseNumber(w[0], e.frame) || e.frame < 0 || w[1].quoted) return false;
+    const std::string& kind = w[1].text;
+    if (kind == "console" && w.size() == 3 && w[2].quoted) {
+        e.kind = ReplayEvent::Kind::Console;
+        e.text = w[2].text;
+        return true;
+    }
+    if (kind == "key" && w.size() == 3 && w[2].quoted) {
+        e.kind = ReplayEvent::Kind::Key;
+        e.text = w[2].text;
+        return true;
+    }
+    if ((kind == "tilt" && w.size() == 5) || (kind == "touch" && w.size() == 6)) {
+        e.kind = kind == "tilt" ? ReplayEvent::Kind::Tilt : ReplayEvent::Kind::Touch;
+        for (std::size_t i = 2; i < w.size(); ++i)
+            if (!parseFinite(w[i], e.values[i - 2])) return false;
+        return true;
+    }
+    if (kind == "clear" && w.size() == 2) {
+        e.kind = ReplayEvent::Kind::Clear;
+        return true;
+    }
+    if (kind == "frame-time" && w.size() == 3) {
+        e.kind = ReplayEvent::Kind::FrameTime;
+        return parseNumber(w[2], e.seconds) && e.seconds >= 0 && e.seconds <= kMaxFrameSeconds;
+    }
+    return false;
+}
+}  // namespace
+
+const char* ReplayFile::runName(Run run) {
+    switch (run) {
+        case Run::Script: return "script";
+        case Run::Console: return "console";
+        case Run::Live: return "live";
+        case Run::Demo: return "demo";
+        case Run::Autoplay: return "autoplay";
+    }
+    return "live";
+}
+
+std::string ReplayFile::headerText() const {
+    std::string out =
+        "# A Curbside replay: `curbside --replay FILE` plays it back and checks that it ends on the same state\n"
+        "# hash. Each input line starts with the number of frames run before it; a frame lasts 1/60 s of\n"
+        "# unscaled time until a frame-time line says otherwise.\n";
+    fmt::format_to(std::back_inserter(out), "{} {}\nseed {}\nclock {}\n", kMagic, kVersion, seed,
+                   clockText(clockUtcMillis, clockOffsetMinutes));
+    if (store.empty()) {
+        out += "store fresh\n";
+    } else {
+        fmt::format_to(std::back_inserter(out), "store {}\n", store.size());
+        for (const Prefs::Entry& e : store)
+            fmt::format_to(std::back_inserter(out), "prefs set {} {} {}\n", ValueFormat::quote(e.key),
+                           Prefs::typeName(e.type),
+                           e.type == Prefs::Type::String ? ValueFormat::quote(e.text) : e.text);
+    }
+    fmt::format_to(std::back_inserter(out), "run {}{}{}\n", runName(run), run == Run::Autoplay ? " " : "",
+                   run == Run::Autoplay ? autoplay : "");
+    if (scene) fmt::format_to(std::back_inserter(out), "scene {}\n", ValueFormat::quote(*scene));
+    for (const std::string& root : assetRoots)
+        fmt::format_to(std::back_inserter(out), "assets {}\n", ValueFormat::quote(root));
+    return out;
+}
+
+void ReplayFile::appendEvent(std::string& out, const ReplayEvent& e) {
+    auto to = std::back_inserter(out);
+    fmt::format_to(to, "{} ", e.frame);
+    switch (e.kind) {
+        case ReplayEvent::Kind::Console: out += "console " + ValueFormat::quote(e.text); break;
+        case ReplayEvent::Kind::Key: out += "key " + ValueFormat::quote(e.text); break;
+        case ReplayEvent::Kind::Tilt: fmt::format_to(to, "tilt {} {} {}", e.values[0], e.values[1], e.values[2]); break;
+        case ReplayEvent::Kind::Touch:
+            fmt::format_to(to, "touch {} {} {} {}", e.values[0], e.values[1], e.values[2], e.values[3]);
+            break;
+        case ReplayEvent::Kind::Clear: out += "clear"; break;
+        case ReplayEvent::Kind::FrameTime: fmt::format_to(to, "frame-time {}", e.seconds); break;
+    }
+    out += '\n';
+}
+
+std::string ReplayFile::endText(std::int64_t frames, int exitCode, const std::string& hashHex) {
+    return fmt::format("end {} exit {}\nstate hash {}\n", frames, exitCode, hashHex);
+}
+
+bool ReplayFile::read(std::istream& in, ReplayFile& f, std::string& why) {
+    f = ReplayFile{};
+    Reader r(in);
+    Words w;
+    why.clear();
+    if (!r.next(w, why)) {
+        if (why.empty()) why = "it is empty";
+        return false;
+    }
+    if (w.size() != 2 || w[0].quoted || w[0].text != kMagic)
+        return bad(
+            why, r,
+            std::string("not a replay: it does not start with '") + kMagic + " " + std::to_string(kVersion) + "'");
+    int version = 0;
+    if (!parseNumber(w[1], version) || version != kVersion)
+        return bad(why, r,
+                   "a replay of format " + InputQuote::clip(w[1].text) + ", and this build plays format " +
+                       std::to_string(kVersion));
+
+    bool haveSeed = false, haveClock = false, haveStore = false, haveRun = false, haveHash = false;
+    while (r.next(w, why)) {
+        const std::string& head = w[0].text;
+        if (haveHash) return bad(why, r, "nothing may follow the state hash");
+        if (f.ended) {
+            if (w.size() != 3 || head != "state" || w[1].text != "hash" || !isHex16(w[2].text))
+                return bad(why, r, "the end line must be followed by 'state hash' and 16 hex digits");
+            f.stateHash = w[2].text;
+            haveHash = true;
+            continue;
+        }
+        if (!w[0].quoted && !head.empty() && head[0] >= '0' && head[0] <= '9') {
+            if (!haveSeed || !haveClock || !haveStore || !haveRun)
+                return bad(why, r, "an input comes before the seed, clock, store and run lines");
+            ReplayEvent e;
+            e.line = r.number();
+            if (!readEvent(w, e))
+                return bad(why, r, "not an input line (FRAME console|key|tilt|touch|clear|frame-time ...)");
+            if (!f.events.empty() && e.frame < f.events.back().frame)
+                return bad(why, r,
+                           "its frame " + std::to_string(e.frame) + " comes before the frame of the line above");
+            f.events.push_back(std::move(e));
+            continue;
+        }
+        if (w[0].quoted) return bad(why, r, "unknown line " + InputQuote::clip(head));
+        if (head == "seed" && w.size() == 2 && !haveSeed) {
+            if (!parseNumber(w[1], f.seed)) return bad(why, r, "the seed is a whole number from 0 to 2^64 - 1");
+            haveSeed = true;
+        } else if (head == "clock" && w.size() == 2 && !haveClock) {
+            LocalDateTime dt;
+            bool hasOffset = false;
+            if (!Clock::parseIso(w[1].text, dt, hasOffset, f.clockOffsetMinutes) || !hasOffset)
+                return bad(why, r,
+                           "the clock is a local date and time with its offset (2026-12-23T10:00:00.000+02:00)");
+            f.clockUtcMillis = Clock::fromDateTime(dt) - static_cast<std::int64_t>(f.clockOffsetMinutes) * 60000;
+            haveClock = true;
+        } else if (head == "store" && w.size() == 2 && !haveStore) {
+            haveStore = true;
+            if (w[1].text == "fresh" && !w[1].quoted) continue;
+            std::size_t count = 0;
+            if (!parseNumber(w[1], count) || count == 0)
+                return bad(why, r, "the store line says 'fresh' or how many values follow it");
+            for (std::size_t i = 0; i < count; ++i) {
+                Prefs::Entry e;
+                if (!r.next(w, why) || !readStoreEntry(w, e)) {
+                    if (!why.empty()) return false;
+                    return bad(why, r,
+                               "the store holds " + std::to_string(count) +
+                                   " values, each a line 'prefs set KEY int|float|string VALUE'");
+                }
+                f.store.push_back(std::move(e));
+            }
+        } else if (head == "run" && !haveRun && w.size() >= 2 && !w[1].quoted && parseRun(w[1].text, f.run)) {
+            int mode = 0, level = 0;
+            if (f.run == Run::Autoplay) {
+                if (w.size() != 3 || !CareerAutoplay::parseSpec(w[2].text, mode, level))
+                    return bad(why, r, "an autoplay run names its level as career:M:L");
+                f.autoplay = w[2].text;
+            } else if (w.size() != 2) {
+                return bad(why, r, "only an autoplay run takes more after its name");
+            }
+            haveRun = true;
+        } else if (head == "scene" && w.size() == 2 && w[1].quoted && !f.scene) {
+            f.scene = w[1].text;
+        } else if (head == "assets" && w.size() == 2 && w[1].quoted) {
+            f.assetRoots.push_back(w[1].text);
+        } else if (head == "end" && w.size() == 4 && w[2].text == "exit") {
+            if (!haveSeed || !haveClock || !haveStore || !haveRun)
+                return bad(why, r, "the end comes before the seed, clock, store and run lines");
+            if (!parseNumber(w[1], f.endFrame) || f.endFrame < 0 || !parseNumber(w[3], f.exitCode))
+                return bad(why, r, "the end line is 'end FRAMES exit CODE'");
+            if (!f.events.empty() && f.events.back().frame > f.endFrame)
+                return bad(why, r, "the run ends at frame " + std::to_string(f.endFrame) + ", before its last input");
+            f.ended = true;
+        } else {
+            return bad(why, r, "an unknown, repeated or malformed '" + InputQuote::clip(head) + "' line");
+        }
+    }
+    if (!why.empty()) return false;
+    if (!haveSeed || !haveClock || !haveStore || !haveRun) {
+        why = "it lacks its seed, clock, store or run line";
+        return false;
+    }
+    if (f.ended && !haveHash) {
+        why = "the end line has no state hash after it";
+        return false;
+    }
+    return true;
+}
+
+bool ReplayFile::load(const std::string& path, ReplayFile& out, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        why = "it is a directory";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = std::string("cannot open it: ") + std::strerror(errno);
+        return false;
+    }
+    return read(in, out, why);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A recorded run as a small text file a person can read: how the run was set up (the seed, the
+// device clock, the store's contents, what ran), every input with the number of frames run before
+// it, and where the run ended (its frame count, exit code and state hash). The recorder writes it
+// line by line; a replay reads it whole and refuses anything it cannot play exactly.
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/prefs/Prefs.h"
+
+struct ReplayEvent {
+    enum class Kind { Console, Key, Tilt, Touch, Clear, FrameTime };
+    // Frames run before the input took effect: it is part of frame number `frame` + 1.
+    std::int64_t frame = 0;
+    Kind kind = Kind::Console;
+    std::string text;             // the console line, or the key's name
+    float values[4] = {};         // tilt x y z, or touch x y dx dy
+    double seconds = 1.0 / 60.0;  // the unscaled time of every host frame from here on
+    int line = 0;                 // where it stands in the file
+};
+
+class ReplayFile {
+public:
+    static constexpr const char* kMagic = "curbside-replay";
+    static constexpr int kVersion = 1;
+    // The unscaled time of each frame until a frame-time line says otherwise (the headless pace).
+    static constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
+
+    // What ran: a script's lines, the interactive console, the live game, the demo or an autoplay.
+    enum class Run { Script, Console, Live, Demo, Autoplay };
+
+    std::uint64_t seed = 0;
+    std::int64_t clockUtcMillis = 0;
+    int clockOffsetMinutes = 0;
+    // The store as the run found it: empty for a fresh one. Prefs::Entry's text is the value itself
+    // (an int or float in its shortest exact form, a string unquoted).
+    std::vector<Prefs::Entry> store;
+    Run run = Run::Live;
+    std::string autoplay;  // "career:M:L" for an autoplay run
+    std::optional<std::string> scene;
+    std::vector<std::string> assetRoots;
+    std::vector<ReplayEvent> events;
+    // A recording whose run did not finish (it crashed or was killed) has no end.
+    bool ended = false;
+    std::int64_t endFrame = 0;
+    int exitCode = 0;
+    std::string stateHash;  // 16 hex digits
+
+    static const char* runName(Run run);
+
+    // Everything before the inputs, as the recorder writes it first.
+    std::string headerText() const;
+    // One input's line, newline included, appended to `out` (a reused buffer).
+    static void appendEvent(std::string& out, const ReplayEvent& event);
+    // The last two lines: the frame count and exit code, then the state hash.
+    static std::string endText(std::int64_t frames, int exitCode, const std::string& hashHex);
+
+    // Reads a whole file; false with `why` (naming the line) when it is not a replay this build can
+    // play exactly.
+    static bool read(std::istream& in, ReplayFile& out, std::string& why);
+    static bool load(const std::string& path, ReplayFile& out, std::string& why);
+};

@@ -1,0 +1,49 @@
+#include "app/ReplayPlayer.h"
+
+#include "app/Console.h"
+#include "app/FrameRunner.h"
+#include "app/ScriptRunner.h"
+#include "platform/input/Input.h"
+
+ReplayPlayer::ReplayPlayer(const ReplayFile& file) : file_(file), firstFrame_(FrameRunner::framesRun()) {}
+
+std::int64_t ReplayPlayer::frames() const { return FrameRunner::framesRun() - firstFrame_; }
+
+bool ReplayPlayer::catchUp(std::int64_t frame, int line, const FrameStep& step) {
+    if (frames() > frame) {
+        divergence_ = (line > 0 ? "at line " + std::to_string(line) : std::string("at the end")) +
+                      " the recording had run " + std::to_string(frame) + " frames, and this build has run " +
+                      std::to_string(frames());
+        return false;
+    }
+    while (frames() < frame) step(frameSeconds_);
+    return true;
+}
+
+int ReplayPlayer::play(Console& console, const FrameStep& step, std::ostream& report) {
+    int code = ScriptRunner::kAllHeld;
+    if (!inStep()) return code;
+    for (; next_ < file_.events.size(); ++next_) {
+        const ReplayEvent& e = file_.events[next_];
+        if (!catchUp(e.frame, e.line, step)) return code;
+        switch (e.kind) {
+            case ReplayEvent::Kind::Console: {
+                Console::Result r = console.run(e.text);
+                if (r.outcome == Console::Result::Outcome::Ok) break;
+                console.out().flush();
+                report << ScriptRunner::describe(r, e.line) << std::endl;
+                if (code == ScriptRunner::kAllHeld)
+                    code = r.outcome == Console::Result::Outcome::Failed ? ScriptRunner::kExpectationFailed
+                                                                         : ScriptRunner::kScriptError;
+                break;
+            }
+            case ReplayEvent::Kind::Key: Input::pressKey(e.text); break;
+            case ReplayEvent::Kind::Tilt: Input::setTilt({e.values[0], e.values[1], e.values[2]}); break;
+            case ReplayEvent::Kind::Touch: Input::addTouch(e.values[0], e.values[1], e.values[2], e.values[3]); break;
+            case ReplayEvent::Kind::Clear: Input::clear(); break;
+            case ReplayEvent::Kind::FrameTime: frameSeconds_ = e.seconds; break;
+        }
+    }
+    if (file_.ended) catchUp(file_.endFrame, 0, step);
+    return code;
+}

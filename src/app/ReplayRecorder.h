@@ -1,0 +1,65 @@
+#pragma once
+// Writes a run's replay file as the run goes: its set-up first, then every input where the hosts
+// feed it (keys, touches, tilt and clears reaching Input, each console line as its text) and every
+// change of a host frame's unscaled time, each with the number of frames run before it; the end of
+// the run last. Lines reach the disk before the frame they belong to runs, so a run that crashes
+// leaves a file that replays up to the crash.
+//
+// Input and frames inside a console line are that line's own (a replay runs the line again), and
+// input the game itself feeds during a frame is the game's; neither is written.
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ConsoleLexer.h"
+#include "app/ReplayFile.h"
+#include "platform/input/Input.h"
+
+class ReplayRecorder : public Input::Listener {
+public:
+    ReplayRecorder() = default;
+    ~ReplayRecorder() override;
+    ReplayRecorder(const ReplayRecorder&) = delete;
+    ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
+    // Creates (or empties) `path`, writes the set-up in `header` and starts listening; false with
+    // `why` when the file cannot be written.
+    bool start(const std::string& path, const ReplayFile& header, std::string& why);
+    // The recorder listening now, if any.
+    static ReplayRecorder* active() { return active_; }
+
+    // The frame runner, before each frame.
+    void frameStarting(double unscaledSeconds);
+    // The console, around each line it runs.
+    void commandStarting(std::string_view line);
+    void commandEnded() { --commandDepth_; }
+
+    // Writes where the run ended and stops listening; false with `why` when the file could not be
+    // written (at any point of the run).
+    bool finish(int exitCode, const std::string& hashHex, std::string& why);
+
+    void tiltSet(Vec3 reading) override;
+    void keyPressed(std::string_view name) override;
+    void touchAdded(float x, float y, float dx, float dy) override;
+    void cleared() override;
+
+private:
+    bool listening() const;
+    ReplayEvent& event(ReplayEvent::Kind kind);
+    void write();
+    void stop();
+
+    static inline ReplayRecorder* active_ = nullptr;
+
+    std::ofstream out_;
+    std::string path_;
+    std::string buffer_;  // lines waiting for the next write, reused
+    ReplayEvent event_;   // the line being written, reused
+    std::vector<ConsoleWord> words_;
+    std::int64_t firstFrame_ = 0;  // frames the process had run when the recording started
+    double frameSeconds_ = ReplayFile::kDefaultFrameSeconds;
+    int commandDepth_ = 0;
+    bool failed_ = false;
+};
