@@ -251,6 +251,15 @@ int HeadlessHost::startRecordingOrReplay() {
         return -1;
     }
     if (options_.record.empty()) return -1;
+    // Opening the recording empties it: never on the script being run or the store being played on.
+    for (const std::string* other : {&options_.script, options_.prefsPath ? &*options_.prefsPath : nullptr}) {
+        std::error_code ec;
+        if (other && !other->empty() && std::filesystem::equivalent(options_.record, *other, ec)) {
+            std::cerr << "curbside: --record " << options_.record << " would overwrite " << *other
+                      << ", which the run reads; record to another file\n";
+            return CommandLine::kCannotStart;
+        }
+    }
     ReplayFile header;
     header.seed = seed_;
     header.clockUtcMillis = Clock::utcMillis();

@@ -175,6 +175,12 @@ TEST_F(ReplayPlayerTest, MalformedFilesAndOtherEndsExitNonZeroWithTheReason) {
     BinaryRun missing = runCurbsideBinary("--replay '" + dir.file("none.rep") + "'");
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.output.find("cannot open it: No such file or directory"), std::string::npos) << missing.output;
+    // A recording never overwrites the script it records.
+    BinaryRun onScript = runCurbsideBinary("--headless --script '" + script + "' --record '" + script + "'");
+    EXPECT_EQ(onScript.code, 2);
+    EXPECT_NE(onScript.output.find("would overwrite " + script + ", which the run reads"), std::string::npos)
+        << onScript.output;
+    EXPECT_EQ(readAll(script), "load console_basic\nframes 2\n");
     BinaryRun both = runCurbsideBinary("--replay '" + good + "' --seed 2");
     EXPECT_EQ(both.code, 2);
     EXPECT_NE(both.output.find("--replay takes the run, seed, scene, store and asset folders from its file"),
