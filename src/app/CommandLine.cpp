@@ -62,10 +62,11 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
                        "else 1")
             ->type_name("career:M:L");
     CLI::Option* recordOption =
-        app.add_option("--record", o.record,
-                       "Write the run's seed, clock, starting store and every input (keys, touches, tilt, "
-                       "console lines) to FILE, a small text file that --replay plays back: attach it to a "
-                       "bug report. Works with every kind of run")
+        app.add_option(
+               "--record", o.record,
+               "Write the run's seed, clock, starting store and every input (keys, touches, tilt, "
+               "fingers, gamepad, console lines) to FILE, a small text file that --replay plays back: attach it to a "
+               "bug report. Works with every kind of run")
             ->type_name("FILE");
     CLI::Option* replayOption =
         app.add_option("--replay", o.replay,

@@ -121,32 +121,47 @@ bool readStoreEntry(const Words& w, Prefs::Entry& e) {
     return false;
 }
 
+bool readFinger(const Words& w, ReplayEvent& e, ReplayEvent::Kind kind) {
+    e.kind = kind;
+    if (w.size() != (kind == ReplayEvent::Kind::FingerCancel ? 3u : 5u) || !parseNumber(w[2], e.finger)) return false;
+    return w.size() == 3 || (parseFinite(w[3], e.values[0]) && parseFinite(w[4], e.values[1]));
+}
+
 bool readEvent(const Words& w, ReplayEvent& e) {
+    using Kind = ReplayEvent::Kind;
     if (w.size() < 2 || !parseNumber(w[0], e.frame) || e.frame < 0 || w[1].quoted) return false;
     const std::string& kind = w[1].text;
-    if (kind == "console" && w.size() == 3 && w[2].quoted) {
-        e.kind = ReplayEvent::Kind::Console;
-        e.text = w[2].text;
-        return true;
-    }
-    if (kind == "key" && w.size() == 3 && w[2].quoted) {
-        e.kind = ReplayEvent::Kind::Key;
+    // The named kinds: a console line, a key, a menu key, a gamepad button.
+    for (auto [name, k] : {std::pair{"console", Kind::Console}, std::pair{"key", Kind::Key},
+                           std::pair{"menu-key", Kind::MenuKey}, std::pair{"gamepad", Kind::GamepadButton}}) {
+        if (kind != name) continue;
+        e.kind = k;
+        if (w.size() != 3 || !w[2].quoted) return false;
         e.text = w[2].text;
         return true;
     }
     if ((kind == "tilt" && w.size() == 5) || (kind == "touch" && w.size() == 6)) {
-        e.kind = kind == "tilt" ? ReplayEvent::Kind::Tilt : ReplayEvent::Kind::Touch;
+        e.kind = kind == "tilt" ? Kind::Tilt : Kind::Touch;
         for (std::size_t i = 2; i < w.size(); ++i)
             if (!parseFinite(w[i], e.values[i - 2])) return false;
         return true;
     }
-    if (kind == "clear" && w.size() == 2) {
-        e.kind = ReplayEvent::Kind::Clear;
+    if (kind == "finger-down") return readFinger(w, e, Kind::FingerDown);
+    if (kind == "finger-move") return readFinger(w, e, Kind::FingerMove);
+    if (kind == "finger-up") return readFinger(w, e, Kind::FingerUp);
+    if (kind == "finger-cancel") return readFinger(w, e, Kind::FingerCancel);
+    if ((kind == "clear" || kind == "fingers-cancel") && w.size() == 2) {
+        e.kind = kind == "clear" ? Kind::Clear : Kind::FingersCancel;
         return true;
     }
     if (kind == "frame-time" && w.size() == 3) {
-        e.kind = ReplayEvent::Kind::FrameTime;
+        e.kind = Kind::FrameTime;
         return parseNumber(w[2], e.seconds) && e.seconds >= 0 && e.seconds <= kMaxFrameSeconds;
+    }
+    if (kind == "screen" && w.size() == 4) {
+        e.kind = Kind::Screen;
+        return parseNumber(w[2], e.width) && parseNumber(w[3], e.height) && e.width > 0 && e.height > 0 &&
+               e.width <= ReplayFile::kMaxScreenSide && e.height <= ReplayFile::kMaxScreenSide;
     }
     return false;
 }
@@ -188,17 +203,25 @@ std::string ReplayFile::headerText() const {
 }
 
 void ReplayFile::appendEvent(std::string& out, const ReplayEvent& e) {
+    using Kind = ReplayEvent::Kind;
     auto to = std::back_inserter(out);
     fmt::format_to(to, "{} ", e.frame);
+    const float* v = e.values;
     switch (e.kind) {
-        case ReplayEvent::Kind::Console: out += "console " + ValueFormat::quote(e.text); break;
-        case ReplayEvent::Kind::Key: out += "key " + ValueFormat::quote(e.text); break;
-        case ReplayEvent::Kind::Tilt: fmt::format_to(to, "tilt {} {} {}", e.values[0], e.values[1], e.values[2]); break;
-        case ReplayEvent::Kind::Touch:
-            fmt::format_to(to, "touch {} {} {} {}", e.values[0], e.values[1], e.values[2], e.values[3]);
-            break;
-        case ReplayEvent::Kind::Clear: out += "clear"; break;
-        case ReplayEvent::Kind::FrameTime: fmt::format_to(to, "frame-time {}", e.seconds); break;
+        case Kind::Console: out += "console " + ValueFormat::quote(e.text); break;
+        case Kind::Key: out += "key " + ValueFormat::quote(e.text); break;
+        case Kind::MenuKey: out += "menu-key " + ValueFormat::quote(e.text); break;
+        case Kind::GamepadButton: out += "gamepad " + ValueFormat::quote(e.text); break;
+        case Kind::Tilt: fmt::format_to(to, "tilt {} {} {}", v[0], v[1], v[2]); break;
+        case Kind::Touch: fmt::format_to(to, "touch {} {} {} {}", v[0], v[1], v[2], v[3]); break;
+        case Kind::Clear: out += "clear"; break;
+        case Kind::FingerDown: fmt::format_to(to, "finger-down {} {} {}", e.finger, v[0], v[1]); break;
+        case Kind::FingerMove: fmt::format_to(to, "finger-move {} {} {}", e.finger, v[0], v[1]); break;
+        case Kind::FingerUp: fmt::format_to(to, "finger-up {} {} {}", e.finger, v[0], v[1]); break;
+        case Kind::FingerCancel: fmt::format_to(to, "finger-cancel {}", e.finger); break;
+        case Kind::FingersCancel: out += "fingers-cancel"; break;
+        case Kind::FrameTime: fmt::format_to(to, "frame-time {}", e.seconds); break;
+        case Kind::Screen: fmt::format_to(to, "screen {} {}", e.width, e.height); break;
     }
     out += '\n';
 }
@@ -243,7 +266,10 @@ bool ReplayFile::read(std::istream& in, ReplayFile& f, std::string& why) {
             ReplayEvent e;
             e.line = r.number();
             if (!readEvent(w, e))
-                return bad(why, r, "not an input line (FRAME console|key|tilt|touch|clear|frame-time ...)");
+                return bad(why, r,
+                           "not an input line (FRAME and one of console, key, tilt, touch, clear, finger-down, "
+                           "finger-move, finger-up, finger-cancel, fingers-cancel, menu-key, gamepad, "
+                           "frame-time, screen)");
             if (!f.events.empty() && e.frame < f.events.back().frame)
                 return bad(why, r,
                            "its frame " + std::to_string(e.frame) + " comes before the frame of the line above");

@@ -12,12 +12,32 @@
 #include "platform/prefs/Prefs.h"
 
 struct ReplayEvent {
-    enum class Kind { Console, Key, Tilt, Touch, Clear, FrameTime };
+    enum class Kind {
+        Console,
+        // Device input queued on Input.
+        Key,
+        Tilt,
+        Touch,
+        Clear,
+        // Fingers and the mouse on the UI, menu keys and gamepad buttons.
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        FingerCancel,
+        FingersCancel,
+        MenuKey,
+        GamepadButton,
+        // The host's frames and window.
+        FrameTime,
+        Screen
+    };
     // Frames run before the input took effect: it is part of frame number `frame` + 1.
     std::int64_t frame = 0;
     Kind kind = Kind::Console;
-    std::string text;             // the console line, or the key's name
-    float values[4] = {};         // tilt x y z, or touch x y dx dy
+    std::string text;             // the console line, or the key's or button's name
+    float values[4] = {};         // tilt x y z, touch x y dx dy, or a finger's x y
+    std::int64_t finger = 0;      // the finger's id (the mouse is UiPointer::kMouse)
+    int width = 0, height = 0;    // the window in pixels
     double seconds = 1.0 / 60.0;  // the unscaled time of every host frame from here on
     int line = 0;                 // where it stands in the file
 };
@@ -28,6 +48,10 @@ public:
     static constexpr int kVersion = 1;
     // The unscaled time of each frame until a frame-time line says otherwise (the headless pace).
     static constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
+    // The window a replay starts on until a screen line says otherwise (the headless reference screen).
+    static constexpr int kDefaultScreenWidth = 1280;
+    static constexpr int kDefaultScreenHeight = 720;
+    static constexpr int kMaxScreenSide = 65535;
 
     // What ran: a script's lines, the interactive console, the live game, the demo or an autoplay.
     enum class Run { Script, Console, Live, Demo, Autoplay };

@@ -4,6 +4,9 @@
 #include "app/FrameRunner.h"
 #include "app/ScriptRunner.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiNavigator.h"
+#include "platform/ui/UiPointer.h"
 
 ReplayPlayer::ReplayPlayer(const ReplayFile& file) : file_(file), firstFrame_(FrameRunner::framesRun()) {}
 
@@ -41,7 +44,18 @@ int ReplayPlayer::play(Console& console, const FrameStep& step, std::ostream& re
             case ReplayEvent::Kind::Tilt: Input::setTilt({e.values[0], e.values[1], e.values[2]}); break;
             case ReplayEvent::Kind::Touch: Input::addTouch(e.values[0], e.values[1], e.values[2], e.values[3]); break;
             case ReplayEvent::Kind::Clear: Input::clear(); break;
+            case ReplayEvent::Kind::FingerDown: UiPointer::down(e.finger, e.values[0], e.values[1]); break;
+            case ReplayEvent::Kind::FingerMove: UiPointer::move(e.finger, e.values[0], e.values[1]); break;
+            case ReplayEvent::Kind::FingerUp: UiPointer::up(e.finger, e.values[0], e.values[1]); break;
+            case ReplayEvent::Kind::FingerCancel: UiPointer::cancel(e.finger); break;
+            case ReplayEvent::Kind::FingersCancel: UiPointer::cancelAll(); break;
+            case ReplayEvent::Kind::MenuKey: UiNavigator::key(e.text); break;
+            case ReplayEvent::Kind::GamepadButton: UiNavigator::gamepadButton(e.text); break;
             case ReplayEvent::Kind::FrameTime: frameSeconds_ = e.seconds; break;
+            case ReplayEvent::Kind::Screen:
+                UiLayout::screenWidth = e.width;
+                UiLayout::screenHeight = e.height;
+                break;
         }
     }
     if (file_.ended) catchUp(file_.endFrame, 0, step);

@@ -6,13 +6,15 @@
 #include "app/FrameRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiLayout.h"
 
 ReplayRecorder::~ReplayRecorder() { stop(); }
 
 void ReplayRecorder::stop() {
     if (active_ != this) return;
     active_ = nullptr;
-    Input::setListener(nullptr);
+    HostInputListener::set(nullptr);
 }
 
 bool ReplayRecorder::start(const std::string& path, const ReplayFile& header, std::string& why) {
@@ -30,7 +32,7 @@ bool ReplayRecorder::start(const std::string& path, const ReplayFile& header, st
         return false;
     }
     active_ = this;
-    Input::setListener(this);
+    HostInputListener::set(this);
     return true;
 }
 
@@ -39,8 +41,17 @@ bool ReplayRecorder::listening() const {
 }
 
 ReplayEvent& ReplayRecorder::event(ReplayEvent::Kind kind) {
-    event_.kind = kind;
     event_.frame = FrameRunner::framesRun() - firstFrame_;
+    // The host keeps the window's size on the layout; what a finger lands on depends on it.
+    if (UiLayout::screenWidth != screenWidth_ || UiLayout::screenHeight != screenHeight_) {
+        screenWidth_ = UiLayout::screenWidth;
+        screenHeight_ = UiLayout::screenHeight;
+        event_.kind = ReplayEvent::Kind::Screen;
+        event_.width = screenWidth_;
+        event_.height = screenHeight_;
+        ReplayFile::appendEvent(buffer_, event_);
+    }
+    event_.kind = kind;
     return event_;
 }
 
@@ -57,10 +68,11 @@ void ReplayRecorder::write() {
 
 void ReplayRecorder::frameStarting(double unscaledSeconds) {
     if (!listening()) return;
+    ReplayEvent& e = event(ReplayEvent::Kind::FrameTime);
     if (unscaledSeconds != frameSeconds_) {
         frameSeconds_ = unscaledSeconds;
-        event(ReplayEvent::Kind::FrameTime).seconds = unscaledSeconds;
-        ReplayFile::appendEvent(buffer_, event_);
+        e.seconds = unscaledSeconds;
+        ReplayFile::appendEvent(buffer_, e);
     }
     write();
 }
@@ -78,6 +90,13 @@ void ReplayRecorder::commandStarting(std::string_view line) {
     ++commandDepth_;
 }
 
+void ReplayRecorder::commandEnded() {
+    // A line that resized the screen (set UiLayout::screenWidth) does it again in the replay.
+    if (--commandDepth_ > 0) return;
+    screenWidth_ = UiLayout::screenWidth;
+    screenHeight_ = UiLayout::screenHeight;
+}
+
 void ReplayRecorder::tiltSet(Vec3 reading) {
     // A host that reports the same reading every frame costs no lines.
     if (!listening() || (reading.x == Input::tilt.x && reading.y == Input::tilt.y && reading.z == Input::tilt.z))
@@ -89,10 +108,33 @@ void ReplayRecorder::tiltSet(Vec3 reading) {
     ReplayFile::appendEvent(buffer_, e);
 }
 
-void ReplayRecorder::keyPressed(std::string_view name) {
+void ReplayRecorder::named(ReplayEvent::Kind kind, std::string_view name) {
     if (!listening()) return;
-    event(ReplayEvent::Kind::Key).text.assign(name);
+    event(kind).text.assign(name);
     ReplayFile::appendEvent(buffer_, event_);
+}
+
+void ReplayRecorder::keyPressed(std::string_view name) { named(ReplayEvent::Kind::Key, name); }
+void ReplayRecorder::menuKey(std::string_view name) { named(ReplayEvent::Kind::MenuKey, name); }
+void ReplayRecorder::gamepadButton(std::string_view name) { named(ReplayEvent::Kind::GamepadButton, name); }
+
+void ReplayRecorder::finger(ReplayEvent::Kind kind, std::int64_t finger, float x, float y) {
+    if (!listening()) return;
+    ReplayEvent& e = event(kind);
+    e.finger = finger;
+    e.values[0] = x;
+    e.values[1] = y;
+    ReplayFile::appendEvent(buffer_, e);
+}
+
+void ReplayRecorder::fingerDown(std::int64_t id, float x, float y) { finger(ReplayEvent::Kind::FingerDown, id, x, y); }
+void ReplayRecorder::fingerMoved(std::int64_t id, float x, float y) { finger(ReplayEvent::Kind::FingerMove, id, x, y); }
+void ReplayRecorder::fingerUp(std::int64_t id, float x, float y) { finger(ReplayEvent::Kind::FingerUp, id, x, y); }
+void ReplayRecorder::fingerCancelled(std::int64_t id) { finger(ReplayEvent::Kind::FingerCancel, id, 0, 0); }
+
+void ReplayRecorder::fingersCancelled() {
+    if (!listening()) return;
+    ReplayFile::appendEvent(buffer_, event(ReplayEvent::Kind::FingersCancel));
 }
 
 void ReplayRecorder::touchAdded(float x, float y, float dx, float dy) {

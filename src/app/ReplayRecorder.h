@@ -1,7 +1,8 @@
 #pragma once
 // Writes a run's replay file as the run goes: its set-up first, then every input where the hosts
-// feed it (keys, touches, tilt and clears reaching Input, each console line as its text) and every
-// change of a host frame's unscaled time, each with the number of frames run before it; the end of
+// feed it (keys, touches, tilt and clears reaching Input; fingers, the mouse, menu keys and gamepad
+// buttons reaching the UI; each console line as its text) and every change of a host frame's
+// unscaled time or of the window's size, each with the number of frames run before it; the end of
 // the run last. Lines reach the disk before the frame they belong to runs, so a run that crashes
 // leaves a file that replays up to the crash.
 //
@@ -15,9 +16,9 @@
 
 #include "app/ConsoleLexer.h"
 #include "app/ReplayFile.h"
-#include "platform/input/Input.h"
+#include "platform/input/HostInputListener.h"
 
-class ReplayRecorder : public Input::Listener {
+class ReplayRecorder : public HostInputListener {
 public:
     ReplayRecorder() = default;
     ~ReplayRecorder() override;
@@ -34,7 +35,7 @@ public:
     void frameStarting(double unscaledSeconds);
     // The console, around each line it runs.
     void commandStarting(std::string_view line);
-    void commandEnded() { --commandDepth_; }
+    void commandEnded();
 
     // Writes where the run ended and stops listening; false with `why` when the file could not be
     // written (at any point of the run).
@@ -44,10 +45,20 @@ public:
     void keyPressed(std::string_view name) override;
     void touchAdded(float x, float y, float dx, float dy) override;
     void cleared() override;
+    void fingerDown(std::int64_t finger, float x, float y) override;
+    void fingerMoved(std::int64_t finger, float x, float y) override;
+    void fingerUp(std::int64_t finger, float x, float y) override;
+    void fingerCancelled(std::int64_t finger) override;
+    void fingersCancelled() override;
+    void menuKey(std::string_view name) override;
+    void gamepadButton(std::string_view name) override;
 
 private:
     bool listening() const;
+    // The event about to be written, after a line for the window's size if that changed.
     ReplayEvent& event(ReplayEvent::Kind kind);
+    void finger(ReplayEvent::Kind kind, std::int64_t finger, float x, float y);
+    void named(ReplayEvent::Kind kind, std::string_view name);
     void write();
     void stop();
 
@@ -60,6 +71,8 @@ private:
     std::vector<ConsoleWord> words_;
     std::int64_t firstFrame_ = 0;  // frames the process had run when the recording started
     double frameSeconds_ = ReplayFile::kDefaultFrameSeconds;
+    int screenWidth_ = ReplayFile::kDefaultScreenWidth;
+    int screenHeight_ = ReplayFile::kDefaultScreenHeight;
     int commandDepth_ = 0;
     bool failed_ = false;
 };

@@ -1,11 +1,13 @@
-// Host input as a window feeds it (keys, touches, tilt, clears, frame times that vary with the
-// display) is written where it reaches Input and plays back to the same state; the input of a
-// console line is left to the line, and a tilt reported unchanged every frame costs no lines.
+// Host input as a window feeds it is written where it reaches the game and plays back to the same
+// state: keys, touches, tilt and clears on Input with frame times that vary with the display; fingers
+// on the UI of a window of another size, menu keys and gamepad buttons. The input of a console line
+// is left to the line, and a tilt reported unchanged every frame costs no lines.
 #include <gtest/gtest.h>
 
 #include "FreshRun.h"
 #include "TestAssets.h"
 
+#include <functional>
 #include <sstream>
 
 #include "app/Console.h"
@@ -14,17 +16,20 @@
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
 #include "app/StateHash.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/TempDir.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiNavigator.h"
+#include "platform/ui/UiPointer.h"
 
 namespace {
 using Kind = ReplayEvent::Kind;
 
-// A display whose frames come at uneven times.
-constexpr double kFrameTimes[] = {1.0 / 60, 1.0 / 60, 1.0 / 50, 1.0 / 144, 1.0 / 144, 0.05};
-constexpr int kFrames = 120;
+// A run as a host drives it: frame `i` of `frames`, with a console at hand.
+using Drive = std::function<void(Engine&, Console&, int i)>;
 
 void startRun() {
     Random::seed(7);
@@ -37,62 +42,77 @@ int count(const ReplayFile& file, Kind kind) {
     return n;
 }
 
-// Plays `file` in a fresh run and returns the state hash it ends on.
-std::string replay(const ReplayFile& file) {
-    FreshRun fresh;
-    Engine engine;
-    startRun();
-    EXPECT_TRUE(SceneManager::loadNow(*file.scene));
-    std::ostringstream out, report;
-    Console console(out);
-    ReplayPlayer player(file);
-    EXPECT_EQ(player.play(
-                  console, [&](double s) { FrameRunner::runFrame(engine, s); }, report),
-              0)
-        << report.str();
-    EXPECT_TRUE(player.inStep()) << player.divergence();
-    EXPECT_EQ(player.frames(), kFrames);
-    return StateHash::currentHex();
-}
-}  // namespace
+class ReplayRecorderTest : public ::testing::Test {
+protected:
+    // Records `drive` over `frames` frames of `scene` and reads the file back; `recorded` is the
+    // state hash it ended on.
+    ReplayFile record(const std::string& scene, int frames, const Drive& drive) {
+        std::string why;
+        {
+            FreshRun fresh;
+            Engine engine;
+            startRun();
+            ReplayFile header;
+            header.seed = 7;
+            header.scene = scene;
+            ReplayRecorder recorder;
+            EXPECT_TRUE(recorder.start(path, header, why)) << why;
+            EXPECT_TRUE(SceneManager::loadNow(scene));
+            std::ostringstream out;
+            Console console(out);
+            for (int i = 0; i < frames; ++i) drive(engine, console, i);
+            recorded = StateHash::currentHex();
+            EXPECT_TRUE(recorder.finish(0, recorded, why)) << why;
+        }
+        ReplayFile file;
+        EXPECT_TRUE(ReplayFile::load(path, file, why)) << why;
+        EXPECT_TRUE(file.ended);
+        EXPECT_EQ(file.endFrame, frames);
+        EXPECT_EQ(file.stateHash, recorded);
+        return file;
+    }
 
-TEST(ReplayRecorder, HostInputAndFrameTimesReplayToTheSameState) {
-    TestAssets assets;
-    TempDir dir;
-    const std::string path = dir.file("drive.rep");
-    std::string recorded, why;
-    {
+    // Plays `file` in a fresh run; `check` looks at the run before it ends. Returns the state hash.
+    std::string replay(const ReplayFile& file, const std::function<void()>& check = {}) {
         FreshRun fresh;
         Engine engine;
         startRun();
-        ReplayFile header;
-        header.seed = 7;
-        header.scene = "camera_chase";
-        ReplayRecorder recorder;
-        ASSERT_TRUE(recorder.start(path, header, why)) << why;
-        ASSERT_TRUE(SceneManager::loadNow("camera_chase"));
-        std::ostringstream out;
+        EXPECT_TRUE(SceneManager::loadNow(*file.scene));
+        std::ostringstream out, report;
         Console console(out);
-        ASSERT_EQ(console.run("call /HUD/ControlsPanel ControlSelection tilt").outcome, Console::Result::Outcome::Ok);
-        Vec3 tilt{};
-        for (int i = 0; i < kFrames; ++i) {
-            if (i % 30 == 5) tilt = {0.1f * static_cast<float>(i / 30 + 1), 0, -1};
-            if (i >= 5) Input::setTilt(tilt);  // every frame, as a device reports it
-            if (i == 10) Input::pressKey("C");
-            if (i == 40) Input::addTouch(640, 360, 4.5f, -2);
-            if (i == 80) Input::clear();
-            if (i == 90) console.run("input key C");
-            FrameRunner::runFrame(engine, kFrameTimes[i % 6]);
-        }
-        recorded = StateHash::currentHex();
-        ASSERT_TRUE(recorder.finish(0, recorded, why)) << why;
+        ReplayPlayer player(file);
+        EXPECT_EQ(player.play(
+                      console, [&](double s) { FrameRunner::runFrame(engine, s); }, report),
+                  0)
+            << report.str();
+        EXPECT_TRUE(player.inStep()) << player.divergence();
+        EXPECT_EQ(player.frames(), file.endFrame);
+        if (check) check();
+        return StateHash::currentHex();
     }
 
-    ReplayFile file;
-    ASSERT_TRUE(ReplayFile::load(path, file, why)) << why;
-    ASSERT_TRUE(file.ended);
-    EXPECT_EQ(file.endFrame, kFrames);
-    EXPECT_EQ(file.stateHash, recorded);
+    TestAssets assets;
+    TempDir dir;
+    const std::string path = dir.file("drive.rep");
+    std::string recorded;
+};
+}  // namespace
+
+TEST_F(ReplayRecorderTest, DeviceInputAndFrameTimesReplayToTheSameState) {
+    // A display whose frames come at uneven times.
+    static constexpr double kFrameTimes[] = {1.0 / 60, 1.0 / 60, 1.0 / 50, 1.0 / 144, 1.0 / 144, 0.05};
+    constexpr int kFrames = 120;
+    Vec3 tilt{};
+    ReplayFile file = record("camera_chase", kFrames, [&](Engine& engine, Console& console, int i) {
+        if (i == 0) console.run("call /HUD/ControlsPanel ControlSelection tilt");
+        if (i % 30 == 5) tilt = {0.1f * static_cast<float>(i / 30 + 1), 0, -1};
+        if (i >= 5) Input::setTilt(tilt);  // every frame, as a device reports it
+        if (i == 10) Input::pressKey("C");
+        if (i == 40) Input::addTouch(640, 360, 4.5f, -2);
+        if (i == 80) Input::clear();
+        if (i == 90) console.run("input key C");
+        FrameRunner::runFrame(engine, kFrameTimes[i % 6]);
+    });
     EXPECT_EQ(count(file, Kind::Console), 2);
     EXPECT_EQ(count(file, Kind::Key), 1);
     EXPECT_EQ(count(file, Kind::Touch), 1);
@@ -101,6 +121,7 @@ TEST(ReplayRecorder, HostInputAndFrameTimesReplayToTheSameState) {
     EXPECT_EQ(count(file, Kind::Tilt), 5);
     // Only changes: the first cycle starts at the default 1/60 s, every later one changes four times.
     EXPECT_EQ(count(file, Kind::FrameTime), 3 + (kFrames / 6 - 1) * 4);
+    EXPECT_EQ(count(file, Kind::Screen), 0);
     for (const ReplayEvent& e : file.events) {
         if (e.kind == Kind::Touch) {
             EXPECT_EQ(e.frame, 40);
@@ -117,4 +138,47 @@ TEST(ReplayRecorder, HostInputAndFrameTimesReplayToTheSameState) {
     ReplayFile even = file;
     std::erase_if(even.events, [](const ReplayEvent& e) { return e.kind == Kind::FrameTime; });
     EXPECT_NE(replay(even), recorded);
+}
+
+// The consent question answered by a tap on a window twice the reference size: the tap only finds
+// "Yes" on that window, so the replay must resize it first.
+TEST_F(ReplayRecorderTest, FingersOnAResizedWindowMenuKeysAndGamepadReplayToTheSameState) {
+    ReplayFile file = record("Startup", 240, [&](Engine& engine, Console&, int i) {
+        if (i == 2) {
+            UiLayout::screenWidth = 2560;
+            UiLayout::screenHeight = 1440;
+            UiPointer::down(UiPointer::kMouse, 960, 880);
+        }
+        if (i == 3) UiPointer::move(UiPointer::kMouse, 962, 881);
+        if (i == 4) UiPointer::up(UiPointer::kMouse, 962, 881);
+        if (i == 5) {
+            EXPECT_TRUE(AdNetwork::consentGiven) << "the tap missed the Yes button while recording";
+            UiPointer::down(4, 100, 100);
+        }
+        if (i == 6) UiPointer::cancel(4);
+        if (i == 200) UiNavigator::key("Down");
+        if (i == 201) UiNavigator::gamepadButton("a");
+        if (i == 202) UiPointer::cancelAll();
+        FrameRunner::runFrame(engine);
+    });
+    ASSERT_GE(file.events.size(), 2u);
+    EXPECT_EQ(file.events[0].kind, Kind::Screen);
+    EXPECT_EQ(file.events[0].width, 2560);
+    EXPECT_EQ(file.events[1].kind, Kind::FingerDown);
+    EXPECT_EQ(file.events[1].finger, UiPointer::kMouse);
+    EXPECT_EQ(file.events[1].frame, 2);
+    for (Kind k : {Kind::FingerMove, Kind::FingerUp, Kind::FingerCancel, Kind::FingersCancel, Kind::MenuKey,
+                   Kind::GamepadButton})
+        EXPECT_EQ(count(file, k), 1) << static_cast<int>(k);
+
+    // Answered at once, the start-up has moved on to the splash by the end; on the reference window
+    // the tap misses, and only the menu keys answer, too late to leave the start-up.
+    std::string scene;
+    auto sceneAtEnd = [&] { scene = Engine::get().sceneName(); };
+    EXPECT_EQ(replay(file, sceneAtEnd), recorded);
+    EXPECT_EQ(scene, "Splash");
+    ReplayFile small = file;
+    small.events.erase(small.events.begin());
+    EXPECT_NE(replay(small, sceneAtEnd), recorded);
+    EXPECT_EQ(scene, "Startup");
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/input/HostInputListener.h"
 
 namespace {
 bool sameKey(std::string_view a, std::string_view b) {
@@ -40,12 +41,12 @@ bool Input::getKeyDown(std::string_view name) {
 }
 
 void Input::setTilt(Vec3 reading) {
-    if (listener_) listener_->tiltSet(reading);
+    if (HostInputListener* l = HostInputListener::current()) l->tiltSet(reading);
     tilt = reading;
 }
 
 void Input::pressKey(std::string_view name) {
-    if (listener_) listener_->keyPressed(name);
+    if (HostInputListener* l = HostInputListener::current()) l->keyPressed(name);
     FrameInput& q = queued();
     for (int i = 0; i < q.keyCount; ++i)
         if (sameKey(q.keys[static_cast<std::size_t>(i)], name)) return;
@@ -57,7 +58,7 @@ void Input::pressKey(std::string_view name) {
 }
 
 void Input::addTouch(float x, float y, float dx, float dy) {
-    if (listener_) listener_->touchAdded(x, y, dx, dy);
+    if (HostInputListener* l = HostInputListener::current()) l->touchAdded(x, y, dx, dy);
     FrameInput& q = queued();
     if (q.touchCount >= kMaxTouches) {
         Log::errorf("input: more than {} touches in one frame; the touch at ({}, {}) dropped", kMaxTouches, x, y);
@@ -94,7 +95,7 @@ void Input::endFrame() {
 }
 
 void Input::clear() {
-    if (listener_) listener_->cleared();
+    if (HostInputListener* l = HostInputListener::current()) l->cleared();
     endFrame();
     queued().touchCount = 0;
     queued().keyCount = 0;

@@ -9,7 +9,8 @@
 //   input clear          -> Input::clear()                  no input at all
 // and brackets every frame it runs with beginFrame() (the queue becomes this frame's input) and
 // endFrame() (this frame's touches and keys are gone). Nothing here allocates once warmed up.
-// A listener hears every host call before it takes effect (a replay recorder writes them down).
+// A HostInputListener hears every host call before it takes effect (a replay recorder writes them
+// down).
 #include <array>
 #include <string>
 #include <string_view>
@@ -50,17 +51,6 @@ public:
     // No input at all: nothing queued, nothing this frame, the device lying still.
     static void clear();
 
-    class Listener {
-    public:
-        virtual ~Listener() = default;
-        virtual void tiltSet(Vec3 reading) = 0;
-        virtual void keyPressed(std::string_view name) = 0;
-        virtual void touchAdded(float x, float y, float dx, float dy) = 0;
-        virtual void cleared() = 0;
-    };
-    // One listener at a time; null for none.
-    static void setListener(Listener* listener) { listener_ = listener; }
-
     // The registry's (and console's) forms of the host operations.
     static void tiltOp(float x, float y, float z) { setTilt({x, y, z}); }
     static void keyOp(std::string name) { pressKey(name); }
@@ -70,8 +60,6 @@ public:
     static inline Vec3 tilt{};
 
 private:
-    static inline Listener* listener_ = nullptr;
-
     struct FrameInput {
         std::array<Touch, kMaxTouches> touches{};
         int touchCount = 0;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/core/Reflect.h"
+#include "platform/input/HostInputListener.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/UiLayout.h"
 
@@ -99,6 +100,7 @@ bool UiNavigator::submit() {
 }
 
 bool UiNavigator::key(std::string name) {
+    if (HostInputListener* l = HostInputListener::current()) l->menuKey(name);
     if (sameName(name, "Up")) return navigate(0, -1);
     if (sameName(name, "Down")) return navigate(0, 1);
     if (sameName(name, "Left")) return navigate(-1, 0);
@@ -108,6 +110,7 @@ bool UiNavigator::key(std::string name) {
 }
 
 bool UiNavigator::gamepadButton(std::string name) {
+    if (HostInputListener* l = HostInputListener::current()) l->gamepadButton(name);
     if (sameName(name, "dpup")) return navigate(0, -1);
     if (sameName(name, "dpdown")) return navigate(0, 1);
     if (sameName(name, "dpleft")) return navigate(-1, 0);

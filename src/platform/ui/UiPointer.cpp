@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/input/HostInputListener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/UiLayout.h"
@@ -72,6 +73,7 @@ void lift(Finger& f) {
 }  // namespace
 
 bool UiPointer::down(std::int64_t id, float x, float y) {
+    if (HostInputListener* l = HostInputListener::current()) l->fingerDown(id, x, y);
     if (Finger* old = findFinger(id)) lift(*old);
     Finger* f = nullptr;
     for (Finger& slot : fingers())
@@ -102,6 +104,7 @@ bool UiPointer::down(std::int64_t id, float x, float y) {
 }
 
 void UiPointer::move(std::int64_t id, float x, float y) {
+    if (HostInputListener* l = HostInputListener::current()) l->fingerMoved(id, x, y);
     Finger* f = findFinger(id);
     if (!f || (!f->button && !f->rolls)) return;
     layout().update();
@@ -123,6 +126,7 @@ void UiPointer::move(std::int64_t id, float x, float y) {
 }
 
 void UiPointer::up(std::int64_t id, float x, float y) {
+    if (HostInputListener* l = HostInputListener::current()) l->fingerUp(id, x, y);
     Finger* f = findFinger(id);
     if (!f) return;
     Ref<Button> button = f->button;
@@ -134,10 +138,12 @@ void UiPointer::up(std::int64_t id, float x, float y) {
 }
 
 void UiPointer::cancel(std::int64_t id) {
+    if (HostInputListener* l = HostInputListener::current()) l->fingerCancelled(id);
     if (Finger* f = findFinger(id)) lift(*f);
 }
 
 void UiPointer::cancelAll() {
+    if (HostInputListener* l = HostInputListener::current()) l->fingersCancelled();
     for (Finger& f : fingers())
         if (f.down) lift(f);
 }
