@@ -1,11 +1,8 @@
 #include "app/HeadlessHost.h"
 
 #include <unistd.h>
-
-#include <charconv>
 #include <chrono>
 #include <csignal>
-#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -13,12 +10,8 @@
 #include "app/Console.h"
 #include "app/FrameRunner.h"
 #include "app/HeadlessDemo.h"
-#include "app/ReplayFile.h"
-#include "app/ReplayPlayer.h"
-#include "app/ReplayRecorder.h"
 #include "app/ScriptRunner.h"
 #include "app/StateHash.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -35,8 +28,6 @@ void onStopSignal(int) { gStopSignal = 1; }
 
 constexpr double kFramesPerSecond = 60.0;
 }  // namespace
-
-HeadlessHost::HeadlessHost(HostOptions options) : options_(std::move(options)) {}
 
 HeadlessHost::~HeadlessHost() {
     // The store closes before the lock goes, so the next copy of the game never meets it half-open.
@@ -86,11 +77,12 @@ bool HeadlessHost::loadStartScene(bool required) {
 }
 
 int HeadlessHost::run() {
-    if (int code = readReplay(); code >= 0) return code;
+    if (int code = replay_.prepare(options_); code >= 0) return code;
     if (int code = setUp(); code >= 0) return code;
-    if (int code = startRecordingOrReplay(); code >= 0) return code;
+    if (int code = replay_.begin(options_, seed_); code >= 0) return code;
     Engine engine;
-    if (!options_.script.empty() || (replay_ && replay_->run == ReplayFile::Run::Script)) return runScript(engine);
+    if (!options_.script.empty() || (replay_.replaying() && replay_.run() == ReplayFile::Run::Script))
+        return runScript(engine);
     if (options_.console) return runConsole(engine);
     if (options_.demo) return runDemo(engine);
     if (options_.autoplayMissionMode > 0) return runAutoplay(engine);
@@ -102,20 +94,20 @@ int HeadlessHost::runScript(Engine& engine) {
     if (options_.scene && !SceneManager::loadNow(*options_.scene)) return finishRun(ScriptRunner::kScriptError);
     if (options_.scene) FrameRunner::runFrame(engine);
     Console console(std::cout);
-    return finishRun(player_ ? playReplay(engine, console)
-                             : ScriptRunner::runFile(console, options_.script, std::cerr));
+    return finishRun(replay_.replaying() ? playReplay(engine, console)
+                                         : ScriptRunner::runFile(console, options_.script, std::cerr));
 }
 
 int HeadlessHost::runConsole(Engine& engine) {
     if (!loadStartScene(false)) return finishRun(ScriptRunner::kScriptError);
     Console console(std::cout);
-    if (player_) return finishRun(playReplay(engine, console));
+    if (replay_.replaying()) return finishRun(playReplay(engine, console));
     return finishRun(ScriptRunner::runInteractive(console, std::cin, std::cerr, isatty(STDIN_FILENO) != 0));
 }
 
 int HeadlessHost::runLive(Engine& engine) {
     if (!loadStartScene(false)) return finishRun(1);
-    if (player_) {
+    if (replay_.replaying()) {
         Console console(std::cout);
         int code = finishRun(playReplay(engine, console));
         engine.appQuit();
@@ -154,12 +146,12 @@ int HeadlessHost::runDemo(Engine& engine) {
         FrameRunner::runFrame(engine);
         next += frame;
         // A replay goes as fast as frames go.
-        if (!player_) std::this_thread::sleep_until(next);
+        if (!replay_.replaying()) std::this_thread::sleep_until(next);
     };
     HeadlessDemo demo;
     demo.run(std::cout, step, [] { return AppServices::quitRequested; });
     int code = 0;
-    if (player_) {
+    if (replay_.replaying()) {
         Console console(std::cout);
         code = playReplay(engine, console);
     }
@@ -191,7 +183,7 @@ int HeadlessHost::runAutoplay(Engine& engine) {
     CareerAutoplay::Outcome outcome = player.play(std::cout, step);
     // The autopilot is played again from the same state rather than from its recorded pedals: what
     // it does each frame follows from the state alone, so it drives the same way bit for bit.
-    if (player_) {
+    if (replay_.replaying()) {
         Console console(std::cout);
         playReplay(engine, console);
     }
@@ -201,140 +193,6 @@ int HeadlessHost::runAutoplay(Engine& engine) {
     return code;
 }
 
-int HeadlessHost::readReplay() {
-    if (options_.replay.empty()) return -1;
-    auto file = std::make_unique<ReplayFile>();
-    std::string why;
-    if (!ReplayFile::load(options_.replay, *file, why)) {
-        std::cerr << "curbside: cannot replay " << options_.replay << ": " << why << "\n";
-        return CommandLine::kCannotStart;
-    }
-    options_.seed = file->seed;
-    options_.scene = file->scene;
-    options_.assetRoots = file->assetRoots;
-    options_.console = file->run == ReplayFile::Run::Console;
-    options_.demo = file->run == ReplayFile::Run::Demo;
-    if (file->run == ReplayFile::Run::Autoplay)
-        CareerAutoplay::parseSpec(file->autoplay, options_.autoplayMissionMode, options_.autoplayLevel);
-    for (const std::string& root : options_.assetRoots) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(root, ec)) {
-            std::cerr << "curbside: cannot replay " << options_.replay << ": its asset folder " << root
-                      << " is not here\n";
-            return CommandLine::kCannotStart;
-        }
-    }
-    replay_ = std::move(file);
-    return -1;
-}
-
-int HeadlessHost::startRecordingOrReplay() {
-    if (replay_) {
-        // The store as the recorded run found it, on the memory store a replay plays on.
-        Prefs& store = Prefs::current();
-        for (const Prefs::Entry& e : replay_->store) {
-            const char* end = e.text.data() + e.text.size();
-            if (e.type == Prefs::Type::Int) {
-                int v = 0;
-                std::from_chars(e.text.data(), end, v);
-                store.setInt(e.key, v);
-            } else if (e.type == Prefs::Type::Float) {
-                float v = 0;
-                std::from_chars(e.text.data(), end, v);
-                store.setFloat(e.key, v);
-            } else {
-                store.setString(e.key, e.text);
-            }
-        }
-        Clock::setUtc(replay_->clockUtcMillis, replay_->clockOffsetMinutes);
-        player_ = std::make_unique<ReplayPlayer>(*replay_);
-        return -1;
-    }
-    if (options_.record.empty()) return -1;
-    // Opening the recording empties it: never on the script being run or the store being played on.
-    for (const std::string* other : {&options_.script, options_.prefsPath ? &*options_.prefsPath : nullptr}) {
-        std::error_code ec;
-        if (other && !other->empty() && std::filesystem::equivalent(options_.record, *other, ec)) {
-            std::cerr << "curbside: --record " << options_.record << " would overwrite " << *other
-                      << ", which the run reads; record to another file\n";
-            return CommandLine::kCannotStart;
-        }
-    }
-    ReplayFile header;
-    header.seed = seed_;
-    header.clockUtcMillis = Clock::utcMillis();
-    header.clockOffsetMinutes = Clock::utcOffsetMinutes();
-    header.store = Prefs::current().entries();
-    header.scene = options_.scene;
-    for (const std::string& root : options_.assetRoots) {
-        std::error_code ec;
-        std::filesystem::path absolute = std::filesystem::absolute(root, ec);
-        header.assetRoots.push_back(ec ? root : absolute.lexically_normal().string());
-    }
-    if (!options_.script.empty()) {
-        header.run = ReplayFile::Run::Script;
-    } else if (options_.console) {
-        header.run = ReplayFile::Run::Console;
-    } else if (options_.demo) {
-        header.run = ReplayFile::Run::Demo;
-    } else if (options_.autoplayMissionMode > 0) {
-        header.run = ReplayFile::Run::Autoplay;
-        header.autoplay =
-            "career:" + std::to_string(options_.autoplayMissionMode) + ":" + std::to_string(options_.autoplayLevel);
-    }
-    recorder_ = std::make_unique<ReplayRecorder>();
-    std::string why;
-    if (!recorder_->start(options_.record, header, why)) {
-        std::cerr << "curbside: " << why << "\n";
-        return CommandLine::kCannotStart;
-    }
-    return -1;
-}
-
 int HeadlessHost::playReplay(Engine& engine, Console& console) {
-    return player_->play(
-        console, [&engine](double seconds) { FrameRunner::runFrame(engine, seconds); }, std::cerr);
-}
-
-int HeadlessHost::finishRun(int code, bool printHash) {
-    if (!recorder_ && !player_) {
-        if (printHash) std::cout << StateHash::line() << "\n";
-        return code;
-    }
-    const std::string hash = StateHash::currentHex();
-    std::cout << StateHash::kLinePrefix << hash << std::endl;
-    if (recorder_) {
-        std::string why;
-        if (!recorder_->finish(code, hash, why)) {
-            std::cerr << "curbside: " << why << "\n";
-            if (code == 0) code = 1;
-        }
-        recorder_.reset();
-    }
-    if (player_) code = replayVerdict(hash, code);
-    return code;
-}
-
-int HeadlessHost::replayVerdict(const std::string& hashHex, int code) {
-    const ReplayFile& f = *replay_;
-    const std::string& name = options_.replay;
-    if (!player_->inStep()) {
-        std::cerr << "curbside: the replay " << name << " went another way: " << player_->divergence() << "\n";
-        return 1;
-    }
-    if (!f.ended) {
-        std::cerr << "curbside: the replay " << name << " has no end (the recorded run did not finish): played to "
-                  << "its last input, " << player_->frames() << " frames in\n";
-        return 1;
-    }
-    if (hashHex != f.stateHash) {
-        std::cerr << "curbside: the replay " << name << " ends on state hash " << hashHex << " after "
-                  << player_->frames() << " frames, where the recorded run ended on " << f.stateHash
-                  << ": this build plays the run another way\n";
-        return 1;
-    }
-    std::cerr << "replay: " << name << " ended as recorded, " << f.endFrame << " frames in, on state hash " << hashHex;
-    if (code != f.exitCode) std::cerr << " (the run exited " << f.exitCode << " when recorded and " << code << " now)";
-    std::cerr << "\n";
-    return 0;
+    return replay_.play(console, [&engine](double seconds) { FrameRunner::runFrame(engine, seconds); });
 }

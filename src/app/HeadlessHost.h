@@ -4,20 +4,17 @@
 // console, the short demo or a career level played by the autopilot; records any of them, or plays
 // a recording back.
 #include <cstdint>
-#include <memory>
 
 #include "app/CommandLine.h"
+#include "app/ReplaySession.h"
 #include "platform/prefs/SaveLock.h"
 
 class Console;
 class Engine;
-class ReplayFile;
-class ReplayPlayer;
-class ReplayRecorder;
 
 class HeadlessHost {
 public:
-    explicit HeadlessHost(HostOptions options);
+    explicit HeadlessHost(HostOptions options) : options_(std::move(options)) {}
     ~HeadlessHost();
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
@@ -36,19 +33,11 @@ private:
     int runDemo(Engine& engine);
     int runAutoplay(Engine& engine);
 
-    // Replays: -1 to go on, else the exit code of a recording or replay that cannot start.
-    int readReplay();
-    int startRecordingOrReplay();
     int playReplay(Engine& engine, Console& console);
-    // Where the run ended, for a recording or a replay (and with `printHash` always): the state hash
-    // line, the end of the recording, a replay's verdict. Returns the run's exit code.
-    int finishRun(int code, bool printHash = false);
-    int replayVerdict(const std::string& hashHex, int code);
+    int finishRun(int code, bool printHash = false) { return replay_.finish(code, printHash); }
 
     HostOptions options_;
     SaveLock saveLock_;
     std::uint64_t seed_ = 0;
-    std::unique_ptr<ReplayFile> replay_;
-    std::unique_ptr<ReplayPlayer> player_;
-    std::unique_ptr<ReplayRecorder> recorder_;
+    ReplaySession replay_;
 };

@@ -101,7 +101,7 @@ bool bad(std::string& why, const Reader& r, const std::string& text) {
 }
 
 bool readStoreEntry(const Words& w, Prefs::Entry& e) {
-    if (w.size() != 5 || w[0].text != "prefs" || w[1].text != "set" || w[2].text.empty()) return false;
+    if (w.size() != 5 || w[0].text != "prefs" || w[1].text != "set") return false;
     e.key = w[2].text;
     e.text = w[4].text;
     if (w[3].text == "string") {

@@ -1,0 +1,45 @@
+#pragma once
+// A run's recording or replay as a host sees it: with --replay it reads the file and sets the run up
+// as recorded (seed, scene, asset folders, store, clock, kind of run) and plays the recorded inputs;
+// with --record it writes the run's set-up and then its inputs. Either way the run ends on its state
+// hash line, and a replay on its verdict.
+#include <cstdint>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/ReplayFile.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
+
+class Console;
+
+class ReplaySession {
+public:
+    // Before the host's set-up: with --replay, reads the file and fills `options` from it. -1 to go
+    // on, else the exit code of a file that cannot be played (the message is written).
+    int prepare(HostOptions& options);
+    // After the host's set-up (the store open, the random generator seeded with `seed`), before the
+    // first frame: a replay puts the recorded store and clock in place, a recording opens its file
+    // and writes the set-up. -1 to go on, else the exit code of a run that cannot start.
+    int begin(const HostOptions& options, std::uint64_t seed);
+
+    bool replaying() const { return static_cast<bool>(player_); }
+    // What the replayed run was; only while replaying.
+    ReplayFile::Run run() const { return file_.run; }
+
+    // Plays the recorded inputs not played yet through `step`; the exit code of the console lines
+    // among them, as a script's.
+    int play(Console& console, const ReplayPlayer::FrameStep& step);
+    // Where the run ended: with a recording or a replay (and with `printHash` always), the state hash
+    // line on stdout, the end of the recording, a replay's verdict on stderr. Returns the run's exit
+    // code: for a replay, 0 when it ended as recorded and 1 when not.
+    int finish(int code, bool printHash = false);
+
+private:
+    int verdict(const std::string& hashHex, int code) const;
+
+    std::string replayPath_;
+    ReplayFile file_;
+    std::unique_ptr<ReplayPlayer> player_;
+    std::unique_ptr<ReplayRecorder> recorder_;
+};
