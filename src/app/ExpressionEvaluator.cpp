@@ -434,7 +434,7 @@ std::string ExpressionEvaluator::assign(const Evaluation& target, std::string_vi
         case Kind::Field:
             if (p.field->secret) return "cannot set secret field '" + p.field->name + "'" + where;
             err = ValueParser::toType(value, *p.field->type, v);
-            if (err.empty()) err = p.field->set(p.owner, v);
+            if (err.empty()) err = p.field->set(p.owner, v).why();
             break;
         case Kind::ListItem: {
             if (p.field->secret) return "cannot set secret field '" + p.field->name + "'" + where;
@@ -443,7 +443,7 @@ std::string ExpressionEvaluator::assign(const Evaluation& target, std::string_vi
             err = ValueParser::toType(value, *p.field->type->element, v);
             if (!err.empty()) break;
             list.list[p.index] = v;
-            err = p.field->set(p.owner, list);
+            err = p.field->set(p.owner, list).why();
             break;
         }
         case Kind::TimeScale:

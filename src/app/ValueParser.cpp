@@ -101,8 +101,9 @@ std::string ValueParser::toType(const ConsoleOperand& operand, const TypeDesc& t
         if (!parseTuple(in.s, parsed)) return "'" + in.s + "' is not a " + type.name();
         in = parsed;
     }
-    std::string err = coerceValue(type, in, out);
-    if (!err.empty()) return err;
+    Result<Value> coerced = coerceValue(type, in);
+    if (!coerced) return coerced.why();
+    out = std::move(*coerced);
     if (type.kind == ValueKind::Int && (out.i < INT32_MIN || out.i > INT32_MAX)) return "int out of range";
     return {};
 }

@@ -133,70 +133,66 @@ const EnumInfo* Reflect::findEnum(std::string_view name) {
 }
 
 void Reflect::resetStatics() {
+    // Each app-start value was read from its own field, so it always fits.
     for (auto& c : classes())
-        for (FieldInfo& f : c->staticFields) f.set(nullptr, f.initial);
+        for (FieldInfo& f : c->staticFields) (void)f.set(nullptr, f.initial);
     for (auto& c : classes())
         for (auto hook : c->resetHooks) hook();
 }
 
-std::string coerceValue(const TypeDesc& type, const Value& in, Value& out) {
+Result<Value> coerceValue(const TypeDesc& type, const Value& in) {
     switch (type.kind) {
         case ValueKind::Bool:
-            if (in.kind != ValueKind::Bool) return "expected a bool";
-            out = in;
-            return {};
+            if (in.kind != ValueKind::Bool) return Failure("expected a bool");
+            return in;
         case ValueKind::Int:
-            if (in.kind != ValueKind::Int) return "expected an int";
-            out = in;
-            return {};
+            if (in.kind != ValueKind::Int) return Failure("expected an int");
+            return in;
         case ValueKind::Float:
-            if (in.kind == ValueKind::Float) return out = in, std::string{};
-            if (in.kind == ValueKind::Int) return out = Value::of(static_cast<float>(in.i)), std::string{};
-            return "expected a float";
+            if (in.kind == ValueKind::Float) return in;
+            if (in.kind == ValueKind::Int) return Value::of(static_cast<float>(in.i));
+            return Failure("expected a float");
         case ValueKind::String:
-            if (in.kind != ValueKind::String) return "expected a string";
-            out = in;
-            return {};
+            if (in.kind != ValueKind::String) return Failure("expected a string");
+            return in;
         case ValueKind::Enum: {
             const EnumInfo* e = type.enumInfo;
-            if (in.kind == ValueKind::Enum && in.enumInfo == e) return out = in, std::string{};
+            if (in.kind == ValueKind::Enum && in.enumInfo == e) return in;
             if (in.kind == ValueKind::Int) {
-                if (e && !e->nameOf(in.i)) return "no value " + std::to_string(in.i) + " in " + e->name;
-                return out = Value::ofEnum(e, in.i), std::string{};
+                if (e && !e->nameOf(in.i)) return Failure("no value " + std::to_string(in.i) + " in " + e->name);
+                return Value::ofEnum(e, in.i);
             }
             if (in.kind == ValueKind::String && e) {
                 int n = 0;
-                if (!e->valueOf(in.s, n)) return "no value '" + in.s + "' in " + e->name;
-                return out = Value::ofEnum(e, n), std::string{};
+                if (!e->valueOf(in.s, n)) return Failure("no value '" + in.s + "' in " + e->name);
+                return Value::ofEnum(e, n);
             }
-            return "expected a value of " + type.name();
+            return Failure("expected a value of " + type.name());
         }
         case ValueKind::Colour:
-            if (in.kind != ValueKind::Colour) return "expected a colour";
-            out = in;
-            return {};
+            if (in.kind != ValueKind::Colour) return Failure("expected a colour");
+            return in;
         case ValueKind::Vec3:
-            if (in.kind != ValueKind::Vec3) return "expected a vector";
-            out = in;
-            return {};
+            if (in.kind != ValueKind::Vec3) return Failure("expected a vector");
+            return in;
         case ValueKind::Quat:
-            if (in.kind == ValueKind::Quat) return out = in, std::string{};
-            if (in.kind == ValueKind::Vec3) return out = Value::of(Quat::euler(in.vec)), std::string{};
-            return "expected a rotation";
+            if (in.kind == ValueKind::Quat) return in;
+            if (in.kind == ValueKind::Vec3) return Value::of(Quat::euler(in.vec));
+            return Failure("expected a rotation");
         case ValueKind::Object:
-            if (in.kind == ValueKind::None) return out = Value::of(Ref<SceneObject>{}), std::string{};
-            if (in.kind == ValueKind::Object) return out = in, std::string{};
+            if (in.kind == ValueKind::None) return Value::of(Ref<SceneObject>{});
+            if (in.kind == ValueKind::Object) return in;
             if (in.kind == ValueKind::Component) {
                 Component* c = in.component.get();
-                return out = Value::of(c ? Ref<SceneObject>(&c->object()) : Ref<SceneObject>{}), std::string{};
+                return Value::of(c ? Ref<SceneObject>(&c->object()) : Ref<SceneObject>{});
             }
-            return "expected an object reference";
+            return Failure("expected an object reference");
         case ValueKind::Component: {
-            if (in.kind == ValueKind::None) return out = Value::ofComponent({}), std::string{};
+            if (in.kind == ValueKind::None) return Value::ofComponent({});
             Component* c = nullptr;
             if (in.kind == ValueKind::Component) {
                 c = in.component.get();
-                if (c && type.accepts && !type.accepts(c)) return "expected a " + type.name() + " component";
+                if (c && type.accepts && !type.accepts(c)) return Failure("expected a " + type.name() + " component");
             } else if (in.kind == ValueKind::Object) {
                 SceneObject* o = in.object.get();
                 if (o) {
@@ -205,34 +201,38 @@ std::string coerceValue(const TypeDesc& type, const Value& in, Value& out) {
                             c = comp.get();
                             break;
                         }
-                    if (!c) return "object '" + o->name + "' has no " + type.name();
+                    if (!c) return Failure("object '" + o->name + "' has no " + type.name());
                 }
             } else {
-                return "expected a " + type.name() + " reference";
+                return Failure("expected a " + type.name() + " reference");
             }
-            return out = Value::ofComponent(Ref<Component>(c)), std::string{};
+            return Value::ofComponent(Ref<Component>(c));
         }
         case ValueKind::List: {
-            if (in.kind != ValueKind::List) return "expected a list";
-            std::vector<Value> items(in.list.size());
+            if (in.kind != ValueKind::List) return Failure("expected a list");
+            std::vector<Value> items;
+            items.reserve(in.list.size());
             for (std::size_t i = 0; i < in.list.size(); ++i) {
-                std::string err = coerceValue(*type.element, in.list[i], items[i]);
-                if (!err.empty()) return "item " + std::to_string(i) + ": " + err;
+                Result<Value> item = coerceValue(*type.element, in.list[i]);
+                if (!item) return Failure("item " + std::to_string(i) + ": " + item.why());
+                items.push_back(std::move(*item));
             }
-            return out = Value::ofList(std::move(items)), std::string{};
+            return Value::ofList(std::move(items));
         }
         case ValueKind::Record: {
             if (in.kind != ValueKind::Record || in.recordInfo != type.record || !type.record ||
                 in.list.size() != type.record->fields.size())
-                return "expected a " + type.name();
-            std::vector<Value> fields(in.list.size());
+                return Failure("expected a " + type.name());
+            std::vector<Value> fields;
+            fields.reserve(in.list.size());
             for (std::size_t i = 0; i < in.list.size(); ++i) {
-                std::string err = coerceValue(*type.record->fields[i].type, in.list[i], fields[i]);
-                if (!err.empty()) return type.record->fields[i].name + ": " + err;
+                Result<Value> field = coerceValue(*type.record->fields[i].type, in.list[i]);
+                if (!field) return Failure(type.record->fields[i].name + ": " + field.why());
+                fields.push_back(std::move(*field));
             }
-            return out = Value::ofRecord(type.record, std::move(fields)), std::string{};
+            return Value::ofRecord(type.record, std::move(fields));
         }
-        case ValueKind::None: return "no value expected";
+        case ValueKind::None: return Failure("no value expected");
     }
-    return "unknown type";
+    return Failure("unknown type");
 }

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/core/Value.h"
 
 class Behaviour;
@@ -46,7 +47,7 @@ struct RecordInfo {
         std::string name;
         const TypeDesc* type = nullptr;
         std::function<Value(const void*)> get;
-        std::function<std::string(void*, const Value&)> set;  // empty on success
+        std::function<Result<>(void*, const Value&)> set;
     };
     std::string name;
     std::vector<Field> fields;
@@ -74,8 +75,8 @@ struct FieldInfo {
     const TypeDesc* type = nullptr;
     bool secret = false;
     std::function<Value(const Object*)> get;  // Object is null for statics
-    // Returns an empty string on success, else why the value does not fit.
-    std::function<std::string(Object*, const Value&)> set;
+    // Fails, leaving the field as it was, when the value does not fit.
+    std::function<Result<>(Object*, const Value&)> set;
     Value initial;  // statics: the app-start value
 };
 
@@ -164,8 +165,11 @@ public:
         f.type = ValueTraits<M>::type();
         f.secret = secret;
         f.get = [member](const Object* o) { return ValueTraits<M>::toValue(static_cast<const T*>(o)->*member); };
-        f.set = [member](Object* o, const Value& v) {
-            return ValueTraits<M>::fromValue(v, static_cast<T*>(o)->*member);
+        f.set = [member](Object* o, const Value& v) -> Result<> {
+            Result<M> x = ValueTraits<M>::fromValue(v);
+            if (!x) return x.failure();
+            static_cast<T*>(o)->*member = std::move(*x);
+            return {};
         };
         info_.fields.push_back(std::move(f));
         return *this;
@@ -184,11 +188,11 @@ public:
         f.get = [getter](const Object* o) {
             return ValueTraits<M>::toValue(std::invoke(getter, *static_cast<const T*>(o)));
         };
-        f.set = [setter](Object* o, const Value& v) {
-            M tmp{};
-            std::string err = ValueTraits<M>::fromValue(v, tmp);
-            if (err.empty()) std::invoke(setter, *static_cast<T*>(o), tmp);
-            return err;
+        f.set = [setter](Object* o, const Value& v) -> Result<> {
+            Result<M> x = ValueTraits<M>::fromValue(v);
+            if (!x) return x.failure();
+            std::invoke(setter, *static_cast<T*>(o), std::move(*x));
+            return {};
         };
         info_.fields.push_back(std::move(f));
         return *this;
@@ -213,7 +217,12 @@ public:
         f.name = std::move(name);
         f.type = ValueTraits<V>::type();
         f.get = [ptr](const Object*) { return ValueTraits<V>::toValue(*ptr); };
-        f.set = [ptr](Object*, const Value& v) { return ValueTraits<V>::fromValue(v, *ptr); };
+        f.set = [ptr](Object*, const Value& v) -> Result<> {
+            Result<V> x = ValueTraits<V>::fromValue(v);
+            if (!x) return x.failure();
+            *ptr = std::move(*x);
+            return {};
+        };
         f.initial = f.get(nullptr);
         info_.staticFields.push_back(std::move(f));
         return *this;
@@ -226,11 +235,11 @@ public:
         f.name = std::move(name);
         f.type = ValueTraits<V>::type();
         f.get = [getter](const Object*) { return ValueTraits<V>::toValue(getter()); };
-        f.set = [setter](Object*, const Value& v) {
-            V tmp{};
-            std::string err = ValueTraits<V>::fromValue(v, tmp);
-            if (err.empty()) setter(tmp);
-            return err;
+        f.set = [setter](Object*, const Value& v) -> Result<> {
+            Result<V> x = ValueTraits<V>::fromValue(v);
+            if (!x) return x.failure();
+            setter(std::move(*x));
+            return {};
         };
         f.initial = f.get(nullptr);
         info_.staticFields.push_back(std::move(f));
@@ -264,7 +273,7 @@ private:
     static Value callWith(const F& f, Object* o, [[maybe_unused]] std::span<const Value> args,
                           std::index_sequence<I...>) {
         std::tuple<A...> converted{};
-        ((void)ValueTraits<A>::fromValue(args[I], std::get<I>(converted)), ...);
+        (convertInto(args[I], std::get<I>(converted)), ...);
         if constexpr (std::is_void_v<R>) {
             f(o, std::move(std::get<I>(converted))...);
             return Value::none();
@@ -272,12 +281,18 @@ private:
             return ValueTraits<std::decay_t<R>>::toValue(f(o, std::move(std::get<I>(converted))...));
         }
     }
+    // Callers coerce arguments to the handler's types first, so one that still does not convert
+    // keeps its default value.
+    template <class A>
+    static void convertInto(const Value& v, A& out) {
+        if (Result<A> x = ValueTraits<A>::fromValue(v)) out = std::move(*x);
+    }
     ClassInfo& info_;
 };
 
 // Converts a Value for an argument or field of type `type`: checks and coerces (ints to floats,
-// enum names to numbers, objects to their component of the right class). Empty on success.
-std::string coerceValue(const TypeDesc& type, const Value& in, Value& out);
+// enum names to numbers, objects to their component of the right class).
+Result<Value> coerceValue(const TypeDesc& type, const Value& in);
 
 template <class T, class Base>
 struct ClassRegistrar {
@@ -301,7 +316,12 @@ public:
         f.name = std::move(name);
         f.type = ValueTraits<M>::type();
         f.get = [member](const void* r) { return ValueTraits<M>::toValue(static_cast<const T*>(r)->*member); };
-        f.set = [member](void* r, const Value& v) { return ValueTraits<M>::fromValue(v, static_cast<T*>(r)->*member); };
+        f.set = [member](void* r, const Value& v) -> Result<> {
+            Result<M> x = ValueTraits<M>::fromValue(v);
+            if (!x) return x.failure();
+            static_cast<T*>(r)->*member = std::move(*x);
+            return {};
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }

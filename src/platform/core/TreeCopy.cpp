@@ -64,7 +64,7 @@ TreeCopy::Result TreeCopy::copy(const SceneObject& original) {
         for (const FieldInfo* f : dst->classInfo().allFields()) {
             Value v = f->get(src);
             remap(v, maps);
-            f->set(dst, v);
+            (void)f->set(dst, v);  // read from a field of the same class, so it fits
         }
     // A field derived from the pose (a rectangle's anchored position) may have moved its object while
     // the copy had no parent yet; the original's local poses are what the copy keeps.

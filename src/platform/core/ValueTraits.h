@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 template <class T>
 inline const TypeDesc* simpleType(ValueKind k) {
     static const TypeDesc d{k};
@@ -15,10 +17,9 @@ template <>
 struct ValueTraits<bool> {
     static const TypeDesc* type() { return simpleType<bool>(ValueKind::Bool); }
     static Value toValue(bool v) { return Value::of(v); }
-    static std::string fromValue(const Value& v, bool& out) {
-        if (v.kind != ValueKind::Bool) return "expected a bool";
-        out = v.b;
-        return {};
+    static Result<bool> fromValue(const Value& v) {
+        if (v.kind != ValueKind::Bool) return Failure("expected a bool");
+        return v.b;
     }
 };
 
@@ -26,11 +27,10 @@ template <>
 struct ValueTraits<int> {
     static const TypeDesc* type() { return simpleType<int>(ValueKind::Int); }
     static Value toValue(int v) { return Value::of(v); }
-    static std::string fromValue(const Value& v, int& out) {
-        if (v.kind != ValueKind::Int && v.kind != ValueKind::Enum) return "expected an int";
-        if (v.i < INT32_MIN || v.i > INT32_MAX) return "int out of range";
-        out = static_cast<int>(v.i);
-        return {};
+    static Result<int> fromValue(const Value& v) {
+        if (v.kind != ValueKind::Int && v.kind != ValueKind::Enum) return Failure("expected an int");
+        if (v.i < INT32_MIN || v.i > INT32_MAX) return Failure("int out of range");
+        return static_cast<int>(v.i);
     }
 };
 
@@ -38,10 +38,10 @@ template <>
 struct ValueTraits<float> {
     static const TypeDesc* type() { return simpleType<float>(ValueKind::Float); }
     static Value toValue(float v) { return Value::of(v); }
-    static std::string fromValue(const Value& v, float& out) {
-        if (v.kind == ValueKind::Float) return out = v.f, std::string{};
-        if (v.kind == ValueKind::Int) return out = static_cast<float>(v.i), std::string{};
-        return "expected a float";
+    static Result<float> fromValue(const Value& v) {
+        if (v.kind == ValueKind::Float) return v.f;
+        if (v.kind == ValueKind::Int) return static_cast<float>(v.i);
+        return Failure("expected a float");
     }
 };
 
@@ -49,10 +49,9 @@ template <>
 struct ValueTraits<std::string> {
     static const TypeDesc* type() { return simpleType<std::string>(ValueKind::String); }
     static Value toValue(const std::string& v) { return Value::of(v); }
-    static std::string fromValue(const Value& v, std::string& out) {
-        if (v.kind != ValueKind::String) return "expected a string";
-        out = v.s;
-        return {};
+    static Result<std::string> fromValue(const Value& v) {
+        if (v.kind != ValueKind::String) return Failure("expected a string");
+        return v.s;
     }
 };
 
@@ -60,10 +59,9 @@ template <>
 struct ValueTraits<Colour> {
     static const TypeDesc* type() { return simpleType<Colour>(ValueKind::Colour); }
     static Value toValue(Colour v) { return Value::of(v); }
-    static std::string fromValue(const Value& v, Colour& out) {
-        if (v.kind != ValueKind::Colour) return "expected a colour";
-        out = v.colour;
-        return {};
+    static Result<Colour> fromValue(const Value& v) {
+        if (v.kind != ValueKind::Colour) return Failure("expected a colour");
+        return v.colour;
     }
 };
 
@@ -71,10 +69,9 @@ template <>
 struct ValueTraits<Vec3> {
     static const TypeDesc* type() { return simpleType<Vec3>(ValueKind::Vec3); }
     static Value toValue(Vec3 v) { return Value::of(v); }
-    static std::string fromValue(const Value& v, Vec3& out) {
-        if (v.kind != ValueKind::Vec3) return "expected a vector";
-        out = v.vec;
-        return {};
+    static Result<Vec3> fromValue(const Value& v) {
+        if (v.kind != ValueKind::Vec3) return Failure("expected a vector");
+        return v.vec;
     }
 };
 
@@ -82,10 +79,10 @@ template <>
 struct ValueTraits<Quat> {
     static const TypeDesc* type() { return simpleType<Quat>(ValueKind::Quat); }
     static Value toValue(Quat v) { return Value::of(v); }
-    static std::string fromValue(const Value& v, Quat& out) {
-        if (v.kind == ValueKind::Quat) return out = v.quat, std::string{};
-        if (v.kind == ValueKind::Vec3) return out = Quat::euler(v.vec), std::string{};
-        return "expected a rotation";
+    static Result<Quat> fromValue(const Value& v) {
+        if (v.kind == ValueKind::Quat) return v.quat;
+        if (v.kind == ValueKind::Vec3) return Quat::euler(v.vec);
+        return Failure("expected a rotation");
     }
 };
 
@@ -93,15 +90,14 @@ template <>
 struct ValueTraits<Ref<SceneObject>> {
     static const TypeDesc* type() { return simpleType<Ref<SceneObject>>(ValueKind::Object); }
     static Value toValue(const Ref<SceneObject>& v) { return Value::of(v); }
-    static std::string fromValue(const Value& v, Ref<SceneObject>& out) {
-        if (v.kind == ValueKind::None) return out = {}, std::string{};
-        if (v.kind == ValueKind::Object) return out = v.object, std::string{};
+    static Result<Ref<SceneObject>> fromValue(const Value& v) {
+        if (v.kind == ValueKind::None) return Ref<SceneObject>{};
+        if (v.kind == ValueKind::Object) return v.object;
         if (v.kind == ValueKind::Component) {
             Component* c = v.component.get();
-            out = c ? Ref<SceneObject>(&c->object()) : Ref<SceneObject>{};
-            return {};
+            return c ? Ref<SceneObject>(&c->object()) : Ref<SceneObject>{};
         }
-        return "expected an object reference";
+        return Failure("expected an object reference");
     }
 };
 
@@ -117,21 +113,20 @@ struct ValueTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         return &d;
     }
     static Value toValue(const Ref<T>& v) { return Value::ofComponent(Ref<Component>(v)); }
-    static std::string fromValue(const Value& v, Ref<T>& out) {
-        if (v.kind == ValueKind::None) return out = {}, std::string{};
+    static Result<Ref<T>> fromValue(const Value& v) {
+        if (v.kind == ValueKind::None) return Ref<T>{};
         if (v.kind == ValueKind::Component) {
             Component* c = v.component.get();
-            if (c && !dynamic_cast<T*>(c)) return "component of the wrong class";
-            out = Ref<T>(static_cast<T*>(c));
-            return {};
+            if (c && !dynamic_cast<T*>(c)) return Failure("component of the wrong class");
+            return Ref<T>(static_cast<T*>(c));
         }
         if (v.kind == ValueKind::Object) {
             SceneObject* o = v.object.get();
-            out = o ? o->getComponent<T>() : Ref<T>{};
-            if (o && !out) return "object has no component of that class";
-            return {};
+            Ref<T> found = o ? o->getComponent<T>() : Ref<T>{};
+            if (o && !found) return Failure("object has no component of that class");
+            return found;
         }
-        return "expected a component reference";
+        return Failure("expected a component reference");
     }
 };
 
@@ -146,16 +141,15 @@ struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         return &d;
     }
     static Value toValue(E v) { return Value::ofEnum(&Reflect::enumInfo<E>(), static_cast<std::int64_t>(v)); }
-    static std::string fromValue(const Value& v, E& out) {
+    static Result<E> fromValue(const Value& v) {
         const EnumInfo& info = Reflect::enumInfo<E>();
-        if (v.kind == ValueKind::Enum || v.kind == ValueKind::Int) return out = static_cast<E>(v.i), std::string{};
+        if (v.kind == ValueKind::Enum || v.kind == ValueKind::Int) return static_cast<E>(v.i);
         if (v.kind == ValueKind::String) {
             int n = 0;
-            if (!info.valueOf(v.s, n)) return "no value '" + v.s + "' in " + info.name;
-            out = static_cast<E>(n);
-            return {};
+            if (!info.valueOf(v.s, n)) return Failure("no value '" + v.s + "' in " + info.name);
+            return static_cast<E>(n);
         }
-        return "expected a value of " + info.name;
+        return Failure("expected a value of " + info.name);
     }
 };
 
@@ -175,17 +169,16 @@ struct ValueTraits<std::vector<X>> {
         for (const auto& x : v) items.push_back(ValueTraits<X>::toValue(x));
         return Value::ofList(std::move(items));
     }
-    static std::string fromValue(const Value& v, std::vector<X>& out) {
-        if (v.kind != ValueKind::List) return "expected a list";
-        std::vector<X> tmp(v.list.size());
+    static Result<std::vector<X>> fromValue(const Value& v) {
+        if (v.kind != ValueKind::List) return Failure("expected a list");
+        std::vector<X> items;
+        items.reserve(v.list.size());
         for (std::size_t i = 0; i < v.list.size(); ++i) {
-            X x{};
-            std::string err = ValueTraits<X>::fromValue(v.list[i], x);
-            if (!err.empty()) return "item " + std::to_string(i) + ": " + err;
-            tmp[i] = std::move(x);
+            Result<X> x = ValueTraits<X>::fromValue(v.list[i]);
+            if (!x) return Failure("item " + std::to_string(i) + ": " + x.why());
+            items.push_back(std::move(*x));
         }
-        out = std::move(tmp);
-        return {};
+        return items;
     }
 };
 
@@ -207,16 +200,15 @@ struct RecordTraits {
         for (const auto& f : info.fields) fields.push_back(f.get(&v));
         return Value::ofRecord(&info, std::move(fields));
     }
-    static std::string fromValue(const Value& v, T& out) {
+    static Result<T> fromValue(const Value& v) {
         const RecordInfo& info = Reflect::recordInfo<T>();
         if (v.kind != ValueKind::Record || v.recordInfo != &info || v.list.size() != info.fields.size())
-            return "expected a " + info.name;
+            return Failure("expected a " + info.name);
         T tmp{};
         for (std::size_t i = 0; i < info.fields.size(); ++i) {
-            std::string err = info.fields[i].set(&tmp, v.list[i]);
-            if (!err.empty()) return info.fields[i].name + ": " + err;
+            Result<> set = info.fields[i].set(&tmp, v.list[i]);
+            if (!set) return Failure(info.fields[i].name + ": " + set.why());
         }
-        out = std::move(tmp);
-        return {};
+        return tmp;
     }
 };

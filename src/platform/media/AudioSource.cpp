@@ -9,20 +9,18 @@ template <>
 struct ValueTraits<AudioSource::Played> {
     static const TypeDesc* type() { return ValueTraits<std::string>::type(); }
     static Value toValue(const AudioSource::Played& p) { return Value::of(p.clip); }
-    static std::string fromValue(const Value& v, AudioSource::Played& out) {
-        if (v.kind != ValueKind::String) return "expected a clip name";
-        out = {v.s, 1, false};
-        return {};
+    static Result<AudioSource::Played> fromValue(const Value& v) {
+        if (v.kind != ValueKind::String) return Failure("expected a clip name");
+        return AudioSource::Played{v.s, 1, false};
     }
 };
 template <>
 struct ValueTraits<AudioSource::PlayedAtPoint> {
     static const TypeDesc* type() { return ValueTraits<std::string>::type(); }
     static Value toValue(const AudioSource::PlayedAtPoint& p) { return Value::of(p.clip); }
-    static std::string fromValue(const Value& v, AudioSource::PlayedAtPoint& out) {
-        if (v.kind != ValueKind::String) return "expected a clip name";
-        out = {v.s, {}, 1};
-        return {};
+    static Result<AudioSource::PlayedAtPoint> fromValue(const Value& v) {
+        if (v.kind != ValueKind::String) return Failure("expected a clip name");
+        return AudioSource::PlayedAtPoint{v.s, {}, 1};
     }
 };
 

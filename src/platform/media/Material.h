@@ -24,9 +24,8 @@ template <>
 struct ValueTraits<Material> {
     static const TypeDesc* type() { return ValueTraits<std::string>::type(); }
     static Value toValue(const Material& m) { return Value::of(m.name); }
-    static std::string fromValue(const Value& v, Material& out) {
-        if (v.kind != ValueKind::String) return "expected a material name";
-        out = Material::named(v.s);
-        return {};
+    static Result<Material> fromValue(const Value& v) {
+        if (v.kind != ValueKind::String) return Failure("expected a material name");
+        return Material::named(v.s);
     }
 };

@@ -11,8 +11,8 @@
 
 class ClickListFields {
 public:
-    // Returns an empty string on success, else why the list does not fit.
-    using Setter = std::function<std::string(Component&, std::vector<ClickTarget>)>;
+    // Fails when the list does not fit.
+    using Setter = std::function<Result<>(Component&, std::vector<ClickTarget>)>;
 
     static void add(std::string className, std::string field, Setter setter);
     // The setter for that class (or a base of it, by name chain) and field; null when none.

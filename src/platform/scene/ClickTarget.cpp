@@ -21,18 +21,19 @@ Value ValueTraits<ClickTarget>::toValue(const ClickTarget& c) {
     return Value::ofList(std::move(parts));
 }
 
-std::string ValueTraits<ClickTarget>::fromValue(const Value& v, ClickTarget& out) {
-    if (v.kind != ValueKind::List || v.list.size() != 4) return "expected [target, component, handler, args]";
+Result<ClickTarget> ValueTraits<ClickTarget>::fromValue(const Value& v) {
+    if (v.kind != ValueKind::List || v.list.size() != 4) return Failure("expected [target, component, handler, args]");
     const Value& target = v.list[0];
-    if (target.kind != ValueKind::Object && target.kind != ValueKind::None) return "expected a target object";
+    if (target.kind != ValueKind::Object && target.kind != ValueKind::None) return Failure("expected a target object");
     if (v.list[1].kind != ValueKind::String || v.list[2].kind != ValueKind::String)
-        return "expected component and handler names";
-    if (v.list[3].kind != ValueKind::List) return "expected a list of arguments";
+        return Failure("expected component and handler names");
+    if (v.list[3].kind != ValueKind::List) return Failure("expected a list of arguments");
+    ClickTarget out;
     out.target = target.kind == ValueKind::Object ? target.object : Ref<SceneObject>{};
     out.component = v.list[1].s;
     out.handler = v.list[2].s;
     out.args = v.list[3].list;
-    return {};
+    return out;
 }
 
 void ClickTarget::run() const {
@@ -58,13 +59,15 @@ void ClickTarget::run() const {
         Log::errorf("button click: {} has no handler '{}' taking {} arguments", component, handler, args.size());
         return;
     }
-    std::vector<Value> values(args.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        std::string err = coerceValue(*h->args[i], args[i], values[i]);
-        if (!err.empty()) {
-            Log::errorf("button click: {}.{} argument {}: {}", component, handler, i + 1, err);
+    std::vector<Value> values;
+    values.reserve(args.size());
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        Result<Value> arg = coerceValue(*h->args[i], args[i]);
+        if (!arg) {
+            Log::errorf("button click: {}.{} argument {}: {}", component, handler, i + 1, arg.why());
             return;
         }
+        values.push_back(std::move(*arg));
     }
     h->call(comp, values);
 }

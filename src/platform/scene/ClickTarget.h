@@ -26,5 +26,5 @@ template <>
 struct ValueTraits<ClickTarget> {
     static const TypeDesc* type();
     static Value toValue(const ClickTarget& c);
-    static std::string fromValue(const Value& v, ClickTarget& out);
+    static Result<ClickTarget> fromValue(const Value& v);
 };

@@ -448,10 +448,9 @@ bool clickTarget(const Json& j, SceneObject& owner, Build& b, ClickTarget& out, 
         Value raw;
         if (!literalValue((*args)[static_cast<std::size_t>(i)], raw))
             return why = "argument " + std::to_string(i) + " is not an int, float, bool or string", false;
-        Value arg;
-        std::string err = coerceValue(*h->args[static_cast<std::size_t>(i)], raw, arg);
-        if (!err.empty()) return why = "argument " + std::to_string(i) + ": " + err, false;
-        out.args.push_back(std::move(arg));
+        Result<Value> arg = coerceValue(*h->args[static_cast<std::size_t>(i)], raw);
+        if (!arg) return why = "argument " + std::to_string(i) + ": " + arg.why(), false;
+        out.args.push_back(std::move(*arg));
     }
     out.target = Ref<SceneObject>(obj);
     return true;
@@ -475,8 +474,7 @@ bool setFields(const PendingComponent& p, Build& b) {
             for (std::size_t i = 0; i < v.size(); ++i)
                 if (!clickTarget(v[i], owner, b, list[i], why))
                     return fail(b, &owner, where + "[" + std::to_string(i) + "]", why);
-            std::string err = (*setter)(*p.component, std::move(list));
-            if (!err.empty()) return fail(b, &owner, where, err);
+            if (Result<> set = (*setter)(*p.component, std::move(list)); !set) return fail(b, &owner, where, set.why());
             continue;
         }
         const FieldInfo* f = p.cls->findField(key);
@@ -484,10 +482,9 @@ bool setFields(const PendingComponent& p, Build& b) {
         if (f->secret) return fail(b, &owner, where, "a secret field is never set from a file");
         Value raw;
         if (!fieldValue(*f->type, v, owner, b, raw, why)) return fail(b, &owner, where, why);
-        Value coerced;
-        std::string err = coerceValue(*f->type, raw, coerced);
-        if (err.empty()) err = f->set(p.component, coerced);
-        if (!err.empty()) return fail(b, &owner, where, err);
+        Result<Value> coerced = coerceValue(*f->type, raw);
+        if (!coerced) return fail(b, &owner, where, coerced.why());
+        if (Result<> set = f->set(p.component, *coerced); !set) return fail(b, &owner, where, set.why());
     }
     return true;
 }

@@ -51,6 +51,6 @@ REGISTER_CLASS(Button, Component) {
     c.handler("press", &Button::press);
     ClickListFields::add("Button", "onClick", [](Component& comp, std::vector<ClickTarget> list) {
         static_cast<Button&>(comp).setClickTargets(std::move(list));
-        return std::string{};
+        return Result<>();
     });
 }

@@ -44,10 +44,10 @@ REGISTER_CLASS(HoldButton, Component) {
     c.handler("release", &HoldButton::release);
     ClickListFields::add("HoldButton", "onDown", [](Component& comp, std::vector<ClickTarget> list) {
         static_cast<HoldButton&>(comp).setDownTargets(std::move(list));
-        return std::string();
+        return Result<>();
     });
     ClickListFields::add("HoldButton", "onUp", [](Component& comp, std::vector<ClickTarget> list) {
         static_cast<HoldButton&>(comp).setUpTargets(std::move(list));
-        return std::string();
+        return Result<>();
     });
 }

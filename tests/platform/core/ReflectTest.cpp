@@ -73,7 +73,7 @@ TEST(Reflect, FieldsAndHandlersByNameIncludingInheritedOnes) {
 
     const FieldInfo* opened = cls.findField("opened");
     ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->set(&shop, Value::of(4)), "");
+    EXPECT_TRUE(opened->set(&shop, Value::of(4)).ok());
     EXPECT_EQ(shop.opened, 4);
     EXPECT_TRUE(cls.findField("enabled"));  // from Behaviour
 
@@ -81,15 +81,16 @@ TEST(Reflect, FieldsAndHandlersByNameIncludingInheritedOnes) {
     EXPECT_EQ(shop.opened, 5);
 
     // Enums by name or number; lists; a float field takes an int.
-    Value v;
-    ASSERT_EQ(coerceValue(*cls.findField("shown")->type, Value::of("Offroad"), v), "");
-    cls.findField("shown")->set(&shop, v);
+    Result<Value> shown = coerceValue(*cls.findField("shown")->type, Value::of("Offroad"));
+    ASSERT_TRUE(shown.ok()) << shown.why();
+    ASSERT_TRUE(cls.findField("shown")->set(&shop, *shown).ok());
     EXPECT_EQ(shop.shown, Mode::Offroad);
-    EXPECT_NE(coerceValue(*cls.findField("shown")->type, Value::of("Nope"), v), "");
-    ASSERT_EQ(coerceValue(*cls.findField("prices")->type, Value::ofList({Value::of(1), Value::of(2.5f)}), v), "");
-    cls.findField("prices")->set(&shop, v);
+    EXPECT_FALSE(coerceValue(*cls.findField("shown")->type, Value::of("Nope")).ok());
+    Result<Value> prices = coerceValue(*cls.findField("prices")->type, Value::ofList({Value::of(1), Value::of(2.5f)}));
+    ASSERT_TRUE(prices.ok()) << prices.why();
+    ASSERT_TRUE(cls.findField("prices")->set(&shop, *prices).ok());
     EXPECT_EQ(shop.prices, (std::vector<float>{1.0f, 2.5f}));
-    EXPECT_NE(cls.findField("title")->set(&shop, Value::of(3)), "");
+    EXPECT_FALSE(cls.findField("title")->set(&shop, Value::of(3)).ok());
 }
 
 TEST(Reflect, OverloadsAreChosenByArgumentCountAndResultsComeBack) {

@@ -61,7 +61,7 @@ TEST_F(MeshRendererTest, TemplateCopiesStayOnTheSharedMaterial) {
 
     // Writing a different colour by name gives that renderer its own copy.
     const FieldInfo* colour = copied->classInfo().findField("colour");
-    ASSERT_EQ(colour->set(copied.get(), Value::of(Colour::green())), "");
+    ASSERT_TRUE(colour->set(copied.get(), Value::of(Colour::green())).ok());
     EXPECT_TRUE(copied->hasOwnMaterial());
     EXPECT_EQ(original.colour(), Colour::red());
 }
@@ -72,7 +72,7 @@ TEST_F(MeshRendererTest, MaterialFieldsNameLibraryMaterialsAndTheSkyStaticResets
     ASSERT_TRUE(settings);
     const FieldInfo* skybox = settings->findStaticField("skybox");
     ASSERT_TRUE(skybox);
-    ASSERT_EQ(skybox->set(nullptr, Value::of("NightSky")), "");
+    ASSERT_TRUE(skybox->set(nullptr, Value::of("NightSky")).ok());
     EXPECT_EQ(RenderSettings::skybox.horizonColour, (Colour{0.1f, 0.1f, 0.3f, 1}));
     EXPECT_EQ(skybox->get(nullptr).s, "NightSky");
 

@@ -66,7 +66,7 @@ REGISTER_CLASS(LoaderProbe, Behaviour) {
 REGISTER_CLASS(LoaderButton, Behaviour) {
     ClickListFields::add("LoaderButton", "onClick", [](Component& comp, std::vector<ClickTarget> list) {
         static_cast<LoaderButton&>(comp).clicks = std::move(list);
-        return std::string();
+        return Result<>();
     });
 }
 

@@ -73,7 +73,7 @@ TEST_F(AppServicesTest, RequestsAreRecordedAndResetAtRestart) {
     ASSERT_TRUE(cls);
     EXPECT_EQ(cls->findStaticOp("appIdentifier", 0)->call(nullptr, {}).s, "com.curbside.game");
     // The console's `set` goes through the switch, so it reaches the display too.
-    EXPECT_EQ(cls->findStaticField("keepScreenOn")->set(nullptr, Value::of(true)), "");
+    EXPECT_TRUE(cls->findStaticField("keepScreenOn")->set(nullptr, Value::of(true)).ok());
     EXPECT_TRUE(AppServices::keepsScreenOn());
 
     Reflect::resetStatics();

@@ -124,7 +124,7 @@ TEST_F(ButtonTest, SceneLoaderSetterAndTemplateCopiesKeepTheWiring) {
     auto& inside = row.addChild("Inside");
     inside.addComponent<ClickProbe>();
     auto& button = row.addComponent<Button>();
-    ASSERT_EQ((*setter)(button, {click(inside, "ClickProbe", "Hit"), click(outside, "ClickProbe", "Hit")}), "");
+    ASSERT_TRUE((*setter)(button, {click(inside, "ClickProbe", "Hit"), click(outside, "ClickProbe", "Hit")}).ok());
 
     Ref<SceneObject> copy = Object::instantiate(row);
     ASSERT_TRUE(copy);

@@ -21,7 +21,7 @@ TEST(Image, FillAmountIsClampedToZeroOne) {
         EXPECT_EQ(image.fillAmount(), c.stored) << "written " << c.written;
         // The scene and the console write through the same clamp.
         image.setFillAmount(0.5f);
-        ASSERT_EQ(field->set(&image, Value::of(c.written)), "");
+        ASSERT_TRUE(field->set(&image, Value::of(c.written)).ok());
         EXPECT_EQ(image.fillAmount(), c.stored) << "written by name " << c.written;
     }
 }
