@@ -71,9 +71,9 @@ int HeadlessHost::openStore() {
 }
 
 bool HeadlessHost::loadStartScene(bool required) {
-    if (options_.scene) return SceneManager::loadNow(*options_.scene);
+    if (options_.scene) return SceneManager::loadNow(*options_.scene).ok();
     if (SceneManager::buildList().empty()) return !required;
-    return SceneManager::loadNow(0);
+    return SceneManager::loadNow(0).ok();
 }
 
 int HeadlessHost::run() {

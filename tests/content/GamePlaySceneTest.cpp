@@ -122,7 +122,7 @@ protected:
         engine_ = std::make_unique<Engine>();
         LogCapture log;
         auto begin = std::chrono::steady_clock::now();
-        loaded_ = SceneManager::loadNow("GamePlay");
+        loaded_ = SceneManager::loadNow("GamePlay").ok();
         loadSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         for (const auto& l : log.lines())
             if (l.level == LogLevel::Error) loadErrors_.push_back(l.text);

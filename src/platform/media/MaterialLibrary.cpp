@@ -28,61 +28,51 @@ bool colourOf(const nlohmann::json& j, Colour& out) {
     return true;
 }
 
-// One entry of a materials file; empty on success, else why it is refused.
-std::string materialOf(const nlohmann::json& j, Material& out) {
-    if (!j.is_object()) return "expected an object";
+// One entry of a materials file.
+Result<Material> materialOf(const nlohmann::json& j) {
+    if (!j.is_object()) return Failure("expected an object");
+    Material out;
     for (const auto& [key, v] : j.items()) {
         if (key == "name") {
-            if (!v.is_string() || v.get_ref<const std::string&>().empty()) return "\"name\" is a non-empty string";
+            if (!v.is_string() || v.get_ref<const std::string&>().empty())
+                return Failure("\"name\" is a non-empty string");
             out.name = v.get<std::string>();
         } else if (key == "colour" || key == "horizonColour") {
             if (!colourOf(v, key == "colour" ? out.colour : out.horizonColour))
-                return "\"" + key + "\" is [r, g, b] or [r, g, b, a]";
+                return Failure("\"" + key + "\" is [r, g, b] or [r, g, b, a]");
         } else if (key == "texture") {
-            if (!v.is_string()) return "\"texture\" is a string";
+            if (!v.is_string()) return Failure("\"texture\" is a string");
             out.texture = v.get<std::string>();
         } else if (key == "emissive") {
-            if (!v.is_boolean()) return "\"emissive\" is a bool";
+            if (!v.is_boolean()) return Failure("\"emissive\" is a bool");
             out.emissive = v.get<bool>();
         } else {
-            return "unknown key '" + key + "'";
+            return Failure("unknown key '" + key + "'");
         }
     }
-    return out.name.empty() ? "has no \"name\"" : "";
+    if (out.name.empty()) return Failure("has no \"name\"");
+    return out;
 }
 }  // namespace
 
-bool MaterialLibrary::loadFile(const std::string& path, std::string& error) {
+Result<> MaterialLibrary::loadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
+    if (!in) return Failure(path + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
     nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        error = path + ": not valid JSON";
-        return false;
-    }
+    if (doc.is_discarded()) return Failure(path + ": not valid JSON");
     auto list = doc.is_object() ? doc.find("materials") : doc.end();
-    if (list == doc.end() || !list->is_array()) {
-        error = path + ": expected {\"materials\": [...]}";
-        return false;
-    }
+    if (list == doc.end() || !list->is_array()) return Failure(path + ": expected {\"materials\": [...]}");
     // All or nothing: a file with one bad entry leaves the library as it was.
     std::vector<Material> parsed;
     for (std::size_t i = 0; i < list->size(); ++i) {
-        Material m;
-        std::string why = materialOf((*list)[i], m);
-        if (!why.empty()) {
-            error = path + ": materials[" + std::to_string(i) + "]: " + why;
-            return false;
-        }
-        parsed.push_back(std::move(m));
+        Result<Material> m = materialOf((*list)[i]);
+        if (!m) return Failure(path + ": materials[" + std::to_string(i) + "]: " + m.why());
+        parsed.push_back(std::move(*m));
     }
     for (const Material& m : parsed) define(m);
-    return true;
+    return {};
 }
 
 Material& MaterialLibrary::shared(std::string_view name) {

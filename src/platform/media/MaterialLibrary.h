@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Result.h"
 #include "platform/media/Material.h"
 
 class MaterialLibrary {
@@ -15,9 +16,9 @@ public:
     // Adds or replaces a definition (and the shared instance's look with it).
     static void define(const Material& material);
     // Defines every material of a materials file ({"materials": [{"name", "colour": [r, g, b, a],
-    // "horizonColour", "texture", "emissive"}, ...]}). On bad content nothing is defined and
-    // `error` says which entry and why.
-    static bool loadFile(const std::string& path, std::string& error);
+    // "horizonColour", "texture", "emissive"}, ...]}). On bad content nothing is defined and the
+    // failure names the file, the entry and why.
+    static Result<> loadFile(const std::string& path);
     // Back to the definitions as given to define(): changes made at run time are undone, as at a
     // new start of the app. With `forgetDefinitions`, the library is emptied.
     static void reset(bool forgetDefinitions = false);

@@ -129,8 +129,9 @@ SqlitePrefs::OpenResult SqlitePrefs::open(const std::string& path) {
     if ((rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc, "");
     if (fresh && (rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc, "");
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    if (!store->prepare(result.reason)) {
+    if (Result<> prepared = store->prepare(); !prepared) {
         result.status = OpenStatus::Failed;
+        result.reason = prepared.why();
         return result;
     }
     result.status = OpenStatus::Ok;
@@ -138,7 +139,7 @@ SqlitePrefs::OpenResult SqlitePrefs::open(const std::string& path) {
     return result;
 }
 
-bool SqlitePrefs::prepare(std::string& reason) {
+Result<> SqlitePrefs::prepare() {
     struct Statement {
         sqlite3_stmt** target;
         const char* sql;
@@ -152,12 +153,10 @@ bool SqlitePrefs::prepare(std::string& reason) {
         {&keys_, "SELECT key FROM prefs ORDER BY key"},
     };
     for (const Statement& s : statements) {
-        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr) != SQLITE_OK) {
-            reason = sqlite3_errmsg(db_);
-            return false;
-        }
+        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr) != SQLITE_OK)
+            return Failure(sqlite3_errmsg(db_));
     }
-    return true;
+    return {};
 }
 
 bool SqlitePrefs::inMemory(std::string_view key) const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Result.h"
 #include "platform/prefs/Prefs.h"
 
 struct sqlite3;
@@ -21,7 +22,8 @@ public:
         NotAStore,  // the file is not an SQLite database of ours (or is damaged): move it aside
         Failed,     // the file cannot be opened or written at all
     };
-    struct OpenResult {
+    // Not a Result: the caller acts on the kind of failure (a file that is not a store is moved aside).
+    struct [[nodiscard]] OpenResult {
         std::unique_ptr<SqlitePrefs> store;  // set when status is Ok
         OpenStatus status = OpenStatus::Failed;
         std::string reason;
@@ -51,7 +53,7 @@ public:
 
 private:
     SqlitePrefs(sqlite3* db, std::string path);
-    bool prepare(std::string& reason);
+    Result<> prepare();
 
     // Looks the key up in the file; on true the get statement holds the row until it is reset.
     bool findRow(std::string_view key, Type& type);

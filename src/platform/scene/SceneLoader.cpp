@@ -40,13 +40,12 @@ struct SyntaxErrorProbe : Json::json_sax_t {
     }
 };
 
-bool parseJson(std::string_view text, Json& out, std::string& why) {
-    out = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (!out.is_discarded()) return true;
+Result<Json> parseJson(std::string_view text) {
+    Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (!doc.is_discarded()) return doc;
     SyntaxErrorProbe probe;
     Json::sax_parse(text.begin(), text.end(), &probe, nlohmann::detail::input_format_t::json, /*strict=*/true);
-    why = "malformed JSON: " + (probe.message.empty() ? std::string("syntax error") : probe.message);
-    return false;
+    return Failure("malformed JSON: " + (probe.message.empty() ? std::string("syntax error") : probe.message));
 }
 
 struct PendingComponent {
@@ -55,14 +54,12 @@ struct PendingComponent {
     const Json* spec;
 };
 
-// One file's build: the trees made so far, the components whose fields wait for the whole file,
-// and the first error.
+// One file's build: the trees made so far and the components whose fields wait for the whole file.
 struct Build {
     std::string_view file;
     const SceneLoader::TemplateSource* templates = nullptr;
     std::vector<SceneObject*> roots;
     std::vector<PendingComponent> components;
-    std::string error;
 };
 
 // The name an object carries until its own is read, so an error before then still has a path.
@@ -74,12 +71,13 @@ std::string objectPath(const SceneObject* o) {
     return path;
 }
 
-bool fail(Build& b, const SceneObject* at, std::string_view where, std::string_view why) {
-    b.error = std::string(b.file) + ": ";
-    if (at) b.error += objectPath(at) + ": ";
-    if (!where.empty()) b.error += std::string(where) + ": ";
-    b.error += why;
-    return false;
+// The file's failure: the file, the object path and the key, then why.
+Failure fail(const Build& b, const SceneObject* at, std::string_view where, std::string_view why) {
+    std::string error = std::string(b.file) + ": ";
+    if (at) error += objectPath(at) + ": ";
+    if (!where.empty()) error += std::string(where) + ": ";
+    error += why;
+    return Failure(std::move(error));
 }
 
 const char* jsonKind(const Json& j) {
@@ -148,26 +146,17 @@ bool colourOf(const Json& j, Colour& out) {
 
 // Walks a path: "/" starts at the file's roots, anything else at `self`; "#N" is child N, ".."
 // the parent (from a root, the roots themselves), "." stays put.
-SceneObject* resolvePath(std::string_view path, SceneObject& self, const Build& b, std::string& why) {
-    if (path.empty()) {
-        why = "empty path";
-        return nullptr;
-    }
+Result<SceneObject*> resolvePath(std::string_view path, SceneObject& self, const Build& b) {
+    if (path.empty()) return Failure("empty path");
     bool atRoots = path.front() == '/';
     SceneObject* cur = atRoots ? nullptr : &self;
     std::string_view rest = atRoots ? path.substr(1) : path;
     while (true) {
         std::size_t slash = rest.find('/');
         std::string_view step = rest.substr(0, slash);
-        if (step.empty()) {
-            why = "path '" + std::string(path) + "' has an empty step";
-            return nullptr;
-        }
+        if (step.empty()) return Failure("path '" + std::string(path) + "' has an empty step");
         if (step == "..") {
-            if (atRoots) {
-                why = "path '" + std::string(path) + "' climbs above the scene";
-                return nullptr;
-            }
+            if (atRoots) return Failure("path '" + std::string(path) + "' climbs above the scene");
             cur = cur->parent();
             atRoots = cur == nullptr;
         } else if (step != ".") {
@@ -192,20 +181,14 @@ SceneObject* resolvePath(std::string_view path, SceneObject& self, const Build& 
                         break;
                     }
             }
-            if (!next) {
-                why = "no object at path '" + std::string(path) + "'";
-                return nullptr;
-            }
+            if (!next) return Failure("no object at path '" + std::string(path) + "'");
             cur = next;
             atRoots = false;
         }
         if (slash == std::string_view::npos) break;
         rest = rest.substr(slash + 1);
     }
-    if (atRoots) {
-        why = "path '" + std::string(path) + "' names no object";
-        return nullptr;
-    }
+    if (atRoots) return Failure("path '" + std::string(path) + "' names no object");
     return cur;
 }
 
@@ -216,22 +199,14 @@ Component* componentOfClass(const SceneObject& o, const ClassInfo& cls) {
 }
 
 // A reference: a path, {"ref": path}, {"template": name}, either with "component", or null.
-bool referenceValue(const Json& j, SceneObject& owner, Build& b, Value& out, std::string& why) {
-    if (j.is_null()) {
-        out = Value::none();
-        return true;
-    }
-    SceneObject* target = nullptr;
+Result<Value> referenceValue(const Json& j, SceneObject& owner, Build& b) {
+    if (j.is_null()) return Value::none();
     if (j.is_string()) {
-        target = resolvePath(j.get_ref<const std::string&>(), owner, b, why);
-        if (!target) return false;
-        out = Value::of(Ref<SceneObject>(target));
-        return true;
+        Result<SceneObject*> target = resolvePath(j.get_ref<const std::string&>(), owner, b);
+        if (!target) return target.failure();
+        return Value::of(Ref<SceneObject>(*target));
     }
-    if (!j.is_object()) {
-        why = std::string("expected a reference, found ") + jsonKind(j);
-        return false;
-    }
+    if (!j.is_object()) return Failure(std::string("expected a reference, found ") + jsonKind(j));
     const Json* ref = nullptr;
     const Json* templ = nullptr;
     const Json* component = nullptr;
@@ -242,132 +217,93 @@ bool referenceValue(const Json& j, SceneObject& owner, Build& b, Value& out, std
             templ = &v;
         else if (k == "component")
             component = &v;
-        else {
-            why = "unknown key '" + k + "' in a reference";
-            return false;
-        }
+        else
+            return Failure("unknown key '" + k + "' in a reference");
     }
-    if ((ref != nullptr) == (templ != nullptr)) {
-        why = "a reference has either \"ref\" or \"template\"";
-        return false;
-    }
+    if ((ref != nullptr) == (templ != nullptr)) return Failure("a reference has either \"ref\" or \"template\"");
+    SceneObject* target = nullptr;
     if (ref) {
-        if (!ref->is_string()) {
-            why = "\"ref\" is a path string";
-            return false;
-        }
-        target = resolvePath(ref->get_ref<const std::string&>(), owner, b, why);
-        if (!target) return false;
+        if (!ref->is_string()) return Failure("\"ref\" is a path string");
+        Result<SceneObject*> found = resolvePath(ref->get_ref<const std::string&>(), owner, b);
+        if (!found) return found.failure();
+        target = *found;
     } else {
-        if (!templ->is_string()) {
-            why = "\"template\" is a template name";
-            return false;
-        }
-        if (!*b.templates) {
-            why = "templates cannot be loaded here";
-            return false;
-        }
+        if (!templ->is_string()) return Failure("\"template\" is a template name");
+        if (!*b.templates) return Failure("templates cannot be loaded here");
         const std::string& name = templ->get_ref<const std::string&>();
-        std::string templError;
-        Ref<SceneObject> root = (*b.templates)(name, templError);
-        if (!root) {
-            why = "template '" + name + "': " + (templError.empty() ? std::string("cannot be loaded") : templError);
-            return false;
-        }
-        target = root.get();
+        Result<Ref<SceneObject>> root = (*b.templates)(name);
+        if (!root || !*root)
+            return Failure("template '" + name +
+                           "': " + (root.why().empty() ? std::string("cannot be loaded") : root.why()));
+        target = root->get();
     }
-    if (!component) {
-        out = Value::of(Ref<SceneObject>(target));
-        return true;
-    }
-    if (!component->is_string()) {
-        why = "\"component\" is a class name";
-        return false;
-    }
+    if (!component) return Value::of(Ref<SceneObject>(target));
+    if (!component->is_string()) return Failure("\"component\" is a class name");
     const std::string& className = component->get_ref<const std::string&>();
     const ClassInfo* cls = Reflect::find(className);
-    if (!cls || !cls->create) {
-        why = "unknown component class '" + className + "'";
-        return false;
-    }
+    if (!cls || !cls->create) return Failure("unknown component class '" + className + "'");
     Component* c = componentOfClass(*target, *cls);
-    if (!c) {
-        why = "object '" + target->name + "' has no " + className;
-        return false;
-    }
-    out = Value::ofComponent(Ref<Component>(c));
-    return true;
+    if (!c) return Failure("object '" + target->name + "' has no " + className);
+    return Value::ofComponent(Ref<Component>(c));
 }
 
 // The file's value for a field of `type`, before coercion.
-bool fieldValue(const TypeDesc& type, const Json& j, SceneObject& owner, Build& b, Value& out, std::string& why) {
-    auto wrong = [&](const char* expected) {
-        why = std::string("expected ") + expected + ", found " + jsonKind(j);
-        return false;
+Result<Value> fieldValue(const TypeDesc& type, const Json& j, SceneObject& owner, Build& b) {
+    auto wrong = [&](const std::string& expected) {
+        return Failure("expected " + expected + ", found " + jsonKind(j));
     };
     switch (type.kind) {
         case ValueKind::Bool:
             if (!j.is_boolean()) return wrong("a bool");
-            out = Value::of(j.get<bool>());
-            return true;
+            return Value::of(j.get<bool>());
         case ValueKind::Int: {
             std::int64_t i = 0;
             if (!j.is_number_integer()) return wrong("an int");
-            if (!intOf(j, i)) return why = "int out of range", false;
-            out = Value::ofInt(i);
-            return true;
+            if (!intOf(j, i)) return Failure("int out of range");
+            return Value::ofInt(i);
         }
         case ValueKind::Float: {
             float f = 0;
             if (!j.is_number()) return wrong("a float");
-            if (!floatOf(j, f)) return why = "number out of range", false;
-            out = Value::of(f);
-            return true;
+            if (!floatOf(j, f)) return Failure("number out of range");
+            return Value::of(f);
         }
         case ValueKind::String:
             if (!j.is_string()) return wrong("a string");
-            out = Value::of(j.get<std::string>());
-            return true;
+            return Value::of(j.get<std::string>());
         case ValueKind::Enum: {
             std::int64_t i = 0;
-            if (j.is_string())
-                out = Value::of(j.get<std::string>());
-            else if (intOf(j, i))
-                out = Value::ofInt(i);
-            else
-                return wrong(("a value of " + type.name()).c_str());
-            return true;
+            if (j.is_string()) return Value::of(j.get<std::string>());
+            if (intOf(j, i)) return Value::ofInt(i);
+            return wrong("a value of " + type.name());
         }
         case ValueKind::Colour: {
             Colour c;
             if (!colourOf(j, c)) return wrong("a colour [r, g, b, a]");
-            out = Value::of(c);
-            return true;
+            return Value::of(c);
         }
         case ValueKind::Vec3: {
             Vec3 v;
             if (!vec3Of(j, v)) return wrong("a vector [x, y, z]");
-            out = Value::of(v);
-            return true;
+            return Value::of(v);
         }
         case ValueKind::Quat: {
             Vec3 v;
             if (!vec3Of(j, v)) return wrong("a rotation [x, y, z] in degrees");
-            out = Value::of(Quat::euler(v));
-            return true;
+            return Value::of(Quat::euler(v));
         }
         case ValueKind::Object:
-        case ValueKind::Component: return referenceValue(j, owner, b, out, why);
+        case ValueKind::Component: return referenceValue(j, owner, b);
         case ValueKind::List: {
             if (!j.is_array()) return wrong("a list");
-            std::vector<Value> items(j.size());
-            for (std::size_t i = 0; i < j.size(); ++i)
-                if (!fieldValue(*type.element, j[i], owner, b, items[i], why)) {
-                    why = "item " + std::to_string(i) + ": " + why;
-                    return false;
-                }
-            out = Value::ofList(std::move(items));
-            return true;
+            std::vector<Value> items;
+            items.reserve(j.size());
+            for (std::size_t i = 0; i < j.size(); ++i) {
+                Result<Value> item = fieldValue(*type.element, j[i], owner, b);
+                if (!item) return Failure("item " + std::to_string(i) + ": " + item.why());
+                items.push_back(std::move(*item));
+            }
+            return Value::ofList(std::move(items));
         }
         case ValueKind::Record: {
             // An object of the record's fields by name; fields it leaves out keep their defaults.
@@ -389,8 +325,7 @@ bool fieldValue(const TypeDesc& type, const Json& j, SceneObject& owner, Build& 
         }
         case ValueKind::None: break;
     }
-    why = "this field cannot be set from a file";
-    return false;
+    return Failure("this field cannot be set from a file");
 }
 
 bool literalValue(const Json& j, Value& out) {
@@ -409,8 +344,8 @@ bool literalValue(const Json& j, Value& out) {
     return true;
 }
 
-bool clickTarget(const Json& j, SceneObject& owner, Build& b, ClickTarget& out, std::string& why) {
-    if (!j.is_object()) return why = "a click target is an object", false;
+Result<ClickTarget> clickTarget(const Json& j, SceneObject& owner, Build& b) {
+    if (!j.is_object()) return Failure("a click target is an object");
     const Json* target = nullptr;
     const Json* component = nullptr;
     const Json* handler = nullptr;
@@ -425,35 +360,35 @@ bool clickTarget(const Json& j, SceneObject& owner, Build& b, ClickTarget& out, 
         else if (k == "args")
             args = &v;
         else
-            return why = "unknown key '" + k + "' in a click target", false;
+            return Failure("unknown key '" + k + "' in a click target");
     }
-    if (!target || !target->is_string()) return why = "\"target\" is a path string", false;
-    if (!component || !component->is_string()) return why = "\"component\" is a class name", false;
-    if (!handler || !handler->is_string()) return why = "\"handler\" is a handler name", false;
-    if (args && !args->is_array()) return why = "\"args\" is an array", false;
-    SceneObject* obj = resolvePath(target->get_ref<const std::string&>(), owner, b, why);
-    if (!obj) return false;
+    if (!target || !target->is_string()) return Failure("\"target\" is a path string");
+    if (!component || !component->is_string()) return Failure("\"component\" is a class name");
+    if (!handler || !handler->is_string()) return Failure("\"handler\" is a handler name");
+    if (args && !args->is_array()) return Failure("\"args\" is an array");
+    Result<SceneObject*> obj = resolvePath(target->get_ref<const std::string&>(), owner, b);
+    if (!obj) return obj.failure();
+    ClickTarget out;
     out.component = component->get<std::string>();
     out.handler = handler->get<std::string>();
     const ClassInfo* cls = Reflect::find(out.component);
-    if (!cls || !cls->create) return why = "unknown component class '" + out.component + "'", false;
+    if (!cls || !cls->create) return Failure("unknown component class '" + out.component + "'");
     int argc = args ? static_cast<int>(args->size()) : 0;
     const HandlerInfo* h = cls->findHandler(out.handler, argc);
     if (!h)
-        return why = out.component + " has no handler '" + out.handler + "' taking " + std::to_string(argc) +
-                     (argc == 1 ? " argument" : " arguments"),
-               false;
-    if (!componentOfClass(*obj, *cls)) return why = "object '" + obj->name + "' has no " + out.component, false;
+        return Failure(out.component + " has no handler '" + out.handler + "' taking " + std::to_string(argc) +
+                       (argc == 1 ? " argument" : " arguments"));
+    if (!componentOfClass(**obj, *cls)) return Failure("object '" + (*obj)->name + "' has no " + out.component);
     for (int i = 0; i < argc; ++i) {
         Value raw;
         if (!literalValue((*args)[static_cast<std::size_t>(i)], raw))
-            return why = "argument " + std::to_string(i) + " is not an int, float, bool or string", false;
+            return Failure("argument " + std::to_string(i) + " is not an int, float, bool or string");
         Result<Value> arg = coerceValue(*h->args[static_cast<std::size_t>(i)], raw);
-        if (!arg) return why = "argument " + std::to_string(i) + ": " + arg.why(), false;
+        if (!arg) return Failure("argument " + std::to_string(i) + ": " + arg.why());
         out.args.push_back(std::move(*arg));
     }
-    out.target = Ref<SceneObject>(obj);
-    return true;
+    out.target = Ref<SceneObject>(*obj);
+    return out;
 }
 
 const ClickListFields::Setter* clickSetter(const ClassInfo* cls, std::string_view field) {
@@ -462,34 +397,36 @@ const ClickListFields::Setter* clickSetter(const ClassInfo* cls, std::string_vie
     return nullptr;
 }
 
-bool setFields(const PendingComponent& p, Build& b) {
+Result<> setFields(const PendingComponent& p, Build& b) {
     SceneObject& owner = p.component->object();
     for (const auto& [key, v] : p.spec->items()) {
         if (key == "type") continue;
         std::string where = p.cls->name + "." + key;
-        std::string why;
         if (const ClickListFields::Setter* setter = clickSetter(p.cls, key)) {
             if (!v.is_array()) return fail(b, &owner, where, "expected a list of click targets");
-            std::vector<ClickTarget> list(v.size());
-            for (std::size_t i = 0; i < v.size(); ++i)
-                if (!clickTarget(v[i], owner, b, list[i], why))
-                    return fail(b, &owner, where + "[" + std::to_string(i) + "]", why);
+            std::vector<ClickTarget> list;
+            list.reserve(v.size());
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                Result<ClickTarget> target = clickTarget(v[i], owner, b);
+                if (!target) return fail(b, &owner, where + "[" + std::to_string(i) + "]", target.why());
+                list.push_back(std::move(*target));
+            }
             if (Result<> set = (*setter)(*p.component, std::move(list)); !set) return fail(b, &owner, where, set.why());
             continue;
         }
         const FieldInfo* f = p.cls->findField(key);
         if (!f) return fail(b, &owner, where, "unknown field");
         if (f->secret) return fail(b, &owner, where, "a secret field is never set from a file");
-        Value raw;
-        if (!fieldValue(*f->type, v, owner, b, raw, why)) return fail(b, &owner, where, why);
-        Result<Value> coerced = coerceValue(*f->type, raw);
+        Result<Value> raw = fieldValue(*f->type, v, owner, b);
+        if (!raw) return fail(b, &owner, where, raw.why());
+        Result<Value> coerced = coerceValue(*f->type, *raw);
         if (!coerced) return fail(b, &owner, where, coerced.why());
         if (Result<> set = f->set(p.component, *coerced); !set) return fail(b, &owner, where, set.why());
     }
-    return true;
+    return {};
 }
 
-bool addComponents(SceneObject& o, const Json& list, Build& b) {
+Result<> addComponents(SceneObject& o, const Json& list, Build& b) {
     if (!list.is_array()) return fail(b, &o, "components", "expected an array");
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Json& spec = list[i];
@@ -503,24 +440,24 @@ bool addComponents(SceneObject& o, const Json& list, Build& b) {
         Component& c = o.attach(cls->create());
         b.components.push_back({&c, cls, &spec});
     }
-    return true;
+    return {};
 }
 
-bool fillObject(SceneObject& o, const Json& j, int depth, Build& b);
+Result<> fillObject(SceneObject& o, const Json& j, int depth, Build& b);
 
-bool addChildren(SceneObject& o, const Json& list, int depth, Build& b) {
+Result<> addChildren(SceneObject& o, const Json& list, int depth, Build& b) {
     if (!list.is_array()) return fail(b, &o, "children", "expected an array");
     if (depth + 1 > SceneLoader::kMaxDepth && !list.empty())
         return fail(b, &o, "children", "nested deeper than " + std::to_string(SceneLoader::kMaxDepth));
     for (std::size_t i = 0; i < list.size(); ++i) {
         SceneObject& child = o.adoptChild(std::make_unique<SceneObject>(indexName(i)));
-        if (!fillObject(child, list[i], depth + 1, b)) return false;
+        if (Result<> filled = fillObject(child, list[i], depth + 1, b); !filled) return filled;
     }
-    return true;
+    return {};
 }
 
 // `o` is already in its tree, named "#N" until its own name is read, so errors name its path.
-bool fillObject(SceneObject& o, const Json& j, int depth, Build& b) {
+Result<> fillObject(SceneObject& o, const Json& j, int depth, Build& b) {
     if (!j.is_object()) return fail(b, &o, "", std::string("an object is a JSON object, found ") + jsonKind(j));
     auto name = j.find("name");
     if (name != j.end()) {
@@ -551,102 +488,84 @@ bool fillObject(SceneObject& o, const Json& j, int depth, Build& b) {
             else
                 o.setLocalEulerAngles(x);
         } else if (key == "components") {
-            if (!addComponents(o, v, b)) return false;
+            if (Result<> added = addComponents(o, v, b); !added) return added;
         } else if (key == "children") {
-            if (!addChildren(o, v, depth, b)) return false;
+            if (Result<> added = addChildren(o, v, depth, b); !added) return added;
         } else {
             return fail(b, &o, key, "unknown object key");
         }
     }
-    return true;
+    return {};
 }
 
 // Second pass, once every object of the file exists: fields (and so references), then tell each
 // component its fields are in, only when the whole file is good.
-bool finish(Build& b) {
+Result<> finish(Build& b) {
     for (const PendingComponent& p : b.components)
-        if (!setFields(p, b)) return false;
+        if (Result<> set = setFields(p, b); !set) return set;
     for (const PendingComponent& p : b.components) p.component->onFieldsLoaded();
-    return true;
+    return {};
 }
 }  // namespace
 
 SceneLoader::SceneLoader(TemplateSource templates) : templates_(std::move(templates)) {}
 
-bool SceneLoader::parseScene(std::string_view text, std::string_view fileLabel, Scene& out) {
-    out = {};
-    error_.clear();
+Result<SceneLoader::Scene> SceneLoader::parseScene(std::string_view text, std::string_view fileLabel) {
     Build b;
     b.file = fileLabel;
     b.templates = &templates_;
-    Json doc;
-    std::string why;
-    bool ok = parseJson(text, doc, why) || fail(b, nullptr, "", why);
-    if (ok && !doc.is_object()) ok = fail(b, nullptr, "", "a scene file is a JSON object {\"name\", \"objects\"}");
-    for (auto it = doc.begin(); ok && it != doc.end(); ++it) {
+    Result<Json> doc = parseJson(text);
+    if (!doc) return fail(b, nullptr, "", doc.why());
+    if (!doc->is_object()) return fail(b, nullptr, "", "a scene file is a JSON object {\"name\", \"objects\"}");
+    Scene out;
+    for (auto it = doc->begin(); it != doc->end(); ++it) {
         const std::string& key = it.key();
         const Json& v = it.value();
         if (key == "name") {
-            if (!v.is_string())
-                ok = fail(b, nullptr, "name", "expected a string");
-            else
-                out.name = v.get<std::string>();
+            if (!v.is_string()) return fail(b, nullptr, "name", "expected a string");
+            out.name = v.get<std::string>();
         } else if (key == "objects") {
-            if (!v.is_array()) {
-                ok = fail(b, nullptr, "objects", "expected an array");
-                break;
-            }
+            if (!v.is_array()) return fail(b, nullptr, "objects", "expected an array");
             out.roots.reserve(v.size());
             b.roots.reserve(v.size());
-            for (std::size_t i = 0; ok && i < v.size(); ++i) {
+            for (std::size_t i = 0; i < v.size(); ++i) {
                 out.roots.push_back(std::make_unique<SceneObject>(indexName(i)));
                 b.roots.push_back(out.roots.back().get());
-                ok = fillObject(*out.roots.back(), v[i], 1, b);
+                if (Result<> filled = fillObject(*out.roots.back(), v[i], 1, b); !filled) return filled.failure();
             }
         } else {
-            ok = fail(b, nullptr, key, "unknown scene key");
+            return fail(b, nullptr, key, "unknown scene key");
         }
     }
-    if (ok) ok = finish(b);
-    if (!ok) {
-        out = {};
-        error_ = std::move(b.error);
-    }
-    return ok;
+    if (Result<> done = finish(b); !done) return done.failure();
+    return out;
 }
 
-std::unique_ptr<SceneObject> SceneLoader::parseTemplate(std::string_view text, std::string_view fileLabel) {
-    error_.clear();
+Result<std::unique_ptr<SceneObject>> SceneLoader::parseTemplate(std::string_view text, std::string_view fileLabel) {
     Build b;
     b.file = fileLabel;
     b.templates = &templates_;
-    Json doc;
-    std::string why;
-    if (!parseJson(text, doc, why)) {
-        fail(b, nullptr, "", why);
-        error_ = std::move(b.error);
-        return nullptr;
-    }
+    Result<Json> doc = parseJson(text);
+    if (!doc) return fail(b, nullptr, "", doc.why());
     auto root = std::make_unique<SceneObject>("#0");
     b.roots.push_back(root.get());
-    if (!fillObject(*root, doc, 1, b) || !finish(b)) {
-        error_ = std::move(b.error);
-        return nullptr;
-    }
+    if (Result<> filled = fillObject(*root, *doc, 1, b); !filled) return filled.failure();
+    if (Result<> done = finish(b); !done) return done.failure();
     return root;
 }
 
-bool SceneLoader::parseNameList(std::string_view text, std::vector<std::string>& out, std::string& error) {
-    out.clear();
-    Json doc;
-    if (!parseJson(text, doc, error)) return false;
-    if (!doc.is_array()) return error = "expected an array of scene names", false;
-    for (std::size_t i = 0; i < doc.size(); ++i) {
-        if (!doc[i].is_string()) return out.clear(), error = "item " + std::to_string(i) + " is not a name", false;
-        std::string name = doc[i].get<std::string>();
-        for (const std::string& seen : out)
-            if (seen == name) return out.clear(), error = "'" + name + "' is listed twice", false;
-        out.push_back(std::move(name));
+Result<std::vector<std::string>> SceneLoader::parseNameList(std::string_view text) {
+    Result<Json> doc = parseJson(text);
+    if (!doc) return doc.failure();
+    if (!doc->is_array()) return Failure("expected an array of scene names");
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < doc->size(); ++i) {
+        const Json& item = (*doc)[i];
+        if (!item.is_string()) return Failure("item " + std::to_string(i) + " is not a name");
+        std::string name = item.get<std::string>();
+        for (const std::string& seen : names)
+            if (seen == name) return Failure("'" + name + "' is listed twice");
+        names.push_back(std::move(name));
     }
-    return true;
+    return names;
 }

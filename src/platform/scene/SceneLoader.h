@@ -24,12 +24,13 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/core/Result.h"
 #include "platform/core/SceneObject.h"
 
 class SceneLoader {
 public:
-    // Yields the cached root of the named template, or an empty Ref with `error` set.
-    using TemplateSource = std::function<Ref<SceneObject>(std::string_view name, std::string& error)>;
+    // Yields the cached root of the named template, or why it cannot.
+    using TemplateSource = std::function<Result<Ref<SceneObject>>(std::string_view name)>;
 
     struct Scene {
         std::string name;  // the file's "name", empty when it has none
@@ -38,20 +39,17 @@ public:
 
     explicit SceneLoader(TemplateSource templates = {});
 
-    // False on bad content, with error() naming `fileLabel`, the object path and the field;
-    // `out` is then left empty and no component has been told its fields were loaded.
-    bool parseScene(std::string_view text, std::string_view fileLabel, Scene& out);
-    // The template's root, not yet marked as an asset; null on bad content (see error()).
-    std::unique_ptr<SceneObject> parseTemplate(std::string_view text, std::string_view fileLabel);
+    // Bad content fails, naming `fileLabel`, the object path and the field; no component has then
+    // been told its fields were loaded.
+    Result<Scene> parseScene(std::string_view text, std::string_view fileLabel);
+    // The template's root, not yet marked as an asset.
+    Result<std::unique_ptr<SceneObject>> parseTemplate(std::string_view text, std::string_view fileLabel);
     // A JSON array of strings (build.json).
-    static bool parseNameList(std::string_view text, std::vector<std::string>& out, std::string& error);
-
-    const std::string& error() const { return error_; }
+    static Result<std::vector<std::string>> parseNameList(std::string_view text);
 
     // Deeper trees than this are refused: they are never authored and would only exhaust the stack.
     static constexpr int kMaxDepth = 128;
 
 private:
     TemplateSource templates_;
-    std::string error_;
 };

@@ -55,15 +55,14 @@ void rebuildRoots() {
     s.roots.push_back(s.gameRoot);
 }
 
-bool readFile(const fs::path& file, std::string& out, std::string& why) {
+Result<std::string> readFile(const fs::path& file) {
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return why = "no file '" + file.string() + "'", false;
+    if (!fs::is_regular_file(file, ec)) return Failure("no file '" + file.string() + "'");
     std::ifstream in(file, std::ios::binary);
-    if (!in) return why = "cannot read '" + file.string() + "'", false;
+    if (!in) return Failure("cannot read '" + file.string() + "'");
     std::ostringstream text;
     text << in.rdbuf();
-    out = std::move(text).str();
-    return true;
+    return std::move(text).str();
 }
 
 std::string canonicalKey(const fs::path& file) {
@@ -85,80 +84,72 @@ int assignedIndexOf(const fs::path& file) {
     return it == state().indexOfFile.end() ? -1 : it->second;
 }
 
-bool resolveName(std::string_view name, Target& t, std::string& why) {
+Result<Target> resolveName(std::string_view name) {
     const auto& build = SceneManager::buildList();
     auto listed = std::find(build.begin(), build.end(), name);
     int index = listed == build.end() ? -1 : static_cast<int>(listed - build.begin());
     if (name.empty() || name.find('\0') != std::string_view::npos)
-        return why = "no scene named '" + std::string(name) + "'", false;
+        return Failure("no scene named '" + std::string(name) + "'");
     std::string fileName = std::string(name) + ".json";
     for (const fs::path& root : state().roots) {
         fs::path file = root / "scenes" / fileName;
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) continue;
+        Target t;
         t.file = file;
         t.name = std::string(name);
         t.index = index >= 0 ? index : assignedIndexOf(file);
-        return true;
+        return t;
     }
     if (index >= 0)
-        return why = "scene '" + std::string(name) + "' (build index " + std::to_string(index) +
-                     ") has no file scenes/" + fileName,
-               false;
-    return why = "no scene named '" + std::string(name) + "'", false;
+        return Failure("scene '" + std::string(name) + "' (build index " + std::to_string(index) +
+                       ") has no file scenes/" + fileName);
+    return Failure("no scene named '" + std::string(name) + "'");
 }
 
-bool resolveIndex(int index, Target& t, std::string& why) {
+Result<Target> resolveIndex(int index) {
     const auto& build = SceneManager::buildList();
     if (index >= 0 && index < static_cast<int>(build.size()))
-        return resolveName(build[static_cast<std::size_t>(index)], t, why);
+        return resolveName(build[static_cast<std::size_t>(index)]);
     auto it = state().byAssignedIndex.find(index);
-    if (it == state().byAssignedIndex.end()) return why = "no scene at build index " + std::to_string(index), false;
-    t = it->second;
-    return true;
+    if (it == state().byAssignedIndex.end()) return Failure("no scene at build index " + std::to_string(index));
+    return it->second;
 }
 
-bool resolve(std::string_view word, Target& t, std::string& why) {
-    if (isIndexWord(word)) return resolveIndex(std::stoi(std::string(word)), t, why);
-    if (!isPathWord(word)) return resolveName(word, t, why);
+Result<Target> resolve(std::string_view word) {
+    if (isIndexWord(word)) return resolveIndex(std::stoi(std::string(word)));
+    if (!isPathWord(word)) return resolveName(word);
     fs::path file{std::string(word)};
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return why = "no scene file '" + file.string() + "'", false;
+    if (!fs::is_regular_file(file, ec)) return Failure("no scene file '" + file.string() + "'");
+    Target t;
     t.file = file;
     t.nameFromFile = true;
     t.index = assignedIndexOf(file);
-    return true;
+    return t;
 }
 
-Ref<SceneObject> loadTemplate(std::string_view name, std::string& why);
+Result<Ref<SceneObject>> loadTemplate(std::string_view name);
 
 SceneLoader makeLoader() {
-    return SceneLoader([](std::string_view name, std::string& why) { return loadTemplate(name, why); });
+    return SceneLoader([](std::string_view name) { return loadTemplate(name); });
 }
 
-bool loadTarget(const Target& t) {
-    if (!Engine::exists()) {
-        Log::error("cannot load a scene: no engine is running");
-        return false;
-    }
+// Loads at once; fails, with the current scene as it was, when the scene cannot be loaded.
+Result<> loadTarget(const Target& t) {
+    if (!Engine::exists()) return Failure("cannot load a scene: no engine is running");
     // A load inside another load's walk would destroy the scene being walked.
     static bool walking = false;
-    if (walking) {
-        Log::errorf("cannot load '{}' at once while a scene is loading; loadScene defers it to the frame's end",
-                    t.file.string());
-        return false;
-    }
-    std::string text, why;
-    if (!readFile(t.file, text, why)) {
-        Log::error(why);
-        return false;
-    }
+    if (walking)
+        return Failure(
+            fmt::format("cannot load '{}' at once while a scene is loading; loadScene defers it to the frame's end",
+                        t.file.string()));
+    Result<std::string> text = readFile(t.file);
+    if (!text) return text.failure();
     SceneLoader loader = makeLoader();
-    SceneLoader::Scene scene;
-    if (!loader.parseScene(text, t.file.string(), scene)) {
-        Log::error(loader.error());
-        return false;
-    }
+    Result<SceneLoader::Scene> parsed = loader.parseScene(*text, t.file.string());
+    if (!parsed) return parsed.failure();
+    SceneLoader::Scene& scene = *parsed;
     State& s = state();
     std::string name = t.name;
     if (t.nameFromFile) name = scene.name.empty() ? t.file.stem().string() : scene.name;
@@ -177,7 +168,7 @@ bool loadTarget(const Target& t) {
     walking = true;
     Engine::get().installScene(std::move(scene.roots), std::move(name), index);
     walking = false;
-    return true;
+    return {};
 }
 
 // A template name stays inside templates/: no absolute path, no "..", no backslash.
@@ -200,17 +191,16 @@ bool insideFolder(const fs::path& file, const fs::path& folder) {
     return !rel.empty() && *rel.begin() != "..";
 }
 
-Ref<SceneObject> loadTemplate(std::string_view name, std::string& why) {
+Result<Ref<SceneObject>> loadTemplate(std::string_view name) {
     State& s = state();
     if (auto it = s.templates.find(name); it != s.templates.end()) {
         if (!it->second->isDestroyed()) return Ref<SceneObject>(it->second.get());
         s.templates.erase(it);
     }
-    if (name.empty()) return why = "a template reference names no template", nullptr;
-    if (!safeTemplateName(name))
-        return why = "template name '" + std::string(name) + "' leaves the asset root", nullptr;
+    if (name.empty()) return Failure("a template reference names no template");
+    if (!safeTemplateName(name)) return Failure("template name '" + std::string(name) + "' leaves the asset root");
     if (std::find(s.templatesLoading.begin(), s.templatesLoading.end(), name) != s.templatesLoading.end())
-        return why = "template '" + std::string(name) + "' contains itself", nullptr;
+        return Failure("template '" + std::string(name) + "' contains itself");
     fs::path file;
     for (const fs::path& root : s.roots) {
         fs::path folder = root / "templates";
@@ -218,21 +208,21 @@ Ref<SceneObject> loadTemplate(std::string_view name, std::string& why) {
         std::error_code ec;
         if (!fs::exists(fs::symlink_status(candidate, ec))) continue;
         if (!insideFolder(candidate, folder))
-            return why = "template name '" + std::string(name) + "' leaves the asset root", nullptr;
+            return Failure("template name '" + std::string(name) + "' leaves the asset root");
         file = candidate;
         break;
     }
-    if (file.empty()) return why = "no template named '" + std::string(name) + "'", nullptr;
-    std::string text;
-    if (!readFile(file, text, why)) return nullptr;
+    if (file.empty()) return Failure("no template named '" + std::string(name) + "'");
+    Result<std::string> text = readFile(file);
+    if (!text) return text.failure();
     s.templatesLoading.emplace_back(name);
     SceneLoader loader = makeLoader();
-    std::unique_ptr<SceneObject> root = loader.parseTemplate(text, file.string());
+    Result<std::unique_ptr<SceneObject>> root = loader.parseTemplate(*text, file.string());
     s.templatesLoading.pop_back();
-    if (!root) return why = loader.error(), nullptr;
-    root->markTemplateAsset();
-    Ref<SceneObject> ref(root.get());
-    s.templates[std::string(name)] = std::move(root);
+    if (!root) return root.failure();
+    (*root)->markTemplateAsset();
+    Ref<SceneObject> ref(root->get());
+    s.templates[std::string(name)] = std::move(*root);
     return ref;
 }
 
@@ -293,19 +283,18 @@ const std::vector<std::string>& SceneManager::buildList() {
     s.buildRead = true;
     // The game's shared materials are defined with its scene list, before any scene names them.
     if (fs::path materials = s.gameRoot / "materials.json"; fs::exists(materials)) {
-        std::string error;
-        if (!MaterialLibrary::loadFile(materials.string(), error)) Log::error(error);  // it names the file
+        Result<> loaded = MaterialLibrary::loadFile(materials.string());
+        if (!loaded) Log::error(loaded.why());  // it names the file
     }
     fs::path file = s.gameRoot / "build.json";
-    std::string text, why;
-    if (!readFile(file, text, why)) {
-        s.buildError = "no scene list: " + why;
-    } else if (!SceneLoader::parseNameList(text, s.build, why)) {
-        s.buildError = file.string() + ": " + why;
-    } else if (s.build.empty()) {
-        s.buildError = file.string() + ": names no scene";
+    if (Result<std::string> text = readFile(file); !text) {
+        s.buildError = "no scene list: " + text.why();
+    } else if (Result<std::vector<std::string>> names = SceneLoader::parseNameList(*text); !names) {
+        s.build.clear();
+        s.buildError = file.string() + ": " + names.why();
     } else {
-        s.buildError.clear();
+        s.build = std::move(*names);
+        s.buildError = s.build.empty() ? file.string() + ": names no scene" : std::string();
     }
     if (!s.buildError.empty()) Log::error(s.buildError);
     return s.build;
@@ -331,60 +320,59 @@ static void requestLoad(const Target& t) {
         Log::error("cannot load a scene: no engine is running");
         return;
     }
-    Engine::get().requestAtEndOfFrame([t] { loadTarget(t); });
+    Engine::get().requestAtEndOfFrame([t] {
+        if (Result<> loaded = loadTarget(t); !loaded) Log::error(loaded.why());
+    });
 }
 
 void SceneManager::loadScene(std::string_view nameOrPath) {
-    Target t;
-    std::string why;
     buildList();
-    if (!resolve(nameOrPath, t, why)) {
-        Log::errorf("cannot load scene: {}", why);
+    Result<Target> t = resolve(nameOrPath);
+    if (!t) {
+        Log::errorf("cannot load scene: {}", t.why());
         return;
     }
-    requestLoad(t);
+    requestLoad(*t);
 }
 
 void SceneManager::loadScene(int buildIndex) {
-    Target t;
-    std::string why;
-    if (!resolveIndex(buildIndex, t, why)) {
-        Log::errorf("cannot load scene: {}", why);
+    Result<Target> t = resolveIndex(buildIndex);
+    if (!t) {
+        Log::errorf("cannot load scene: {}", t.why());
         return;
     }
-    requestLoad(t);
+    requestLoad(*t);
 }
 
-bool SceneManager::loadNow(std::string_view nameOrPathOrIndex) {
-    Target t;
-    std::string why;
+// The reason of a failed load is written as the one error line the caller is promised.
+static Result<> loadLogged(const Result<Target>& t) {
+    if (!t) {
+        Log::errorf("cannot load scene: {}", t.why());
+        return t.failure();
+    }
+    Result<> loaded = loadTarget(*t);
+    if (!loaded) Log::error(loaded.why());
+    return loaded;
+}
+
+Result<> SceneManager::loadNow(std::string_view nameOrPathOrIndex) {
     buildList();
-    if (!resolve(nameOrPathOrIndex, t, why)) {
-        Log::errorf("cannot load scene: {}", why);
-        return false;
-    }
-    return loadTarget(t);
+    return loadLogged(resolve(nameOrPathOrIndex));
 }
 
-bool SceneManager::loadNow(int buildIndex) {
-    Target t;
-    std::string why;
-    if (!resolveIndex(buildIndex, t, why)) {
-        Log::errorf("cannot load scene: {}", why);
-        return false;
-    }
-    return loadTarget(t);
-}
+Result<> SceneManager::loadNow(int buildIndex) { return loadLogged(resolveIndex(buildIndex)); }
 
 std::string SceneManager::activeSceneName() { return Engine::exists() ? Engine::get().sceneName() : std::string(); }
 
 int SceneManager::activeSceneIndex() { return Engine::exists() ? Engine::get().sceneIndex() : -1; }
 
 Ref<SceneObject> SceneManager::templateObject(std::string_view name) {
-    std::string why;
-    Ref<SceneObject> root = loadTemplate(name, why);
-    if (!root) Log::error(why);
-    return root;
+    Result<Ref<SceneObject>> root = loadTemplate(name);
+    if (!root) {
+        Log::error(root.why());
+        return {};
+    }
+    return *root;
 }
 
 void SceneManager::releaseUnusedAssets() {

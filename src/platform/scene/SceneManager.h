@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/core/Result.h"
 #include "platform/core/SceneObject.h"
 
 class SceneManager {
@@ -38,10 +39,10 @@ public:
     // Requests a load at the end of this frame (or at once outside a frame with loadNow).
     static void loadScene(std::string_view nameOrPath);
     static void loadScene(int buildIndex);
-    // Loads at once; false (with one error line) when the scene cannot be loaded, leaving the
-    // current scene as it was.
-    static bool loadNow(std::string_view nameOrPathOrIndex);
-    static bool loadNow(int buildIndex);
+    // Loads at once; fails (and writes the reason as one error line) when the scene cannot be
+    // loaded, leaving the current scene as it was.
+    static Result<> loadNow(std::string_view nameOrPathOrIndex);
+    static Result<> loadNow(int buildIndex);
 
     static std::string activeSceneName();
     static int activeSceneIndex();

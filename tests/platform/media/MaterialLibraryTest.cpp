@@ -22,8 +22,8 @@ TEST_F(MaterialLibraryFile, DefinesEveryEntryWithItsLook) {
         {"name": "Brick", "colour": [0.6, 0.3, 0.2], "texture": "brick"},
         {"name": "Sky", "colour": [0.1, 0.2, 0.9, 1], "horizonColour": [0.8, 0.9, 1, 1]},
         {"name": "Glow", "colour": [1, 1, 0, 0.5], "emissive": true}]})");
-    std::string error;
-    ASSERT_TRUE(MaterialLibrary::loadFile(path.string(), error)) << error;
+    Result<> loaded = MaterialLibrary::loadFile(path.string());
+    ASSERT_TRUE(loaded.ok()) << loaded.why();
     const Material* brick = MaterialLibrary::find("Brick");
     ASSERT_NE(brick, nullptr);
     EXPECT_FLOAT_EQ(brick->colour.r, 0.6f);
@@ -52,13 +52,13 @@ TEST_F(MaterialLibraryFile, BadContentDefinesNothingAndSaysWhere) {
     };
     for (const Case& c : cases) {
         write(c.text);
-        std::string error;
-        EXPECT_FALSE(MaterialLibrary::loadFile(path.string(), error)) << c.text;
-        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        Result<> loaded = MaterialLibrary::loadFile(path.string());
+        EXPECT_FALSE(loaded.ok()) << c.text;
+        EXPECT_NE(loaded.why().find(c.says), std::string::npos) << loaded.why();
         EXPECT_EQ(MaterialLibrary::find("A"), nullptr) << c.text;
     }
-    std::string error;
-    EXPECT_FALSE(MaterialLibrary::loadFile((path.string() + ".missing"), error));
-    EXPECT_NE(error.find("cannot be read"), std::string::npos);
+    Result<> missing = MaterialLibrary::loadFile(path.string() + ".missing");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_NE(missing.why().find("cannot be read"), std::string::npos);
 }
 }  // namespace

@@ -286,10 +286,9 @@ TEST_F(SceneLoaderTest, MutatedFilesEitherLoadOrFailWithAnErrorAndNeverCrash) {
     const std::string original = readText(testAsset("scenes/loader_rich.json"));
     Ref<SceneObject> crate = SceneManager::templateObject("loader_crate");
     ASSERT_TRUE(crate);
-    SceneLoader loader([&](std::string_view name, std::string& why) {
+    SceneLoader loader([&](std::string_view name) -> Result<Ref<SceneObject>> {
         if (name == "loader_crate") return crate;
-        why = "no such template";
-        return Ref<SceneObject>();
+        return Failure("no such template");
     });
     std::mt19937 rng(20240611);
     auto pick = [&](std::size_t n) {
@@ -320,16 +319,15 @@ TEST_F(SceneLoaderTest, MutatedFilesEitherLoadOrFailWithAnErrorAndNeverCrash) {
                     break;
             }
         }
-        SceneLoader::Scene scene;
-        if (loader.parseScene(text, "fuzz.json", scene)) {
+        Result<SceneLoader::Scene> scene = loader.parseScene(text, "fuzz.json");
+        if (scene) {
             ++loaded;
-            EXPECT_TRUE(loader.error().empty());
-            engine.installScene(std::move(scene.roots), scene.name, 99);
+            EXPECT_TRUE(scene.why().empty());
+            engine.installScene(std::move(scene->roots), scene->name, 99);
             engine.runFrame();
         } else {
             ++refused;
-            EXPECT_TRUE(scene.roots.empty());
-            ASSERT_EQ(loader.error().rfind("fuzz.json: ", 0), 0u) << loader.error();
+            ASSERT_EQ(scene.why().rfind("fuzz.json: ", 0), 0u) << scene.why();
         }
     }
     EXPECT_GT(loaded, 0);
