@@ -62,8 +62,12 @@ Console::Result Console::run(std::string_view line) {
 }
 
 Console::Result Console::dispatch(std::string_view line) {
-    std::string why;
-    if (!ConsoleLexer::split(line, words_, why)) return Result::error(why);
+    ::Result<std::vector<ConsoleWord>> split = ConsoleLexer::split(line);
+    if (!split) {
+        words_.clear();
+        return Result::error(split.why());
+    }
+    words_ = std::move(*split);
     if (words_.empty()) return Result::ok();
     if (words_[0].quoted) return Result::error("a command is a bare word, not " + words_[0].text);
     auto it = commands_.find(words_[0].text);

@@ -130,12 +130,14 @@ bool readArgs(const Words& w, std::size_t first, std::vector<ConsoleOperand>& ar
 
 Result invoke(Console& console, const HandlerInfo& h, Object* owner, const std::vector<ConsoleOperand>& args,
               const std::string& what) {
-    std::vector<Value> values(args.size());
+    std::vector<Value> values;
+    values.reserve(args.size());
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string err = ValueParser::toType(args[i], *h.args[i], values[i]);
-        if (!err.empty())
+        auto value = ValueParser::toType(args[i], *h.args[i]);
+        if (!value)
             return Result::error("bad argument " + std::to_string(i + 1) + " '" + args[i].word + "' of " + what + ": " +
-                                 err);
+                                 value.why());
+        values.push_back(std::move(*value));
     }
     Value result = h.call(owner, values);
     if (h.result) console.out() << "= " << ValueFormat::format(result) << '\n';
@@ -279,8 +281,8 @@ Result cmdSet(Console& console, const Words& w) {
     ConsoleOperand value;
     Evaluation ev = ExpressionEvaluator::operand(w[2], value);
     if (!ev.ok()) return fromEvaluation(ev);
-    std::string err = ExpressionEvaluator::assign(target, w[1].text, value);
-    return err.empty() ? Result::ok() : Result::error(err);
+    auto assigned = ExpressionEvaluator::assign(target, w[1].text, value);
+    return assigned ? Result::ok() : Result::error(assigned.why());
 }
 
 Result cmdExpect(Console& console, const Words& w) {
@@ -293,14 +295,13 @@ Result cmdExpect(Console& console, const Words& w) {
     ConsoleOperand rightOp;
     Evaluation ev = ExpressionEvaluator::operand(w[3], rightOp);
     if (!ev.ok()) return fromEvaluation(ev);
-    Value right;
-    if (std::string err = ValueCompare::resolve(left, rightOp, right); !err.empty()) return Result::error(err);
-    bool holds = false;
-    if (std::string err = ValueCompare::compare(left, op, right, holds); !err.empty())
-        return Result::error(err + " in " + w[1].text);
-    if (holds) return Result::ok();
+    auto right = ValueCompare::resolve(left, rightOp);
+    if (!right) return Result::error(right.why());
+    auto holds = ValueCompare::compare(left, op, *right);
+    if (!holds) return Result::error(holds.why() + " in " + w[1].text);
+    if (*holds) return Result::ok();
     return Result::failed(w[1].text + " = " + ValueFormat::format(left) + ", expected " + ValueCompare::opText(op) +
-                          " " + ValueFormat::format(right));
+                          " " + ValueFormat::format(*right));
 }
 
 Result cmdExpectLog(Console& console, const Words& w) {

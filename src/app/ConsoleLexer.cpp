@@ -6,8 +6,8 @@ namespace {
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
-bool ConsoleLexer::split(std::string_view line, std::vector<ConsoleWord>& words, std::string& error) {
-    words.clear();
+Result<std::vector<ConsoleWord>> ConsoleLexer::split(std::string_view line) {
+    std::vector<ConsoleWord> words;
     std::size_t i = 0;
     const std::size_t n = line.size();
     while (i < n) {
@@ -15,7 +15,7 @@ bool ConsoleLexer::split(std::string_view line, std::vector<ConsoleWord>& words,
             ++i;
             continue;
         }
-        if (line[i] == '#') return true;
+        if (line[i] == '#') return words;
         ConsoleWord word;
         if (line[i] == '"') {
             word.quoted = true;
@@ -39,26 +39,21 @@ bool ConsoleLexer::split(std::string_view line, std::vector<ConsoleWord>& words,
                     case '"': word.text += '"'; break;
                     case '\\': word.text += '\\'; break;
                     default:
-                        error = "unknown escape '\\" + InputQuote::escape(std::string_view(&e, 1)) + "' in " +
-                                InputQuote::clip(line.substr(start, i - start));
-                        return false;
+                        return Failure("unknown escape '\\" + InputQuote::escape(std::string_view(&e, 1)) + "' in " +
+                                       InputQuote::clip(line.substr(start, i - start)));
                 }
             }
-            if (!closed) {
-                error = "unterminated string " + InputQuote::clip(line.substr(start));
-                return false;
-            }
+            if (!closed) return Failure("unterminated string " + InputQuote::clip(line.substr(start)));
             // A quote glued to more text would be read two ways by two people; refuse it.
             if (i < n && !isSpace(line[i])) {
                 std::size_t end = i;
                 while (end < n && !isSpace(line[end])) ++end;
-                error = "text after a closing quote in " + InputQuote::clip(line.substr(start, end - start));
-                return false;
+                return Failure("text after a closing quote in " + InputQuote::clip(line.substr(start, end - start)));
             }
         } else {
             while (i < n && !isSpace(line[i])) word.text += line[i++];
         }
         words.push_back(std::move(word));
     }
-    return true;
+    return words;
 }

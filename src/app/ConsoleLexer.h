@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 struct ConsoleWord {
     std::string text;
     bool quoted = false;
@@ -13,6 +15,6 @@ struct ConsoleWord {
 
 class ConsoleLexer {
 public:
-    // False with `error` set (naming the offending text) when the line cannot be split.
-    static bool split(std::string_view line, std::vector<ConsoleWord>& words, std::string& error);
+    // The words of the line; fails, naming the offending text, when the line cannot be split.
+    static Result<std::vector<ConsoleWord>> split(std::string_view line);
 };

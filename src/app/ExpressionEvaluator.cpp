@@ -44,17 +44,21 @@ private:
         while (pos_ < expr_.size() && stops.find(expr_[pos_]) == std::string_view::npos) ++pos_;
         return expr_.substr(start, pos_ - start);
     }
-    void error(const std::string& what) {
+    // Each step returns whether the walk goes on: error() and fail() stop it, set() keeps going.
+    bool error(const std::string& what) {
         ev_.status = Evaluation::Status::Error;
         ev_.message = what + " in " + std::string(expr_);
+        return false;
     }
-    void fail(const std::string& what) {
+    bool fail(const std::string& what) {
         ev_.status = Evaluation::Status::Failed;
         ev_.message = what + " in " + std::string(expr_);
+        return false;
     }
-    void set(Value v, Evaluation::Place place = {}) {
+    bool set(Value v, Evaluation::Place place = {}) {
         ev_.value = std::move(v);
         ev_.place = std::move(place);
+        return true;
     }
     bool isNone() const {
         const Value& v = ev_.value;
@@ -64,12 +68,11 @@ private:
     // A step through nothing fails the expectation; it is the game's state, not the script's.
     bool guardNone(std::string_view step) {
         if (!isNone()) return true;
-        fail("step '" + std::string(step) + "' through none");
-        return false;
+        return fail("step '" + std::string(step) + "' through none");
     }
 
     bool head() {
-        if (expr_.empty()) return error("empty expression"), false;
+        if (expr_.empty()) return error("empty expression");
         if (expr_[0] == '@') return single();
         if (expr_[0] == '/') return path();
         std::size_t dot = expr_.find('.');
@@ -84,14 +87,14 @@ private:
             pos_ += 2;
             return staticField(cls);
         }
-        return error("not an expression '" + std::string(expr_) + "'"), false;
+        return error("not an expression '" + std::string(expr_) + "'");
     }
 
     bool single() {
         ++pos_;
         std::string_view name = ident();
         const ClassInfo* cls = Reflect::find(name);
-        if (!cls) return error("unknown class '" + std::string(name) + "'"), false;
+        if (!cls) return error("unknown class '" + std::string(name) + "'");
         set(Value::ofComponent(Engine::get().findSingle(*cls, true)));
         return true;
     }
@@ -102,12 +105,11 @@ private:
         while (pos_ < expr_.size() && expr_[pos_] == '/') {
             ++pos_;
             std::string_view seg = until("/.:[");
-            if (seg.empty()) return error("empty name in path"), false;
+            if (seg.empty()) return error("empty name in path");
             SceneObject* next = nullptr;
             if (seg[0] == '#') {
                 std::size_t index = 0;
-                if (!parseIndex(seg.substr(1), index))
-                    return error("bad child index '" + std::string(seg) + "'"), false;
+                if (!parseIndex(seg.substr(1), index)) return error("bad child index '" + std::string(seg) + "'");
                 if (!at)
                     next = Engine::get().rootAt(index);
                 else if (index < at->childCount())
@@ -124,7 +126,7 @@ private:
             }
             walked += '/';
             walked += seg;
-            if (!next) return error(fmt::format("unknown path '{}'", walked)), false;
+            if (!next) return error(fmt::format("unknown path '{}'", walked));
             at = next;
         }
         set(Value::of(Ref<SceneObject>(at)));
@@ -143,7 +145,7 @@ private:
 
     bool tagged() {
         std::string_view tag = until(".[");
-        if (tag.empty()) return error("no tag after 'tagged.'"), false;
+        if (tag.empty()) return error("no tag after 'tagged.'");
         std::vector<Value> items;
         for (const Ref<SceneObject>& o : Engine::get().findWithTag(tag)) items.push_back(Value::of(o));
         set(Value::ofList(std::move(items)));
@@ -168,14 +170,14 @@ private:
         else if (full == "clock.offset")
             set(Value::of(Clock::utcOffsetMinutes()));
         else
-            return error("unknown name '" + full + "'"), false;
+            return error("unknown name '" + full + "'");
         return true;
     }
 
     bool prefs() {
         std::string key(expr_.substr(pos_));
         pos_ = expr_.size();
-        if (key.empty()) return error("no key after 'prefs.'"), false;
+        if (key.empty()) return error("no key after 'prefs.'");
         Prefs& p = Prefs::current();
         std::optional<Prefs::Type> type = p.typeOf(key);
         if (!type)
@@ -191,31 +193,28 @@ private:
 
     bool staticField(std::string_view clsName) {
         const ClassInfo* cls = Reflect::find(clsName);
-        if (!cls) return error("unknown class '" + std::string(clsName) + "'"), false;
+        if (!cls) return error("unknown class '" + std::string(clsName) + "'");
         std::string_view name = ident();
         const FieldInfo* f = cls->findStaticField(name);
         if (!f) {
             if (cls->findStaticOp(name, -1))
                 return error("'" + std::string(name) + "' is an operation: use call " + std::string(clsName) +
-                             "::" + std::string(name)),
-                       false;
-            return error("unknown static '" + std::string(name) + "' of " + cls->name), false;
+                             "::" + std::string(name));
+            return error("unknown static '" + std::string(name) + "' of " + cls->name);
         }
-        takeField(nullptr, *f);
-        return true;
+        return takeField(nullptr, *f);
     }
 
-    void takeField(Object* owner, const FieldInfo& f) {
+    bool takeField(Object* owner, const FieldInfo& f) {
         Evaluation::Place place{Evaluation::Place::Kind::Field, owner, &f, {}, 0};
         if (f.secret) {
             ev_.secret = true;
-            set(Value::none(), place);
-            return;
+            return set(Value::none(), place);
         }
-        set(f.get(owner), place);
+        return set(f.get(owner), place);
     }
 
-    void componentStep() {
+    bool componentStep() {
         ++pos_;
         std::string_view name = ident();
         std::string step = fmt::format(":{}", name);
@@ -224,7 +223,7 @@ private:
         const Value& v = ev_.value;
         if (v.kind != ValueKind::Object && v.kind != ValueKind::Component && v.kind != ValueKind::None)
             return error("'" + step + "' on a " + valueKindName(v.kind));
-        if (!guardNone(step)) return;
+        if (!guardNone(step)) return false;
         SceneObject* o = v.kind == ValueKind::Object ? v.object.get() : &v.component->object();
         Ref<Component> found;
         for (const auto& c : o->components())
@@ -232,10 +231,10 @@ private:
                 found = Ref<Component>(c.get());
                 break;
             }
-        set(Value::ofComponent(found));
+        return set(Value::ofComponent(found));
     }
 
-    void indexStep() {
+    bool indexStep() {
         ++pos_;
         std::string_view digits = until("]");
         if (pos_ >= expr_.size()) return error("missing ']'");
@@ -244,7 +243,7 @@ private:
         std::size_t index = 0;
         if (!parseIndex(digits, index)) return error("bad index '" + step + "'");
         if (ev_.value.kind != ValueKind::List) {
-            if (isNone()) return fail("step '" + step + "' through none"), void();
+            if (isNone()) return fail("step '" + step + "' through none");
             return error("'" + step + "' on a " + valueKindName(ev_.value.kind));
         }
         if (index >= ev_.value.list.size())
@@ -256,10 +255,10 @@ private:
             place.index = index;
         }
         Value item = ev_.value.list[index];
-        set(std::move(item), place);
+        return set(std::move(item), place);
     }
 
-    void fieldStep() {
+    bool fieldStep() {
         ++pos_;
         std::string_view name = ident();
         std::string step = fmt::format(".{}", name);
@@ -267,7 +266,7 @@ private:
         if (ev_.secret) return error("cannot step into secret field");
         Value v = ev_.value;
         switch (v.kind) {
-            case ValueKind::None: guardNone(step); return;
+            case ValueKind::None: return guardNone(step);
             case ValueKind::List:
                 if (name == "size") return set(Value::of(static_cast<int>(v.list.size())));
                 return error("unknown field '" + std::string(name) + "' of a list");
@@ -301,23 +300,23 @@ private:
                 if (name == "a") return set(Value::of(v.colour.a));
                 break;
             case ValueKind::Object:
-                if (!guardNone(step)) return;
-                if (objectProperty(*v.object, name)) return;
+                if (!guardNone(step)) return false;
+                if (objectProperty(*v.object, name)) return true;
                 return error("unknown field '" + std::string(name) + "'");
             case ValueKind::Component: {
-                if (!guardNone(step)) return;
+                if (!guardNone(step)) return false;
                 Component& c = *v.component;
                 if (const FieldInfo* f = c.classInfo().findField(name)) return takeField(&c, *f);
                 if (name == "enabled" && c.isBehaviour())
                     return set(Value::of(static_cast<Behaviour&>(c).enabled()),
                                {Evaluation::Place::Kind::BehaviourEnabled, &c, nullptr, {}, 0});
                 // A component also answers for its object (@TimeManage.active).
-                if (objectProperty(c.object(), name)) return;
+                if (objectProperty(c.object(), name)) return true;
                 return error("unknown field '" + std::string(name) + "'");
             }
             default: break;
         }
-        error("unknown field '" + std::string(name) + "' of a " + valueKindName(v.kind));
+        return error("unknown field '" + std::string(name) + "' of a " + valueKindName(v.kind));
     }
 
     bool objectProperty(SceneObject& o, std::string_view name) {
@@ -366,13 +365,13 @@ const TypeDesc* propertyType(std::string_view name) {
     return nullptr;
 }
 
-std::string setProperty(SceneObject& o, std::string_view name, const Value& v) {
+Result<> setProperty(SceneObject& o, std::string_view name, const Value& v) {
     if (name == "name")
         o.name = v.s;
     else if (name == "tag")
         o.tag = v.s;
     else if (name == "layer") {
-        if (v.i < 0 || v.i > 31) return "a layer is 0 to 31";
+        if (v.i < 0 || v.i > 31) return Failure("a layer is 0 to 31");
         o.layer = static_cast<int>(v.i);
     } else if (name == "active")
         o.setActive(v.b);
@@ -388,7 +387,7 @@ std::string setProperty(SceneObject& o, std::string_view name, const Value& v) {
         o.setLocalRotation(v.quat);
     else if (name == "parent") {
         SceneObject* p = v.object.get();
-        if (p && (p == &o || p->isDescendantOf(o))) return "an object cannot be its own ancestor";
+        if (p && (p == &o || p->isDescendantOf(o))) return Failure("an object cannot be its own ancestor");
         o.setParent(p, true);
     }
     return {};
@@ -423,47 +422,59 @@ Evaluation ExpressionEvaluator::operand(const ConsoleWord& word, ConsoleOperand&
     return {};
 }
 
-std::string ExpressionEvaluator::assign(const Evaluation& target, std::string_view expression,
-                                        const ConsoleOperand& value) {
+Result<> ExpressionEvaluator::assign(const Evaluation& target, std::string_view expression,
+                                     const ConsoleOperand& value) {
     using Kind = Evaluation::Place::Kind;
     const Evaluation::Place& p = target.place;
     std::string where = " in " + std::string(expression);
-    Value v;
-    std::string err;
+    Result<> written;
     switch (p.kind) {
-        case Kind::Field:
-            if (p.field->secret) return "cannot set secret field '" + p.field->name + "'" + where;
-            err = ValueParser::toType(value, *p.field->type, v);
-            if (err.empty()) err = p.field->set(p.owner, v).why();
-            break;
-        case Kind::ListItem: {
-            if (p.field->secret) return "cannot set secret field '" + p.field->name + "'" + where;
-            Value list = p.field->get(p.owner);
-            if (p.index >= list.list.size()) return "index past the end" + where;
-            err = ValueParser::toType(value, *p.field->type->element, v);
-            if (!err.empty()) break;
-            list.list[p.index] = v;
-            err = p.field->set(p.owner, list).why();
+        case Kind::Field: {
+            if (p.field->secret) return Failure("cannot set secret field '" + p.field->name + "'" + where);
+            Result<Value> v = ValueParser::toType(value, *p.field->type);
+            written = v ? p.field->set(p.owner, *v) : v.failure();
             break;
         }
-        case Kind::TimeScale:
-            err = ValueParser::toType(value, *ValueTraits<float>::type(), v);
-            if (err.empty() && v.f < 0) err = "a time scale is not negative";
-            if (err.empty()) Time::setTimeScale(v.f);
+        case Kind::ListItem: {
+            if (p.field->secret) return Failure("cannot set secret field '" + p.field->name + "'" + where);
+            Value list = p.field->get(p.owner);
+            if (p.index >= list.list.size()) return Failure("index past the end" + where);
+            Result<Value> v = ValueParser::toType(value, *p.field->type->element);
+            if (!v) {
+                written = v.failure();
+                break;
+            }
+            list.list[p.index] = std::move(*v);
+            written = p.field->set(p.owner, list);
             break;
-        case Kind::BehaviourEnabled:
-            err = ValueParser::toType(value, *ValueTraits<bool>::type(), v);
-            if (err.empty()) static_cast<Behaviour*>(p.owner)->setEnabled(v.b);
+        }
+        case Kind::TimeScale: {
+            Result<Value> v = ValueParser::toType(value, *ValueTraits<float>::type());
+            if (!v)
+                written = v.failure();
+            else if (v->f < 0)
+                written = Failure("a time scale is not negative");
+            else
+                Time::setTimeScale(v->f);
             break;
+        }
+        case Kind::BehaviourEnabled: {
+            Result<Value> v = ValueParser::toType(value, *ValueTraits<bool>::type());
+            if (v)
+                static_cast<Behaviour*>(p.owner)->setEnabled(v->b);
+            else
+                written = v.failure();
+            break;
+        }
         case Kind::ObjectProperty: {
             const TypeDesc* type = propertyType(p.property);
-            if (!type) return "'" + p.property + "' cannot be set" + where;
-            err = ValueParser::toType(value, *type, v);
-            if (err.empty()) err = setProperty(*static_cast<SceneObject*>(p.owner), p.property, v);
+            if (!type) return Failure("'" + p.property + "' cannot be set" + where);
+            Result<Value> v = ValueParser::toType(value, *type);
+            written = v ? setProperty(*static_cast<SceneObject*>(p.owner), p.property, *v) : v.failure();
             break;
         }
-        case Kind::None: return "cannot set '" + std::string(expression) + "'";
+        case Kind::None: return Failure("cannot set '" + std::string(expression) + "'");
     }
-    if (!err.empty()) return "bad value '" + value.word + "': " + err + where;
+    if (!written) return Failure("bad value '" + value.word + "': " + written.why() + where);
     return {};
 }

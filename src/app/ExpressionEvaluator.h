@@ -35,6 +35,6 @@ public:
     static Evaluation evaluate(std::string_view expression);
     // Reads an argument: a literal, an expression, or a bare word left for its target to decide.
     static Evaluation operand(const ConsoleWord& word, ConsoleOperand& out);
-    // Writes `value` to the place `target` names; empty on success, else why not.
-    static std::string assign(const Evaluation& target, std::string_view expression, const ConsoleOperand& value);
+    // Writes `value` to the place `target` names.
+    static Result<> assign(const Evaluation& target, std::string_view expression, const ConsoleOperand& value);
 };

@@ -62,9 +62,9 @@ bool isReference(const Value& v) {
     return v.kind == ValueKind::Object || v.kind == ValueKind::Component || v.kind == ValueKind::None;
 }
 
-std::string cannot(const Value& a, CompareOp op, const Value& b) {
-    return std::string("cannot compare a ") + valueKindName(a.kind) + " with a " + valueKindName(b.kind) + " by " +
-           ValueCompare::opText(op);
+Failure cannot(const Value& a, CompareOp op, const Value& b) {
+    return Failure(std::string("cannot compare a ") + valueKindName(a.kind) + " with a " + valueKindName(b.kind) +
+                   " by " + ValueCompare::opText(op));
 }
 }  // namespace
 
@@ -103,70 +103,58 @@ const char* ValueCompare::opText(CompareOp op) {
     return "==";
 }
 
-std::string ValueCompare::resolve(const Value& left, const ConsoleOperand& right, Value& out) {
+Result<Value> ValueCompare::resolve(const Value& left, const ConsoleOperand& right) {
     if (!right.bareWord) {
-        out = right.value;
+        Value out = right.value;
         bool tupleLeft = left.kind == ValueKind::Vec3 || left.kind == ValueKind::Colour || left.kind == ValueKind::Quat;
         if (tupleLeft && out.kind == ValueKind::String) {
             Value parsed;
             if (ValueParser::parseTuple(out.s, parsed)) out = parsed;
         }
-        return {};
+        return out;
     }
-    if (left.kind == ValueKind::String) {
-        out = Value::of(right.word);
-        return {};
-    }
+    if (left.kind == ValueKind::String) return Value::of(right.word);
     if (left.kind == ValueKind::Enum && left.enumInfo) {
         int n = 0;
-        if (!left.enumInfo->valueOf(right.word, n)) return "no value '" + right.word + "' in " + left.enumInfo->name;
-        out = Value::ofEnum(left.enumInfo, n);
-        return {};
+        if (!left.enumInfo->valueOf(right.word, n))
+            return Failure("no value '" + right.word + "' in " + left.enumInfo->name);
+        return Value::ofEnum(left.enumInfo, n);
     }
-    return "'" + right.word + "' is not a value (quote it for a string)";
+    return Failure("'" + right.word + "' is not a value (quote it for a string)");
 }
 
-std::string ValueCompare::compare(const Value& a, CompareOp op, const Value& b, bool& holds) {
-    holds = false;
+Result<bool> ValueCompare::compare(const Value& a, CompareOp op, const Value& b) {
     // Enum names against an enum: by the value the name stands for.
     if (a.kind == ValueKind::Enum && b.kind == ValueKind::String) {
         int n = 0;
         if (!a.enumInfo || !a.enumInfo->valueOf(b.s, n))
-            return "no value '" + b.s + "' in " + (a.enumInfo ? a.enumInfo->name : std::string("enum"));
-        return compare(a, op, Value::ofEnum(a.enumInfo, n), holds);
+            return Failure("no value '" + b.s + "' in " + (a.enumInfo ? a.enumInfo->name : std::string("enum")));
+        return compare(a, op, Value::ofEnum(a.enumInfo, n));
     }
     if (b.kind == ValueKind::Enum && a.kind == ValueKind::String) {
         int n = 0;
         if (!b.enumInfo || !b.enumInfo->valueOf(a.s, n))
-            return "no value '" + a.s + "' in " + (b.enumInfo ? b.enumInfo->name : std::string("enum"));
-        return compare(Value::ofEnum(b.enumInfo, n), op, b, holds);
+            return Failure("no value '" + a.s + "' in " + (b.enumInfo ? b.enumInfo->name : std::string("enum")));
+        return compare(Value::ofEnum(b.enumInfo, n), op, b);
     }
     if (a.isNumber() && b.isNumber()) {
         bool anyFloat = a.kind == ValueKind::Float || b.kind == ValueKind::Float;
-        holds = applyNumber(a.number(), op, b.number(), anyFloat);
-        return {};
+        return applyNumber(a.number(), op, b.number(), anyFloat);
     }
     if (a.kind == ValueKind::Bool && b.kind == ValueKind::Bool) {
         if (ordered(op)) return cannot(a, op, b);
-        holds = (a.b == b.b) == (op == CompareOp::Equal);
-        return {};
+        return (a.b == b.b) == (op == CompareOp::Equal);
     }
-    if (a.kind == ValueKind::String && b.kind == ValueKind::String) {
-        int c = a.s.compare(b.s);
-        holds = applyExact(c, op, 0);
-        return {};
-    }
+    if (a.kind == ValueKind::String && b.kind == ValueKind::String) return applyExact(a.s.compare(b.s), op, 0);
     if (a.kind == ValueKind::Vec3 && b.kind == ValueKind::Vec3) {
         const float x[3] = {a.vec.x, a.vec.y, a.vec.z};
         const float y[3] = {b.vec.x, b.vec.y, b.vec.z};
-        holds = applyComponents(x, op, y);
-        return {};
+        return applyComponents(x, op, y);
     }
     if (a.kind == ValueKind::Colour && b.kind == ValueKind::Colour) {
         const float x[4] = {a.colour.r, a.colour.g, a.colour.b, a.colour.a};
         const float y[4] = {b.colour.r, b.colour.g, b.colour.b, b.colour.a};
-        holds = applyComponents(x, op, y);
-        return {};
+        return applyComponents(x, op, y);
     }
     bool rotA = a.kind == ValueKind::Quat, rotB = b.kind == ValueKind::Quat;
     if ((rotA && (rotB || b.kind == ValueKind::Vec3)) || (rotB && a.kind == ValueKind::Vec3)) {
@@ -174,8 +162,7 @@ std::string ValueCompare::compare(const Value& a, CompareOp op, const Value& b, 
         Quat qa = rotA ? a.quat : Quat::euler(a.vec);
         Quat qb = rotB ? b.quat : Quat::euler(b.vec);
         bool eq = angleBetween(qa, qb) <= kRotationToleranceDegrees;
-        holds = op == CompareOp::Equal ? eq : !eq;
-        return {};
+        return op == CompareOp::Equal ? eq : !eq;
     }
     if (isReference(a) && isReference(b)) {
         if (ordered(op)) return cannot(a, op, b);
@@ -184,25 +171,22 @@ std::string ValueCompare::compare(const Value& a, CompareOp op, const Value& b, 
         // An object and a component are the same thing when the component sits on that object.
         if (a.kind == ValueKind::Object && b.kind == ValueKind::Component && b.component) y = &b.component->object();
         if (b.kind == ValueKind::Object && a.kind == ValueKind::Component && a.component) x = &a.component->object();
-        holds = (x == y) == (op == CompareOp::Equal);
-        return {};
+        return (x == y) == (op == CompareOp::Equal);
     }
     if (a.kind == ValueKind::List && b.kind == ValueKind::List) {
         if (ordered(op)) return cannot(a, op, b);
         bool eq = a.list.size() == b.list.size();
         for (std::size_t i = 0; eq && i < a.list.size(); ++i) {
-            bool same = false;
-            if (!compare(a.list[i], CompareOp::Equal, b.list[i], same).empty()) same = false;
-            eq = same;
+            // Items that cannot be compared are not equal.
+            Result<bool> same = compare(a.list[i], CompareOp::Equal, b.list[i]);
+            eq = same && *same;
         }
-        holds = eq == (op == CompareOp::Equal);
-        return {};
+        return eq == (op == CompareOp::Equal);
     }
     // A missing value (an absent stored key) is simply not equal to a present one.
     if (a.kind == ValueKind::None || b.kind == ValueKind::None) {
         if (ordered(op)) return cannot(a, op, b);
-        holds = op == CompareOp::NotEqual;
-        return {};
+        return op == CompareOp::NotEqual;
     }
     return cannot(a, op, b);
 }

@@ -14,10 +14,10 @@ public:
     static bool parseOp(std::string_view text, CompareOp& op);
     static const char* opText(CompareOp op);
     // Reads the right-hand side for a comparison with `left`: a bare word is a string beside a
-    // string and a value name beside an enum. Empty on success.
-    static std::string resolve(const Value& left, const ConsoleOperand& right, Value& out);
-    // Sets `holds`; empty on success, else why the two cannot be compared with `op`.
-    static std::string compare(const Value& left, CompareOp op, const Value& right, bool& holds);
+    // string and a value name beside an enum.
+    static Result<Value> resolve(const Value& left, const ConsoleOperand& right);
+    // Whether `left op right` holds; fails when the two cannot be compared with `op`.
+    static Result<bool> compare(const Value& left, CompareOp op, const Value& right);
     // The float rule of == on its own.
     static bool nearlyEqual(double a, double b);
 };

@@ -87,25 +87,24 @@ bool ValueParser::isExpression(std::string_view t) {
     return i > 0 && t.substr(i, 2) == "::";
 }
 
-std::string ValueParser::toType(const ConsoleOperand& operand, const TypeDesc& type, Value& out) {
+Result<Value> ValueParser::toType(const ConsoleOperand& operand, const TypeDesc& type) {
     Value in = operand.value;
     if (operand.bareWord) {
         // A bare word means a string only where a string (or an enum name) is wanted.
         if (type.kind != ValueKind::String && type.kind != ValueKind::Enum)
-            return "'" + operand.word + "' is not a value of type " + type.name();
+            return Failure("'" + operand.word + "' is not a value of type " + type.name());
         in = Value::of(operand.word);
     }
     bool tupleType = type.kind == ValueKind::Vec3 || type.kind == ValueKind::Colour || type.kind == ValueKind::Quat;
     if (tupleType && in.kind == ValueKind::String) {
         Value parsed;
-        if (!parseTuple(in.s, parsed)) return "'" + in.s + "' is not a " + type.name();
+        if (!parseTuple(in.s, parsed)) return Failure("'" + in.s + "' is not a " + type.name());
         in = parsed;
     }
-    Result<Value> coerced = coerceValue(type, in);
-    if (!coerced) return coerced.why();
-    out = std::move(*coerced);
-    if (type.kind == ValueKind::Int && (out.i < INT32_MIN || out.i > INT32_MAX)) return "int out of range";
-    return {};
+    Result<Value> out = coerceValue(type, in);
+    if (out && type.kind == ValueKind::Int && (out->i < INT32_MIN || out->i > INT32_MAX))
+        return Failure("int out of range");
+    return out;
 }
 
 bool ValueParser::framesForSeconds(std::string_view text, std::int64_t& frames) {

@@ -25,8 +25,8 @@ public:
     static bool parseTuple(std::string_view text, Value& out);
     // Whether a bare word is written as an expression (@Class, /path, tagged., Class::field ...).
     static bool isExpression(std::string_view text);
-    // Converts an operand for a field or argument of `type`; empty on success, else why not.
-    static std::string toType(const ConsoleOperand& operand, const TypeDesc& type, Value& out);
+    // Converts an operand for a field or argument of `type`.
+    static Result<Value> toType(const ConsoleOperand& operand, const TypeDesc& type);
     // ceil(seconds x 60) from the decimal text, computed on integers ("4.05" is 243 frames);
     // false on text that is not a plain non-negative decimal.
     static bool framesForSeconds(std::string_view text, std::int64_t& frames);

@@ -32,10 +32,9 @@ TEST(ConsoleLexer, SplitsWordsQuotesAndComments) {
         {"frames 1\r", {"frames", "1"}},
     };
     for (const Case& c : cases) {
-        std::vector<ConsoleWord> words;
-        std::string err;
-        ASSERT_TRUE(ConsoleLexer::split(c.line, words, err)) << c.line << ": " << err;
-        EXPECT_EQ(texts(words), c.words) << c.line;
+        Result<std::vector<ConsoleWord>> words = ConsoleLexer::split(c.line);
+        ASSERT_TRUE(words.ok()) << c.line << ": " << words.why();
+        EXPECT_EQ(texts(*words), c.words) << c.line;
     }
 }
 
@@ -51,9 +50,8 @@ TEST(ConsoleLexer, RefusesBrokenQuotesNamingTheText) {
         {"say \"ends in backslash\\", "ends in backslash"},
     };
     for (const Case& c : cases) {
-        std::vector<ConsoleWord> words;
-        std::string err;
-        EXPECT_FALSE(ConsoleLexer::split(c.line, words, err)) << c.line;
-        EXPECT_NE(err.find(c.mentions), std::string::npos) << c.line << " -> " << err;
+        Result<std::vector<ConsoleWord>> words = ConsoleLexer::split(c.line);
+        EXPECT_FALSE(words.ok()) << c.line;
+        EXPECT_NE(words.why().find(c.mentions), std::string::npos) << c.line << " -> " << words.why();
     }
 }

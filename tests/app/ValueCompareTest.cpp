@@ -10,16 +10,14 @@ namespace {
 bool holds(const Value& a, const char* op, const Value& b) {
     CompareOp o{};
     EXPECT_TRUE(ValueCompare::parseOp(op, o)) << op;
-    bool result = false;
-    std::string err = ValueCompare::compare(a, o, b, result);
-    EXPECT_EQ(err, "") << ValueCompare::opText(o);
-    return result;
+    Result<bool> result = ValueCompare::compare(a, o, b);
+    EXPECT_TRUE(result.ok()) << ValueCompare::opText(o) << ": " << result.why();
+    return result.ok() && *result;
 }
 bool refused(const Value& a, const char* op, const Value& b) {
     CompareOp o{};
     ValueCompare::parseOp(op, o);
-    bool result = false;
-    return !ValueCompare::compare(a, o, b, result).empty();
+    return !ValueCompare::compare(a, o, b).ok();
 }
 Value f(float x) { return Value::of(x); }
 Value i(int x) { return Value::of(x); }
@@ -82,12 +80,13 @@ TEST(ValueCompare, EnumsBoolsStringsAndReferences) {
     ConsoleOperand bare;
     bare.bareWord = true;
     bare.word = "Done";
-    Value resolved;
-    EXPECT_EQ(ValueCompare::resolve(running, bare, resolved), "");
-    EXPECT_EQ(resolved.i, 2);
-    EXPECT_EQ(ValueCompare::resolve(Value::of(std::string("x")), bare, resolved), "");
-    EXPECT_EQ(resolved.s, "Done");
-    EXPECT_NE(ValueCompare::resolve(i(3), bare, resolved), "");
+    Result<Value> resolved = ValueCompare::resolve(running, bare);
+    ASSERT_TRUE(resolved.ok()) << resolved.why();
+    EXPECT_EQ(resolved->i, 2);
+    resolved = ValueCompare::resolve(Value::of(std::string("x")), bare);
+    ASSERT_TRUE(resolved.ok()) << resolved.why();
+    EXPECT_EQ(resolved->s, "Done");
+    EXPECT_FALSE(ValueCompare::resolve(i(3), bare).ok());
 
     EXPECT_TRUE(holds(Value::of(true), "!=", Value::of(false)));
     EXPECT_TRUE(refused(Value::of(true), "<", Value::of(false)));

@@ -70,18 +70,19 @@ TEST(ValueParser, BareWordsAreStringsOrEnumNamesOnlyWhereTheTargetSaysSo) {
     ConsoleOperand word;
     word.bareWord = true;
     word.word = "Renamed";
-    Value out;
-    EXPECT_EQ(ValueParser::toType(word, *ValueTraits<std::string>::type(), out), "");
-    EXPECT_EQ(out.s, "Renamed");
-    EXPECT_NE(ValueParser::toType(word, *ValueTraits<int>::type(), out), "");
-    EXPECT_NE(ValueParser::toType(word, *ValueTraits<bool>::type(), out), "");
+    Result<Value> out = ValueParser::toType(word, *ValueTraits<std::string>::type());
+    ASSERT_TRUE(out.ok()) << out.why();
+    EXPECT_EQ(out->s, "Renamed");
+    EXPECT_FALSE(ValueParser::toType(word, *ValueTraits<int>::type()).ok());
+    EXPECT_FALSE(ValueParser::toType(word, *ValueTraits<bool>::type()).ok());
 
     ConsoleOperand big;
     big.value = Value::ofInt(5'000'000'000);
-    EXPECT_NE(ValueParser::toType(big, *ValueTraits<int>::type(), out), "");
+    EXPECT_FALSE(ValueParser::toType(big, *ValueTraits<int>::type()).ok());
 
     ConsoleOperand quotedVector;
     quotedVector.value = Value::of(std::string("(1, 2, 3)"));
-    EXPECT_EQ(ValueParser::toType(quotedVector, *ValueTraits<Vec3>::type(), out), "");
-    EXPECT_EQ(out.vec, (Vec3{1, 2, 3}));
+    out = ValueParser::toType(quotedVector, *ValueTraits<Vec3>::type());
+    ASSERT_TRUE(out.ok()) << out.why();
+    EXPECT_EQ(out->vec, (Vec3{1, 2, 3}));
 }

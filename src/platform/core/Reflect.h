@@ -33,7 +33,10 @@ struct EnumInfo {
     }
     bool valueOf(std::string_view n, int& out) const {
         for (auto& [k, x] : values)
-            if (k == n) return out = x, true;
+            if (k == n) {
+                out = x;
+                return true;
+            }
         return false;
     }
 };
