@@ -66,10 +66,9 @@ void BM_CareerLevelRealTimeFactor(benchmark::State& state) {
         GameSetUp setUp;
         Engine engine;
         CareerAutoplay::FrameStep step = [&engine] { FrameRunner::runFrame(engine); };
-        std::string why;
         const int missionMode = static_cast<int>(state.range(0)), level = static_cast<int>(state.range(1));
-        if (!CareerAutoplay::loadLevel(missionMode, level, "GamePlay", step, why)) {
-            state.SkipWithError(("cannot load GamePlay: " + why).c_str());
+        if (Result<> loaded = CareerAutoplay::loadLevel(missionMode, level, "GamePlay", step); !loaded) {
+            state.SkipWithError(("cannot load GamePlay: " + loaded.why()).c_str());
             return;
         }
         Ref<LevelManager> manager = Object::findSingle<LevelManager>();

@@ -19,8 +19,8 @@ Result cmdAutoplay(Console& console, const Words& w) {
 
     console.openLogWindow();
     CareerAutoplay::FrameStep step = [&console] { console.runFramesInWindow(1); };
-    std::string why;
-    if (!CareerAutoplay::loadLevel(mode, level, scene, step, why)) return Result::error("autoplay: " + why);
+    auto loaded = CareerAutoplay::loadLevel(mode, level, scene, step);
+    if (!loaded) return Result::error("autoplay: " + loaded.why());
     CareerAutoplay player;
     CareerAutoplay::Outcome outcome = player.play(console.out(), step);
     if (!outcome.completed) return Result::failed("autoplay " + w[1].text + " " + w[2].text + ": " + outcome.failure);

@@ -56,11 +56,6 @@ float distanceToPath(Vec3 p, const std::vector<Vec3>& path) {
     return best;
 }
 
-bool refuse(std::string& why, const char* text) {
-    why = text;
-    return false;
-}
-
 bool parseInt(std::string_view text, int& out) {
     const char* end = text.data() + text.size();
     auto res = std::from_chars(text.data(), end, out);
@@ -86,44 +81,40 @@ bool CareerAutoplay::parseSelection(std::string_view missionModeText, std::strin
     return true;
 }
 
-bool CareerAutoplay::loadLevel(int missionMode, int level, std::string_view scene, const FrameStep& step,
-                               std::string& why) {
+Result<> CareerAutoplay::loadLevel(int missionMode, int level, std::string_view scene, const FrameStep& step) {
     Constants::gameMode = Constants::GameMode::Career;
     UIController::SelectedMissionMode = missionMode;
     UIController::SelectedLevel = level;
     // The level screen's first visit creates the mission mode's unlock count.
     LevelSelection screen;
     screen.Initialize();
-    if (!SceneManager::loadNow(scene)) {
-        why = "cannot load scene '" + std::string(scene) + "'";
-        return false;
-    }
+    if (!SceneManager::loadNow(scene)) return Failure("cannot load scene '" + std::string(scene) + "'");
     step();
-    return true;
+    return {};
 }
 
-bool CareerAutoplay::findLevel(std::string& why) {
+Result<> CareerAutoplay::findLevel() {
     car_ = Autopilot::playerCar();
-    if (!car_) return refuse(why, "no active object tagged \"Player\" to drive");
+    if (!car_) return Failure("no active object tagged \"Player\" to drive");
     controller_ = car_->getComponent<VehicleController>();
     body_ = car_->getComponent<Rigidbody>();
     health_ = car_->getComponent<HealthManager>();
-    if (!controller_ || !body_) return refuse(why, "the player car has no VehicleController or Rigidbody");
+    if (!controller_ || !body_) return Failure("the player car has no VehicleController or Rigidbody");
     ui_ = Object::findSingle<UIManager>();
-    if (!ui_ || !ui_->levelComplete) return refuse(why, "the scene has no UIManager with a level complete panel");
+    if (!ui_ || !ui_->levelComplete) return Failure("the scene has no UIManager with a level complete panel");
     Ref<LevelManager> manager = Object::findSingle<LevelManager>();
     levelLimoSimulator* level = manager ? manager->currlevel.get() : nullptr;
-    if (!level) return refuse(why, "no level is being played (LevelManager.currlevel is empty)");
+    if (!level) return Failure("no level is being played (LevelManager.currlevel is empty)");
     levelObject_ = Ref<SceneObject>(&level->object());
     pickup_ = Ref<SceneObject>(taggedBelow(level->start.get(), "TargetTask"));
     destination_ = Ref<SceneObject>(taggedBelow(level->destination.get(), "FinalDestination"));
-    if (!pickup_ || !destination_) return refuse(why, "the level has no pick-up or destination trigger");
+    if (!pickup_ || !destination_) return Failure("the level has no pick-up or destination trigger");
     star_ = Ref<SceneObject>(taggedBelow(levelObject_->findChild("Star"), "Star"));
     rings_.clear();
     if (SceneObject* rings = levelObject_->findChild("Rings"))
         for (std::size_t i = 0; i < rings->childCount(); ++i)
             if (SceneObject* r = rings->child(i); r->tag == "GreenPointer") rings_.emplace_back(r);
-    return true;
+    return {};
 }
 
 const char* CareerAutoplay::phaseName() const {
@@ -253,7 +244,8 @@ CareerAutoplay::Outcome CareerAutoplay::play(std::ostream& out, const FrameStep&
     Outcome outcome;
     phase_ = Phase::ToPickup;
     failed_ = false;
-    if (!findLevel(failure_)) {
+    if (Result<> found = findLevel(); !found) {
+        failure_ = found.why();
         outcome.failure = failure_;
         out << "cannot play the level: " << failure_ << "\n";
         return outcome;

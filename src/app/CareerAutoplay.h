@@ -11,6 +11,7 @@
 
 #include "app/Autopilot.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Result.h"
 
 class HealthManager;
 class LevelCompleteUI;
@@ -40,7 +41,7 @@ public:
 
     // Career, mission mode `missionMode` (1..3), level `level` (1..10); the level screen's first visit
     // (the mission mode's unlock count when absent); then `scene` loaded and one frame of it run.
-    static bool loadLevel(int missionMode, int level, std::string_view scene, const FrameStep& step, std::string& why);
+    static Result<> loadLevel(int missionMode, int level, std::string_view scene, const FrameStep& step);
     // "career:M:L" with M in 1..3 and L in 1..10.
     static bool parseSpec(std::string_view spec, int& missionMode, int& level);
     // The two numbers of a selection given apart (the console's words), in the same ranges.
@@ -58,7 +59,7 @@ private:
         TargetKind kind;
     };
 
-    bool findLevel(std::string& why);
+    Result<> findLevel();
     void planDrive();
     bool targetDone(const Target& t) const;
     void beginTarget();

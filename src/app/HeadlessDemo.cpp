@@ -63,9 +63,8 @@ void HeadlessDemo::startCareerLevel(std::ostream& out, const FrameStep& step) {
     levelStarted_ = true;
     out << "the ad manager moved on to '" << SceneManager::activeSceneName() << "'; starting career level " << kLevel
         << " of mission mode " << kMissionMode << " in '" << kGamePlay << "' as the menu would\n";
-    std::string why;
-    if (!CareerAutoplay::loadLevel(kMissionMode, kLevel, kGamePlay, step, why))
-        out << "cannot start it: " << why << "\n";
+    if (Result<> loaded = CareerAutoplay::loadLevel(kMissionMode, kLevel, kGamePlay, step); !loaded)
+        out << "cannot start it: " << loaded.why() << "\n";
 }
 
 void HeadlessDemo::driveCar(std::ostream& out) {

@@ -174,9 +174,8 @@ int HeadlessHost::runAutoplay(Engine& engine) {
     std::cout << "Curbside autoplay: career level " << level << " of mission mode " << mode << " in scene '" << scene
               << "'\n";
     CareerAutoplay::FrameStep step = [&engine] { FrameRunner::runFrame(engine); };
-    std::string why;
-    if (!CareerAutoplay::loadLevel(mode, level, scene, step, why)) {
-        std::cerr << "curbside: " << why << "\n";
+    if (Result<> loaded = CareerAutoplay::loadLevel(mode, level, scene, step); !loaded) {
+        std::cerr << "curbside: " << loaded.why() << "\n";
         return finishRun(1);
     }
     CareerAutoplay player;

@@ -47,8 +47,8 @@ struct CareerAutoplayTest : ::testing::Test {
         Run run;
         Engine& engine = Engine::get();
         CareerAutoplay::FrameStep step = [&engine] { FrameRunner::runFrame(engine); };
-        std::string why;
-        EXPECT_TRUE(CareerAutoplay::loadLevel(1, 1, "mission_level", step, why)) << why;
+        Result<> loaded = CareerAutoplay::loadLevel(1, 1, "mission_level", step);
+        EXPECT_TRUE(loaded.ok()) << loaded.why();
         std::ostringstream out;
         CareerAutoplay player;
         run.outcome = player.play(out, step);
@@ -91,8 +91,8 @@ TEST_F(CareerAutoplayTest, TheSameRunEndsAtTheSameGameTime) {
 TEST_F(CareerAutoplayTest, AGameOverEndsTheRunAsAFailure) {
     Engine engine;
     CareerAutoplay::FrameStep step = [&engine] { FrameRunner::runFrame(engine); };
-    std::string why;
-    ASSERT_TRUE(CareerAutoplay::loadLevel(1, 1, "mission_level", step, why)) << why;
+    Result<> loaded = CareerAutoplay::loadLevel(1, 1, "mission_level", step);
+    ASSERT_TRUE(loaded.ok()) << loaded.why();
     // A countdown too short to reach even the pick-up.
     ASSERT_TRUE(Object::findSingle<TimeManage>());
     std::ostringstream out;
