@@ -12,15 +12,14 @@
 #include "platform/render/AudioSynth.h"
 
 static void BM_MakeEveryClipOfTheGame(benchmark::State& state) {
-    std::vector<AudioClipSpec> clips;
-    std::string error;
-    if (!AudioClipBook::loadFile(CURBSIDE_SOURCE_DIR "/assets/audio.json", clips, error)) {
-        state.SkipWithError(error.c_str());
+    Result<std::vector<AudioClipSpec>> clips = AudioClipBook::loadFile(CURBSIDE_SOURCE_DIR "/assets/audio.json");
+    if (!clips) {
+        state.SkipWithError(clips.why().c_str());
         return;
     }
     for (auto _ : state)
-        for (const AudioClipSpec& spec : clips) benchmark::DoNotOptimize(AudioSynth::render(spec));
-    state.counters["clips"] = static_cast<double>(clips.size());
+        for (const AudioClipSpec& spec : *clips) benchmark::DoNotOptimize(AudioSynth::render(spec));
+    state.counters["clips"] = static_cast<double>(clips->size());
 }
 BENCHMARK(BM_MakeEveryClipOfTheGame)->Unit(benchmark::kMillisecond);
 

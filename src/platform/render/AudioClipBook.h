@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/render/AudioClipSpec.h"
 
 class AudioClipBook {
 public:
-    static bool parse(const std::string& text, std::vector<AudioClipSpec>& out, std::string& error);
-    static bool loadFile(const std::string& path, std::vector<AudioClipSpec>& out, std::string& error);
+    static Result<std::vector<AudioClipSpec>> parse(const std::string& text);
+    static Result<std::vector<AudioClipSpec>> loadFile(const std::string& path);
 };

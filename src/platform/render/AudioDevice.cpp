@@ -71,13 +71,12 @@ bool AudioDevice::open(float volume) {
 }
 
 bool AudioDevice::open(float volume, const std::string& clipFile) {
-    std::vector<AudioClipSpec> clips;
-    std::string error;
-    if (!AudioClipBook::loadFile(clipFile, clips, error)) {
-        Log::errorf("audio: {}; the game plays on without sound", error);
+    Result<std::vector<AudioClipSpec>> clips = AudioClipBook::loadFile(clipFile);
+    if (!clips) {
+        Log::errorf("audio: {}; the game plays on without sound", clips.why());
         return false;
     }
-    return open(volume, clips);
+    return open(volume, *clips);
 }
 
 bool AudioDevice::open(float volume, const std::vector<AudioClipSpec>& clips) {

@@ -6,16 +6,14 @@
 using Spec = AudioClipSpec;
 
 TEST(AudioClipBook, ReadsEachKindWithItsParameters) {
-    std::vector<Spec> clips;
-    std::string error;
-    ASSERT_TRUE(AudioClipBook::parse(R"({"clips": [
+    Result<std::vector<Spec>> book = AudioClipBook::parse(R"({"clips": [
         {"name": "music", "kind": "jingle", "wave": "triangle", "notes": [60, 64], "noteSeconds": 0.25,
          "volume": 0.4, "loop": true},
         {"name": "click", "kind": "tone", "wave": "square", "frequency": 1200, "seconds": 0.05, "volume": 0.4},
         {"name": "crash", "kind": "noise", "colour": "brown", "seconds": 0.6, "lowpassHz": 1500, "volume": 0.9}
-    ]})",
-                                     clips, error))
-        << error;
+    ]})");
+    ASSERT_TRUE(book.ok()) << book.why();
+    const std::vector<Spec>& clips = *book;
     ASSERT_EQ(clips.size(), 3u);
     EXPECT_EQ(clips[0].kind, Spec::Kind::Jingle);
     EXPECT_EQ(clips[0].wave, Spec::Wave::Triangle);
@@ -57,14 +55,11 @@ TEST(AudioClipBook, RefusesBadContentNamingTheEntry) {
          "clips[1]: a second clip named 'a'"},
     };
     for (const Case& c : cases) {
-        std::vector<Spec> clips = {Spec{}};
-        std::string error;
-        EXPECT_FALSE(AudioClipBook::parse(c.text, clips, error)) << c.text;
-        EXPECT_NE(error.find(c.error), std::string::npos) << error;
-        EXPECT_EQ(clips.size(), 1u) << "left as it was";
+        Result<std::vector<Spec>> book = AudioClipBook::parse(c.text);
+        EXPECT_FALSE(book.ok()) << c.text;
+        EXPECT_NE(book.why().find(c.error), std::string::npos) << book.why();
     }
-    std::vector<Spec> clips;
-    std::string error;
-    EXPECT_FALSE(AudioClipBook::loadFile("/no/such/audio.json", clips, error));
-    EXPECT_EQ(error, "/no/such/audio.json: cannot be read");
+    Result<std::vector<Spec>> missing = AudioClipBook::loadFile("/no/such/audio.json");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.why(), "/no/such/audio.json: cannot be read");
 }

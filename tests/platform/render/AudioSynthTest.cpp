@@ -168,9 +168,9 @@ TEST(AudioSynth, WavHoldsTheSamplesAsMono16BitPcm) {
 }
 
 TEST(AudioSynth, EveryClipOfTheGameIsMadeAndHeard) {
-    std::vector<AudioClipSpec> clips;
-    std::string error;
-    ASSERT_TRUE(AudioClipBook::loadFile(CURBSIDE_SOURCE_DIR "/assets/audio.json", clips, error)) << error;
+    Result<std::vector<AudioClipSpec>> book = AudioClipBook::loadFile(CURBSIDE_SOURCE_DIR "/assets/audio.json");
+    ASSERT_TRUE(book.ok()) << book.why();
+    const std::vector<AudioClipSpec>& clips = *book;
     ASSERT_GE(clips.size(), 19u);
     for (const AudioClipSpec& spec : clips) {
         auto s = AudioSynth::render(spec);
