@@ -8,6 +8,8 @@
 //       return Value::of(...);
 //   }
 //   if (Result<Value> v = parse(t); !v) return Failure("argument 1: " + v.why());
+//
+// A Result tests as whether it worked, never as its value: a Result<bool> that holds false is true.
 #include <cassert>
 #include <optional>
 #include <string>
