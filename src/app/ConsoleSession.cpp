@@ -46,9 +46,10 @@ void ConsoleSession::close() {
 }
 
 std::string ConsoleSession::refusal(std::string_view line) const {
-    std::vector<ConsoleWord> words;
-    std::string why;
-    if (!ConsoleLexer::split(line, words, why) || words.size() != 2 || words[0].quoted || words[1].quoted) return {};
+    Result<std::vector<ConsoleWord>> split = ConsoleLexer::split(line);
+    if (!split) return {};
+    const std::vector<ConsoleWord>& words = *split;
+    if (words.size() != 2 || words[0].quoted || words[1].quoted) return {};
     const std::string& count = words[1].text;
     std::int64_t frames = 0;
     if (words[0].text == "frames") {

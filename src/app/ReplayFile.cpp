@@ -79,11 +79,12 @@ public:
                 why = at() + "a line may be at most " + std::to_string(LineReader::kMaxLineBytes) + " bytes";
                 return false;
             }
-            std::string err;
-            if (!ConsoleLexer::split(line, words, err)) {
-                why = at() + err;
+            Result<std::vector<ConsoleWord>> split = ConsoleLexer::split(line);
+            if (!split) {
+                why = at() + split.why();
                 return false;
             }
+            words = std::move(*split);
             if (!words.empty()) return true;
         }
     }

@@ -80,9 +80,8 @@ void ReplayRecorder::frameStarting(double unscaledSeconds) {
 void ReplayRecorder::commandStarting(std::string_view line) {
     // Blank and comment lines do nothing and are left out; every other line, even one that fails,
     // runs again in the replay as it ran here.
-    std::string error;
-    bool split = ConsoleLexer::split(line, words_, error);
-    if (listening() && (!split || !words_.empty())) {
+    Result<std::vector<ConsoleWord>> words = ConsoleLexer::split(line);
+    if (listening() && (!words || !words->empty())) {
         event(ReplayEvent::Kind::Console).text.assign(line);
         ReplayFile::appendEvent(buffer_, event_);
         write();

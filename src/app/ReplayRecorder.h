@@ -68,7 +68,6 @@ private:
     std::string path_;
     std::string buffer_;  // lines waiting for the next write, reused
     ReplayEvent event_;   // the line being written, reused
-    std::vector<ConsoleWord> words_;
     std::int64_t firstFrame_ = 0;  // frames the process had run when the recording started
     double frameSeconds_ = ReplayFile::kDefaultFrameSeconds;
     int screenWidth_ = ReplayFile::kDefaultScreenWidth;

@@ -309,19 +309,15 @@ Result<Value> fieldValue(const TypeDesc& type, const Json& j, SceneObject& owner
             // An object of the record's fields by name; fields it leaves out keep their defaults.
             if (!j.is_object()) return wrong(("an object of " + type.name()).c_str());
             const RecordInfo& info = *type.record;
-            out = info.defaults();
+            Value out = info.defaults();
             for (const auto& [k, v] : j.items()) {
                 int index = info.indexOf(k);
-                if (index < 0) {
-                    why = "unknown field '" + k + "' of " + info.name;
-                    return false;
-                }
-                if (!fieldValue(*info.fields[index].type, v, owner, b, out.list[index], why)) {
-                    why = k + ": " + why;
-                    return false;
-                }
+                if (index < 0) return Failure("unknown field '" + k + "' of " + info.name);
+                Result<Value> field = fieldValue(*info.fields[index].type, v, owner, b);
+                if (!field) return Failure(k + ": " + field.why());
+                out.list[index] = std::move(*field);
             }
-            return true;
+            return out;
         }
         case ValueKind::None: break;
     }
