@@ -75,6 +75,14 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
                        "hash, 1 when this build ends elsewhere, 2 when the file is malformed")
             ->type_name("FILE");
     app.add_flag("--verbose", o.verbose, "Echo debug log lines to standard error too");
+    app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
+    std::string size;
+    CLI::Option* sizeOption = app.add_option("--size", size, "The window's size in pixels, WxH; default 1280x720");
+    app.add_option("--screenshot", o.screenshot,
+                   "Open the window, run --frames frames, write what it shows to this PNG file and exit "
+                   "(with a store that is not kept)");
+    app.add_option("--frames", o.frames, "Frames to run before --screenshot; default 60")
+        ->check(CLI::Range(1, 1000000));
     app.get_formatter()->column_width(24);
     try {
         app.parse(argc, argv);
@@ -125,5 +133,30 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
         err << "curbside: --autoplay cannot be used with --script, --console or --demo\n";
         return kCannotStart;
     }
+    if (sizeOption->count() > 0 && !parseSize(size, o.windowWidth, o.windowHeight)) {
+        err << "curbside: --size takes WxH (each 64 to 16384), not '" << size << "'\n";
+        return 2;
+    }
     return -1;
+}
+
+bool CommandLine::parseSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    auto number = [](std::string_view digits, int& out) {
+        if (digits.empty() || digits.size() > 5) return false;
+        int v = 0;
+        for (char ch : digits) {
+            if (ch < '0' || ch > '9') return false;
+            v = v * 10 + (ch - '0');
+        }
+        if (v < 64 || v > 16384) return false;
+        out = v;
+        return true;
+    };
+    int w = 0, h = 0;
+    if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
+    width = w;
+    height = h;
+    return true;
 }

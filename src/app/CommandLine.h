@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct HostOptions {
@@ -23,6 +24,12 @@ struct HostOptions {
     // --record FILE: the run's replay file; --replay FILE: a replay file to play back.
     std::string record;
     std::string replay;
+    // The window: full screen or a window of this size; --screenshot runs `frames` frames, writes
+    // the picture there and quits.
+    bool fullscreen = false;
+    int windowWidth = 1280, windowHeight = 720;
+    std::string screenshot;
+    int frames = 60;
 
     // A script, the console, the demo, the autoplay or a replay: runs that play no part in the player's own game.
     bool unattended() const { return !script.empty() || console || demo || autoplayMissionMode > 0 || !replay.empty(); }
@@ -37,4 +44,6 @@ public:
     // Fills `options`; returns -1 to go on, else the exit code to leave with (0 after --help, 2 on a
     // bad command line, with the message written to `out` or `err`).
     static int parse(int argc, const char* const* argv, HostOptions& options, std::ostream& out, std::ostream& err);
+    // "1280x720": a window size, each side 64 to 16384 pixels.
+    static bool parseSize(std::string_view text, int& width, int& height);
 };

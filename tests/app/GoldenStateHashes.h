@@ -11,7 +11,7 @@ struct GoldenRun {
 inline constexpr const char* kGoldenRunArgs = "--headless --seed 1 --prefs :memory: --autoplay ";
 
 inline constexpr GoldenRun kGoldenRuns[] = {
-    {"career:1:1", "943b5679bbf1a160"},
-    {"career:2:10", "2d39f901c64e93a9"},
-    {"career:3:10", "92defe6940127842"},
+    {"career:1:1", "3f70846b9e501a21"},
+    {"career:2:10", "99f00aa8b4388d04"},
+    {"career:3:10", "d3074374500fe62f"},
 };

@@ -487,7 +487,8 @@ def car(k, pose_spot_, model):
         obj("Side", (2.5, 1.2, 0), (0, 270, 0)),
         obj("Smoke", (0, 1.1, half - 0.6), active=False,
             comps=[{"type": "ParticleSystem", "startColour": [0.25, 0.25, 0.25, 1], "rate": 25,
-                    "lifetime": 2.0, "isPlaying": True}]),
+                    "lifetime": 2.0, "isPlaying": True, "startSize": 0.7, "startSpeed": 1.2,
+                    "shapeRadius": 0.3}]),
         obj("Trigger", comps=[box((2.3, 1.6, length + 0.6), True, (0, 0.95, 0))]),
         obj("Collision", comps=[box((2.0, 0.6, length + 0.2), centre=(0, 0.75, 0))]),
     ]
@@ -568,9 +569,11 @@ def build():
             obj("Pedestrians", children=walkers)]),
         obj("Sun", (0, 100, 0), (50, 330, 0),
             comps=[{"type": "Light", "directional": True, "colour": [1, 0.96, 0.88, 1], "intensity": 1.1}]),
+        obj("Fog", comps=[{"type": "Fog", "colour": [0.8, 0.88, 0.97, 1], "density": 0.004}]),
         obj("Rain", (span / 2, 40, span / 2), active=False,
             comps=[{"type": "ParticleSystem", "startColour": [0.7, 0.75, 0.85, 0.6], "rate": 800,
-                    "lifetime": 1.5, "isPlaying": True}]),
+                    "lifetime": 1.5, "isPlaying": True, "startSize": 0.08, "startSpeed": 0, "gravity": 18,
+                    "shapeRadius": 25, "aroundCamera": True}]),
         obj("FreeMode", children=[obj("Placeholder")]),
         obj("PlayerStartMarker"),
         traffic_paths,
@@ -622,7 +625,7 @@ def outputs():
         "assets/audio.json": dump({"clips": AUDIO}),
         "assets/templates/StarBurst.json": dump(obj("StarBurst", comps=[
             {"type": "ParticleSystem", "startColour": [1, 0.85, 0.2, 1], "rate": 120, "lifetime": 0.8,
-             "isPlaying": True}])),
+             "isPlaying": True, "startSize": 0.3, "startSpeed": 4, "gravity": 4, "shapeRadius": 0.3}])),
     }
     for name, template in traffic_templates.items():
         files["assets/templates/%s.json" % name] = dump(template)

@@ -7,6 +7,11 @@ REGISTER_CLASS(ParticleSystem, Component) {
     c.field("rate", &ParticleSystem::rate);
     c.field("lifetime", &ParticleSystem::lifetime);
     c.field("isPlaying", &ParticleSystem::isPlaying);
+    c.field("startSize", &ParticleSystem::startSize);
+    c.field("startSpeed", &ParticleSystem::startSpeed);
+    c.field("gravity", &ParticleSystem::gravity);
+    c.field("shapeRadius", &ParticleSystem::shapeRadius);
+    c.field("aroundCamera", &ParticleSystem::aroundCamera);
     c.handler("play", &ParticleSystem::play);
     c.handler("stop", &ParticleSystem::stop);
 }

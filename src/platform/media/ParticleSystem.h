@@ -10,6 +10,14 @@ public:
     float rate = 10;     // particles per second
     float lifetime = 5;  // seconds each particle lives
     bool isPlaying = false;
+    // How the window draws them (headless keeps them only). Each particle starts within
+    // `shapeRadius` of the emitter (of the main camera for weather) and flies out upward at
+    // `startSpeed`, pulled down by `gravity`.
+    float startSize = 0.3f;     // metres across
+    float startSpeed = 2;       // metres per second
+    float gravity = 0;          // metres per second squared, downward
+    float shapeRadius = 0.5f;   // metres
+    bool aroundCamera = false;  // weather: rain falls around the viewer wherever it goes
 
     void play() { isPlaying = true; }
     void stop() { isPlaying = false; }

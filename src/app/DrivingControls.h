@@ -1,0 +1,44 @@
+#pragma once
+// Plays the held desktop controls (keyboard, game controller) through the scene's own on-screen
+// controls, as a finger would: the pedals, steering arrows and hand brake are held buttons, reset,
+// police lights and pause are buttons, so hidden or covered controls refuse just as they do to a
+// touch. With tilt steering chosen, the steering keys tilt an emulated device instead, easing toward
+// the key's side at `tiltRate` up to `tiltSensitivity`; a controller's accelerometer is read with
+// `tiltDeadzone` taken off and scaled by `tiltSensitivity`.
+#include "platform/core/Ref.h"
+#include "platform/core/Vec3.h"
+#include "platform/input/HeldControls.h"
+
+class Button;
+class Engine;
+class HoldButton;
+class SceneObject;
+
+class DrivingControls {
+public:
+    static inline float tiltSensitivity = 1.0f;  // tilt (g) at a full key or a full device lean
+    static inline float tiltDeadzone = 0.05f;    // g of device lean ignored (hands are never still)
+    static inline float tiltRate = 4.0f;         // g per second an emulated tilt moves
+
+    // Applies `held` (and consumes its one-shot presses) before a frame of `seconds`.
+    void apply(Engine& engine, HeldControls& held, float seconds);
+    // Lets go of every control held on the player's behalf.
+    void releaseAll();
+    float emulatedTilt() const { return emulatedTilt_; }
+
+private:
+    struct Hold {
+        Ref<HoldButton> button;
+        bool ours = false;  // held by these controls (not by a finger)
+    };
+    void bind(Engine& engine);
+    static void hold(Hold& h, bool want);
+    static void press(const Ref<Button>& button);
+
+    int boundScene_ = -2;
+    Ref<SceneObject> canvas_;
+    Hold accelerate_, brake_, left_, right_, handBrake_;
+    Ref<Button> reset_, lights_, pause_, resume_;
+    Ref<SceneObject> pausePanel_;
+    float emulatedTilt_ = 0;
+};

@@ -1,0 +1,214 @@
+#include "app/window/WindowHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/media/Camera.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/render/FrameCapture.h"
+#include "platform/render/HostHooks.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/AppServices.h"
+
+WindowHost::WindowHost(HostOptions options) : options_(std::move(options)) {}
+
+WindowHost::~WindowHost() {
+    if (HostHooks::get().closeAudio && engine_) HostHooks::get().closeAudio();
+    // The engine (and its GL-free scene) goes before the window's context; the store closes
+    // before its lock goes.
+    engine_.reset();
+    if (saveLock_.held()) Prefs::setCurrent(nullptr);
+}
+
+int WindowHost::setUp() {
+    Log::setEcho(true, options_.verbose);
+    for (const std::string& root : options_.assetRoots) SceneManager::addAssetRoot(root);
+    if (!SceneManager::buildListError().empty()) return CommandLine::kCannotStart;
+    // Screenshots (tests, pictures, bug reports) never touch the player's saved progress; a game
+    // in the window holds its save against a second copy, as the headless host does.
+    const bool repeatable = !options_.screenshot.empty();
+    std::string path = options_.prefsPath                    ? *options_.prefsPath
+                       : repeatable || options_.unattended() ? std::string(PrefsStore::kMemoryPath)
+                                                             : PrefsStore::defaultPath();
+    if (repeatable) path = PrefsStore::kMemoryPath;
+    if (path != PrefsStore::kMemoryPath) {
+        std::string why;
+        switch (saveLock_.acquire(path, why)) {
+            case SaveLock::Status::Held: break;
+            case SaveLock::Status::InUse: std::cerr << "curbside: " << why << "\n"; return CommandLine::kCannotStart;
+            case SaveLock::Status::Unavailable:
+                Log::errorf("prefs: {}; nothing keeps another copy of the game off this save", why);
+                break;
+        }
+    }
+    Prefs::setCurrent(PrefsStore::open(path));
+    std::uint64_t seed = options_.seed ? *options_.seed
+                         : repeatable
+                             ? CommandLine::kScriptSeed
+                             : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    Random::seed(seed);
+    return -1;
+}
+
+bool WindowHost::start(std::string& why) {
+    if (setUpCode_ = setUp(); setUpCode_ >= 0) {
+        why = "the game could not start";
+        return false;
+    }
+    WindowSettings settings;
+    settings.width = options_.windowWidth;
+    settings.height = options_.windowHeight;
+    settings.fullscreen = options_.fullscreen;
+    if (!window_.open(settings, why)) return false;
+    if (!scene_.init(why) || !ui_.init(why)) return false;
+    devices_.start();
+    engine_ = std::make_unique<Engine>();
+    if (HostHooks::get().openAudio) HostHooks::get().openAudio();
+    const bool loaded = options_.scene ? SceneManager::loadNow(*options_.scene)
+                                       : SceneManager::buildList().empty() || SceneManager::loadNow(0);
+    if (!loaded) {
+        why = "the start scene did not load";
+        return false;
+    }
+    return true;
+}
+
+void WindowHost::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+        devices_.releaseAll();
+        driving_.releaseAll();
+    } else {
+        resumed_ = true;
+    }
+    if (HostHooks::get().pauseAudio) HostHooks::get().pauseAudio(paused);
+    engine_->appPause(paused);
+}
+
+void WindowHost::quit() {
+    if (quit_) return;
+    quit_ = true;
+    engine_->appQuit();
+}
+
+void WindowHost::handleWindowEvent(const SDL_Event& e) {
+    // A screenshot is taken whatever the desktop does with the window's focus.
+    if (!options_.screenshot.empty()) return;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: setPaused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: setPaused(false); break;
+        default: break;
+    }
+}
+
+// One display frame:
+//   1. Every waiting SDL event: devices into Input and the held controls, window focus and
+//      minimise into the app pause, close into the app quit. While paused the host waits for the
+//      next event and runs no frame.
+//   2. The held controls press the scene's on-screen controls (DrivingControls); the main
+//      camera takes the window's aspect.
+//   3. The engine's frame of `seconds` (at most kMaxFrameSeconds), bracketed by Input's
+//      beginFrame and endFrame, with its fixed physics steps inside.
+//   4. Drawing, when asked: the 3D scene, then the UI the builder hook filled, over it.
+bool WindowHost::frame(double seconds, bool drawIt) {
+    SDL_Event e;
+    for (;;) {
+        bool got = paused_ && !quit_ ? SDL_WaitEvent(&e) != 0 : SDL_PollEvent(&e) != 0;
+        if (!got) break;
+        if (e.type == SDL_QUIT)
+            quit();
+        else if (e.type == SDL_WINDOWEVENT)
+            handleWindowEvent(e);
+        else
+            devices_.handle(e);
+        if (quit_) return false;
+    }
+    if (AppServices::quitRequested) quit();
+    if (quit_) return false;
+
+    if (resumed_) {
+        seconds = std::min(seconds, 1.0 / 60.0);
+        resumed_ = false;
+    }
+    seconds = std::clamp(seconds, 0.0, kMaxFrameSeconds);
+    devices_.beginFrame();
+    driving_.apply(*engine_, devices_.controls(), static_cast<float>(seconds));
+    int w = 0, h = 0;
+    window_.drawableSize(w, h);
+    if (Camera* cam = Camera::main().get(); cam && w > 0 && h > 0)
+        cam->aspect = static_cast<float>(w) / static_cast<float>(h);
+    Input::beginFrame();
+    engine_->runFrame(seconds);
+    Input::endFrame();
+    drawClock_ += seconds;
+    if (drawIt) draw();
+    return true;
+}
+
+void WindowHost::draw() {
+    int w = 0, h = 0;
+    window_.drawableSize(w, h);
+    scene_.draw(*engine_, w, h, drawClock_);
+    uiList_.clear();
+    if (HostHooks::get().buildUi) HostHooks::get().buildUi(uiList_, w, h);
+    ui_.draw(uiList_, w, h);
+}
+
+bool WindowHost::screenshot(const std::string& path, std::string& why) {
+    int w = 0, h = 0;
+    window_.drawableSize(w, h);
+    return FrameCapture::writePng(path, w, h, why);
+}
+
+int WindowHost::run() {
+    std::string why;
+    if (!start(why)) {
+        if (setUpCode_ >= 0) return setUpCode_;
+        if (!window_.isOpen()) {
+            std::cerr << "curbside: " << why << "; to play without a window run: curbside --headless (or --demo)\n";
+            return kNoDisplay;
+        }
+        std::cerr << "curbside: " << why << "\n";
+        return 1;
+    }
+    if (!options_.screenshot.empty()) {
+        // Fixed frames, so the same command gives the same picture.
+        for (int i = 0; i < options_.frames; ++i)
+            if (!frame(1.0 / 60.0, i + 1 == options_.frames)) break;
+        if (!screenshot(options_.screenshot, why)) {
+            std::cerr << "curbside: " << why << "\n";
+            return 1;
+        }
+        window_.swap();
+        quit();
+        return 0;
+    }
+    AppServices::launchExternally = true;
+    const Uint64 rate = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (;;) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double seconds = static_cast<double>(now - last) / static_cast<double>(rate);
+        last = now;
+        if (!frame(seconds)) break;
+        window_.swap();
+        // Without vsync, do not spin faster than the screen could show.
+        if (!window_.vsyncOn()) SDL_Delay(1);
+        if (paused_) last = SDL_GetPerformanceCounter();
+    }
+    quit();
+    return 0;
+}

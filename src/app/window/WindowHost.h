@@ -1,0 +1,72 @@
+#pragma once
+// The window host: the game in an SDL2 window drawn with OpenGL. It sets up the store, asset roots
+// and random seed like the headless host, opens the window at the start scene and runs the engine's
+// frames at the display's pace, reading devices before each frame and drawing the scene (and the
+// UI, when a builder is hooked in) after it. Losing focus or minimising is the app pause (no frames
+// run, audio is silent); closing the window is the app quit.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/DrivingControls.h"
+#include "platform/prefs/SaveLock.h"
+#include "platform/render/DeviceInput.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/SdlWindow.h"
+#include "platform/render/OverlayRenderer.h"
+#include "platform/ui/UiDrawList.h"
+
+class Engine;
+
+class WindowHost {
+public:
+    // Exit code when no window can be opened (no display).
+    static constexpr int kNoDisplay = 2;
+    // The most game time one display frame may add: after a stall or a pause the countdown
+    // resumes where it was rather than jumping.
+    static constexpr double kMaxFrameSeconds = 0.1;
+
+    explicit WindowHost(HostOptions options);
+    ~WindowHost();
+
+    // Returns the process exit code.
+    int run();
+
+    // The steps of run(), for tests: open the window and load the start scene (false with `why`);
+    // then one display frame of `seconds` (events, engine frame, and a drawing when `draw`), false
+    // once the app quits.
+    bool start(std::string& why);
+    bool frame(double seconds, bool draw = true);
+    void draw();
+    // Writes the last drawing to a PNG.
+    bool screenshot(const std::string& path, std::string& why);
+
+    Engine& engine() { return *engine_; }
+    SdlWindow& window() { return window_; }
+    SceneRenderer& sceneRenderer() { return scene_; }
+    DrivingControls& driving() { return driving_; }
+    bool paused() const { return paused_; }
+
+private:
+    int setUp();  // -1 to go on, else the exit code
+    void handleWindowEvent(const SDL_Event& e);
+    void setPaused(bool paused);
+    void quit();
+
+    HostOptions options_;
+    SaveLock saveLock_;
+    int setUpCode_ = -1;
+    SdlWindow window_;
+    SceneRenderer scene_;
+    OverlayRenderer ui_;
+    UiDrawList uiList_;
+    DeviceInput devices_;
+    DrivingControls driving_;
+    std::unique_ptr<Engine> engine_;
+    bool paused_ = false;
+    bool quit_ = false;
+    bool resumed_ = false;  // the first frame after a pause is kept short
+    double drawClock_ = 0;  // seconds of frames run, the particles' clock
+};

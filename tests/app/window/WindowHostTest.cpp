@@ -1,0 +1,235 @@
+// The game in its window under a display (Xvfb with Mesa's software GL in the suite): the city in
+// each sky theme checked by pixel probes, driving by key events, a resize, and the app pause.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "DisplayRequired.h"
+#include "PinLoadedLibraries.h"
+#include "FreshRun.h"
+
+#include "app/Autopilot.h"
+#include "app/CareerAutoplay.h"
+#include "app/window/WindowHost.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/media/Camera.h"
+#include "platform/media/MaterialLibrary.h"
+#include "platform/media/MeshRenderer.h"
+#include "platform/media/RenderSettings.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/FrameCapture.h"
+#include "platform/ui/HoldButton.h"
+#include "platform/vehicle/VehicleController.h"
+#include "state/PrefKeys.h"
+
+namespace {
+struct Rgb {
+    float r, g, b;
+};
+
+float distance(Rgb a, Rgb b) {
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+}
+Rgb rgb(const Colour& c) { return {c.r, c.g, c.b}; }
+
+class WindowHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setEcho(false, false);
+        HostOptions o;
+        o.prefsPath = ":memory:";
+        o.scene = "MainMenu";  // empty: each test loads what it looks at
+        host = std::make_unique<WindowHost>(o);
+        std::string why;
+        if (!host->start(why)) {
+            if (!host->window().isOpen() && !displayRequired()) GTEST_SKIP() << why;
+            FAIL() << why;
+        }
+        pinLoadedLibraries();
+    }
+    void TearDown() override {
+        host.reset();
+        Log::setEcho(true, false);
+    }
+    void loadCareer(int missionMode) {
+        std::string why;
+        ASSERT_TRUE(CareerAutoplay::loadLevel(
+            missionMode, 1, "GamePlay", [this] { host->frame(1.0 / 60, false); }, why))
+            << why;
+        car = Autopilot::playerCar();
+        ASSERT_TRUE(car);
+    }
+    // Frames of the simulation, drawn one in `drawEvery` (the picture is not what these look at).
+    void frames(int n, int drawEvery = 30) {
+        for (int i = 0; i < n; ++i) host->frame(1.0 / 60, (i + 1) % drawEvery == 0);
+    }
+    void picture() {
+        host->draw();
+        host->window().drawableSize(w, h);
+        FrameCapture::read(w, h, px);
+    }
+    Rgb pixel(int x, int y) const {
+        const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    // Window pixel of a world point in the last drawing.
+    glm::vec2 project(Vec3 p) const {
+        glm::vec4 c = host->sceneRenderer().viewProjection() * glm::vec4(p.x, p.y, p.z, 1);
+        return {(c.x / c.w * 0.5f + 0.5f) * w, (0.5f - c.y / c.w * 0.5f) * h};
+    }
+    // A white, unlit box of `size` metres, `metres` away through window pixel (x, y).
+    Ref<SceneObject> probe(int x, int y, float metres, float size) {
+        const glm::mat4 inv = glm::inverse(host->sceneRenderer().viewProjection());
+        const float nx = (x + 0.5f) / w * 2 - 1, ny = 1 - (y + 0.5f) / h * 2;
+        glm::vec4 a = inv * glm::vec4(nx, ny, -1, 1), b = inv * glm::vec4(nx, ny, 1, 1);
+        const glm::vec3 from = glm::vec3(a) / a.w, dir = glm::normalize(glm::vec3(b) / b.w - from);
+        const glm::vec3 at = from + dir * metres;
+        SceneObject& o = host->engine().createObject("Probe");
+        o.setPosition({at.x, at.y, at.z});
+        o.setLocalScale({size, size, size});
+        Material white;
+        white.emissive = true;
+        o.addComponent<MeshRenderer>().setMaterial(white);
+        return Ref<SceneObject>(&o);
+    }
+    void press(SDL_Keycode key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        SDL_PushEvent(&e);
+    }
+    void windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = SDL_GetWindowID(host->window().handle());
+        SDL_PushEvent(&e);
+    }
+
+    FreshRun fresh;
+    std::unique_ptr<WindowHost> host;
+    Ref<SceneObject> car;
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+};
+
+struct Theme {
+    int missionMode;
+    const char* sky;
+};
+}  // namespace
+
+TEST_F(WindowHostTest, TheCityInEachSkyThemeShowsItsSkyAndFog) {
+    for (Theme theme : {Theme{1, "SkySunny"}, Theme{2, "SkyNight"}, Theme{3, "SkyRainy"}}) {
+        SCOPED_TRACE(theme.sky);
+        loadCareer(theme.missionMode);
+        frames(30);
+        picture();
+        if (const char* dir = std::getenv("CURBSIDE_TEST_PICTURES")) {
+            std::string why;
+            host->screenshot(std::string(dir) + "/" + theme.sky + ".png", why);
+        }
+        // The sky's top rows show the theme's top colour wherever no building stands.
+        const Rgb top = rgb(MaterialLibrary::find(theme.sky)->colour);
+        int skyPixels = 0;
+        for (int x = 0; x < w; ++x) skyPixels += distance(pixel(x, 2), top) < 0.05f ? 1 : 0;
+        EXPECT_GT(skyPixels, w / 20);
+
+        // Two white boxes where the sky shows, one near and one far: fog takes the far one.
+        int skyColumn = -1;
+        for (int x = w / 2, step = 1; x >= 0 && x < w; x += (step % 2 ? step : -step), ++step)
+            if (distance(pixel(x, 2), top) < 0.05f && distance(pixel(x + 20, 12), top) < 0.05f) {
+                skyColumn = x;
+                break;
+            }
+        ASSERT_GE(skyColumn, 0);
+        ASSERT_TRUE(RenderSettings::fog);
+        Ref<SceneObject> nearBox = probe(skyColumn, 12, 8, 0.3f);
+        Ref<SceneObject> farBox = probe(skyColumn + 20, 12, 600, 30);
+        picture();
+        const Rgb fog = rgb(RenderSettings::fogColour);
+        EXPECT_LT(distance(pixel(skyColumn, 12), {1, 1, 1}), 0.1f) << "near: barely fogged";
+        EXPECT_LT(distance(pixel(skyColumn + 20, 12), fog), 0.15f * distance({1, 1, 1}, fog)) << "far: in the fog";
+        host->engine().destroyNow(*nearBox);
+        host->engine().destroyNow(*farBox);
+    }
+}
+
+TEST_F(WindowHostTest, TheCarBodyShowsItsStoredColour) {
+    Prefs::current().setInt(PrefKeys::kSelectedVehicleColor, 1);  // the blue
+    loadCareer(1);
+    frames(30);
+    picture();
+    if (const char* dir = std::getenv("CURBSIDE_TEST_PICTURES")) {
+        std::string why;
+        host->screenshot(std::string(dir) + "/car.png", why);
+    }
+    SceneObject* body = car->findChild("Body");
+    ASSERT_TRUE(body);
+    // Low on the back of the body, under the tail lights.
+    glm::vec2 at = project(body->transformPoint({0.3f, -0.3f, -0.5f}));
+    ASSERT_TRUE(at.x > 0 && at.x < w && at.y > 0 && at.y < h);
+    const Rgb seen = pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    // Lit and fogged a little, so compared by its hue: the direction of the colour, not its length.
+    auto similarity = [&](Rgb c) {
+        return (seen.r * c.r + seen.g * c.g + seen.b * c.b) /
+               (std::sqrt(seen.r * seen.r + seen.g * seen.g + seen.b * seen.b) *
+                std::sqrt(c.r * c.r + c.g * c.g + c.b * c.b));
+    };
+    EXPECT_GT(similarity({0.1f, 0.2f, 0.7f}), 0.98f) << seen.r << " " << seen.g << " " << seen.b;
+    EXPECT_LT(similarity({0.8f, 0.1f, 0.1f}), 0.6f) << "not the red it would be by default";
+}
+
+TEST_F(WindowHostTest, KeyEventsDriveTheCar) {
+    loadCareer(1);
+    const Vec3 start = car->position();
+    press(SDLK_UP, true);
+    frames(120);
+    HoldButton* pedal = host->engine()
+                            .findRoot("Canvas")
+                            ->findChild("Controls")
+                            ->findChild("Accelerate")
+                            ->getComponent<HoldButton>()
+                            .get();
+    EXPECT_TRUE(pedal->held());
+    EXPECT_GT(Vec3::distance(car->position(), start), 3.0f);
+    press(SDLK_UP, false);
+    frames(1);
+    EXPECT_FALSE(pedal->held());
+}
+
+TEST_F(WindowHostTest, AResizeKeepsTheAspect) {
+    loadCareer(1);
+    host->window().resize(800, 400);
+    frames(3, 1);
+    picture();
+    ASSERT_EQ(w, 800);
+    ASSERT_EQ(h, 400);
+    EXPECT_FLOAT_EQ(Camera::main()->aspect, 2.0f);
+    // A square a few metres ahead stays square on the screen.
+    const SceneObject& cam = Camera::main()->object();
+    const Vec3 centre = cam.position() + cam.forward() * 10;
+    glm::vec2 a = project(centre), right = project(centre + cam.right()), up = project(centre + cam.up());
+    EXPECT_NEAR(right.x - a.x, a.y - up.y, 0.5f);
+}
+
+TEST_F(WindowHostTest, LosingFocusPausesAndTheFirstFrameAfterStaysShort) {
+    loadCareer(1);
+    const double before = Time::gameTime();
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    // A long absence: five seconds of wall clock add one frame of game time.
+    ASSERT_TRUE(host->frame(5.0, false));
+    EXPECT_FALSE(host->paused());
+    EXPECT_NEAR(Time::gameTime() - before, 1.0 / 60, 1e-6);
+}
