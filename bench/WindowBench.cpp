@@ -127,3 +127,26 @@ void WindowDrawVisibleBoxes(benchmark::State& state) {
 }
 BENCHMARK(WindowDrawVisibleBoxes)->Arg(100)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 }  // namespace
+
+namespace {
+// Drawing alone, the city from the chase camera at the start of career level 1.
+void WindowDrawGamePlay(benchmark::State& state) {
+    std::unique_ptr<WindowHost> host = openHost(state);
+    if (!host) return;
+    std::string why;
+    if (!CareerAutoplay::loadLevel(
+            1, 1, "GamePlay", [&] { host->frame(1.0 / 60, false); }, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    for (int i = 0; i < 30; ++i) host->frame(1.0 / 60, false);
+    for (auto _ : state) {
+        host->draw();
+        host->window().swap();
+        glFinish();
+    }
+    state.counters["instances"] = host->sceneRenderer().stats().instances;
+    state.counters["draw_calls"] = host->sceneRenderer().stats().drawCalls;
+}
+BENCHMARK(WindowDrawGamePlay)->Unit(benchmark::kMillisecond);
+}  // namespace

@@ -5,8 +5,10 @@
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 24;  // around the axis of round shapes: smooth enough, cheap to draw
-constexpr int kRings = 12;     // from pole to pole of a sphere
+// Coarse on purpose: the city has hundreds of trees and lamps, and every vertex is shaded on the
+// CPU by a software renderer.
+constexpr int kSegments = 16;  // around the axis of round shapes
+constexpr int kRings = 8;      // from pole to pole of a sphere
 
 struct V3 {
     float x, y, z;
@@ -111,7 +113,7 @@ void sphere(Builder& b, float radius, float yOffsetTop, float yOffsetBottom, boo
 
 void torus(Builder& b) {
     constexpr float major = 0.4f, minor = 0.1f;
-    constexpr int tube = 12;
+    constexpr int tube = 8;
     std::vector<std::uint32_t> grid;
     for (int s = 0; s <= kSegments * 2; ++s) {
         float a = 2 * kPi * static_cast<float>(s) / (kSegments * 2);

@@ -22,7 +22,10 @@
 namespace {
 constexpr int kMaxParticlesPerSystem = 2000;
 constexpr float kOpaqueAlpha = 0.99f;
+constexpr float kSmallestPixels = 0.5f;  // projected radius below which an instance is left out
 
+// Lit per vertex (the city is flat faces and gentle curves, so this looks the same and leaves the
+// pixels only the fog, which must be per pixel: the ground is one box a kilometre wide).
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -33,72 +36,67 @@ layout(location = 5) in vec4 aM3;
 layout(location = 6) in vec4 aColour;
 layout(location = 7) in vec4 aParams;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uSunDir;
+uniform vec3 uSunColour;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
 out vec3 vWorld;
 out vec4 vColour;
-out float vEmissive;
 void main() {
     mat4 model = mat4(aM0, aM1, aM2, aM3);
     vec4 world = model * vec4(aPos, 1.0);
-    mat3 m = mat3(model);
-    // Exact for a rotation times a scale: the normal scales by the inverse of the scale.
-    vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-    vNormal = m * (aNormal / max(s2, vec3(1e-8)));
+    vec3 c = aColour.rgb;
+    if (aParams.x < 0.5) {
+        mat3 m = mat3(model);
+        // Exact for a rotation times a scale: the normal scales by the inverse of the scale.
+        vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+        vec3 n = normalize(m * (aNormal / max(s2, vec3(1e-8))));
+        float sun = max(dot(n, -uSunDir), 0.0);
+        vec3 ambient = mix(uSkyHorizon, uSkyTop, n.y * 0.5 + 0.5) * 0.35 + vec3(0.18);
+        c *= ambient + uSunColour * sun * 0.75;
+    }
     vWorld = world.xyz;
-    vColour = aColour;
-    vEmissive = aParams.x;
+    vColour = vec4(c, aColour.a);
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kMeshFs = R"(#version 330 core
-in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColour;
-in float vEmissive;
-uniform vec3 uSunDir;
-uniform vec3 uSunColour;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
 uniform vec3 uFogColour;
 uniform float uFogDensity;
 uniform vec3 uCameraPos;
 out vec4 fragColour;
 void main() {
-    vec3 c = vColour.rgb;
-    if (vEmissive < 0.5) {
-        vec3 n = normalize(vNormal);
-        float sun = max(dot(n, -uSunDir), 0.0);
-        vec3 ambient = mix(uSkyHorizon, uSkyTop, n.y * 0.5 + 0.5) * 0.35 + vec3(0.18);
-        c *= ambient + uSunColour * sun * 0.75;
-    }
     float f = exp(-uFogDensity * length(vWorld - uCameraPos));
-    fragColour = vec4(mix(uFogColour, c, f), vColour.a);
+    fragColour = vec4(mix(uFogColour, vColour.rgb, f), vColour.a);
 }
 )";
 
 // A triangle over the whole screen, at the far plane: the sky fills what the world left empty.
 const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vDir;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
+    // The view ray through each corner; interpolated across the screen it stays a ray of the view,
+    // so the pixels only normalise it.
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = b.xyz / b.w - a.xyz / a.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 fragColour;
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
     // The top colour is reached a little above the horizon, as a sky dome would show it.
-    float t = clamp(dir.y / 0.2, 0.0, 1.0);
+    float t = clamp(normalize(vDir).y / 0.2, 0.0, 1.0);
     fragColour = vec4(mix(uHorizon, uTop, t * (2.0 - t)), 1.0);
 }
 )";
@@ -298,10 +296,12 @@ void SceneRenderer::draw(const Engine& engine, int width, int height, double sec
     const glm::mat4 t = glm::transpose(viewProj_);
     frustum_ = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
     for (glm::vec4& pl : frustum_) pl /= glm::length(glm::vec3(pl));
+    pixelsPerRadian_ = static_cast<float>(height) * 0.5f * proj_[1][1];
     fogColour_ = {RenderSettings::fogColour.r, RenderSettings::fogColour.g, RenderSettings::fogColour.b};
     fogDensity_ = RenderSettings::fog ? RenderSettings::fogDensity : 0.0f;
 
     gather(engine, seconds);
+    sortFrontToBack();
     uploadInstances();
 
     glViewport(0, 0, width, height);
@@ -428,6 +428,17 @@ bool SceneRenderer::visible(const glm::mat4& model, float radius) const {
     for (const glm::vec4& plane : frustum_)
         if (glm::dot(plane, centre) < -r) return false;
     return true;
+}
+
+void SceneRenderer::sortFrontToBack() {
+    // Near things first: the depth test then spares the pixels of what they hide, and filling
+    // pixels is what a software renderer spends its time on.
+    const glm::vec3 eye = cameraPos_;
+    auto nearer = [eye](const Instance& a, const Instance& b) {
+        const glm::vec3 pa(a.model[12], a.model[13], a.model[14]), pb(b.model[12], b.model[13], b.model[14]);
+        return glm::dot(pa - eye, pa - eye) < glm::dot(pb - eye, pb - eye);
+    };
+    for (auto& bucket : opaque_) std::sort(bucket.begin(), bucket.end(), nearer);
 }
 
 void SceneRenderer::uploadInstances() {

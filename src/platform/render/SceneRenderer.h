@@ -65,6 +65,7 @@ private:
     void drawMeshes(const std::vector<Instance>* buckets, std::size_t& offset);
     void drawSky();
     void drawParticles();
+    void sortFrontToBack();
     void uploadInstances();
 
     GlProgram meshProgram_, skyProgram_, particleProgram_;
@@ -83,6 +84,7 @@ private:
     std::array<glm::vec4, 6> frustum_{};
     glm::vec3 cameraPos_{0}, cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0};
     float farClip_ = 1000;
+    float pixelsPerRadian_ = 600;  // the view's pixels per unit of height over distance
     Stats stats_;
 
     struct MeshUniforms {
