@@ -16,7 +16,7 @@ bool parseSeed(const std::string& text, std::uint64_t& seed) {
 
 int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::ostream& out, std::ostream& err) {
     CLI::App app{
-        "Curbside: a 3D driving game. Without a window yet, every run is headless.\n"
+        "Curbside: a 3D driving game. A plain run opens its window (2 when there is no display).\n"
         "Exit codes: 0 when the run did what it was asked, 1 when it did not (a failed expectation, a "
         "level not completed), 2 when it cannot start or a script is wrong."};
     app.add_flag("--headless", o.headless, "Run without a window: frames at 60 a second until quit or Ctrl-C");

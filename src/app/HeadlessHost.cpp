@@ -56,9 +56,13 @@ int HeadlessHost::openStore() {
     std::string path = options_.prefsPath      ? *options_.prefsPath
                        : options_.unattended() ? std::string(PrefsStore::kMemoryPath)
                                                : PrefsStore::defaultPath();
+    return openStoreAt(path, saveLock_);
+}
+
+int HeadlessHost::openStoreAt(const std::string& path, SaveLock& lock) {
     if (path != PrefsStore::kMemoryPath) {
         std::string why;
-        switch (saveLock_.acquire(path, why)) {
+        switch (lock.acquire(path, why)) {
             case SaveLock::Status::Held: break;
             case SaveLock::Status::InUse: std::cerr << "curbside: " << why << "\n"; return CommandLine::kCannotStart;
             case SaveLock::Status::Unavailable:
@@ -132,7 +136,7 @@ int HeadlessHost::runLive(Engine& engine) {
 }
 
 int HeadlessHost::runDemo(Engine& engine) {
-    std::cout << "Curbside headless demo (no window yet): running the game loop for about "
+    std::cout << "Curbside headless demo: running the game loop for about "
               << static_cast<double>(HeadlessDemo::kFrames) / kFramesPerSecond << " seconds\n";
     if (!loadStartScene(false)) return finishRun(1);
     const std::string startScene = engine.sceneName();

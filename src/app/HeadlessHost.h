@@ -22,6 +22,11 @@ public:
     // Returns the process exit code.
     int run();
 
+    // Takes `lock` on the store at `path` (unless it is the memory store) and makes it the current
+    // one: -1 to go on, else the exit code when another copy of the game holds the save. Shared
+    // with the window host.
+    static int openStoreAt(const std::string& path, SaveLock& lock);
+
 private:
     // -1 to go on, else the exit code of a run that cannot start (the message is written).
     int setUp();

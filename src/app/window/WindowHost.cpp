@@ -6,6 +6,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "app/HeadlessHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -39,17 +40,7 @@ int WindowHost::setUp() {
                        : repeatable || options_.unattended() ? std::string(PrefsStore::kMemoryPath)
                                                              : PrefsStore::defaultPath();
     if (repeatable) path = PrefsStore::kMemoryPath;
-    if (path != PrefsStore::kMemoryPath) {
-        std::string why;
-        switch (saveLock_.acquire(path, why)) {
-            case SaveLock::Status::Held: break;
-            case SaveLock::Status::InUse: std::cerr << "curbside: " << why << "\n"; return CommandLine::kCannotStart;
-            case SaveLock::Status::Unavailable:
-                Log::errorf("prefs: {}; nothing keeps another copy of the game off this save", why);
-                break;
-        }
-    }
-    Prefs::setCurrent(PrefsStore::open(path));
+    if (int code = HeadlessHost::openStoreAt(path, saveLock_); code >= 0) return code;
     std::uint64_t seed = options_.seed ? *options_.seed
                          : repeatable
                              ? CommandLine::kScriptSeed
