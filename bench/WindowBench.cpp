@@ -74,9 +74,8 @@ void WindowGamePlayFrame(benchmark::State& state) {
             instances = std::max(instances, host->sceneRenderer().stats().instances);
             culled = std::max(culled, host->sceneRenderer().stats().culled);
         };
-        std::string why;
-        if (!CareerAutoplay::loadLevel(1, 1, "GamePlay", step, why)) {
-            state.SkipWithError(why.c_str());
+        if (Result<> loaded = CareerAutoplay::loadLevel(1, 1, "GamePlay", step); !loaded) {
+            state.SkipWithError(loaded.why().c_str());
             return;
         }
         frame.clear();
@@ -133,10 +132,9 @@ namespace {
 void WindowDrawGamePlay(benchmark::State& state) {
     std::unique_ptr<WindowHost> host = openHost(state);
     if (!host) return;
-    std::string why;
-    if (!CareerAutoplay::loadLevel(
-            1, 1, "GamePlay", [&] { host->frame(1.0 / 60, false); }, why)) {
-        state.SkipWithError(why.c_str());
+    if (Result<> loaded = CareerAutoplay::loadLevel(1, 1, "GamePlay", [&] { host->frame(1.0 / 60, false); });
+        !loaded) {
+        state.SkipWithError(loaded.why().c_str());
         return;
     }
     for (int i = 0; i < 30; ++i) host->frame(1.0 / 60, false);

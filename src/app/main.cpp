@@ -13,8 +13,15 @@ int main(int argc, char** argv) {
     int code = CommandLine::parse(argc, argv, options, std::cout, std::cerr);
     if (code >= 0) return code;
     const bool windowed = !options.headless && options.script.empty() && !options.console && !options.demo &&
-                          options.autoplayMissionMode == 0;
+                          options.autoplayMissionMode == 0 && options.replay.empty();
     if (windowed) {
+        if (!options.record.empty()) {
+            // The window host does not feed the recorder yet; a recording that silently missed the
+            // player's input would be worse than none.
+            std::cerr << "curbside: --record works with --headless, --script, --console, --demo and --autoplay; "
+                         "the window does not record yet\n";
+            return 2;
+        }
 #ifdef CURBSIDE_WINDOW
         return WindowHost(std::move(options)).run();
 #else

@@ -25,10 +25,8 @@ class DrivingControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setEcho(false, false);
-        std::string why;
-        ASSERT_TRUE(CareerAutoplay::loadLevel(
-            1, 1, "GamePlay", [this] { frame(); }, why))
-            << why;
+        Result<> loaded = CareerAutoplay::loadLevel(1, 1, "GamePlay", [this] { frame(); });
+        ASSERT_TRUE(loaded) << loaded.why();
         car = Autopilot::playerCar();
         ASSERT_TRUE(car);
     }

@@ -63,10 +63,10 @@ bool WindowHost::start(std::string& why) {
     devices_.start();
     engine_ = std::make_unique<Engine>();
     if (HostHooks::get().openAudio) HostHooks::get().openAudio();
-    const bool loaded = options_.scene ? SceneManager::loadNow(*options_.scene)
-                                       : SceneManager::buildList().empty() || SceneManager::loadNow(0);
+    if (!options_.scene && SceneManager::buildList().empty()) return true;
+    Result<> loaded = options_.scene ? SceneManager::loadNow(*options_.scene) : SceneManager::loadNow(0);
     if (!loaded) {
-        why = "the start scene did not load";
+        why = "the start scene did not load: " + loaded.why();
         return false;
     }
     return true;

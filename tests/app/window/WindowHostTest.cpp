@@ -61,10 +61,9 @@ protected:
         Log::setEcho(true, false);
     }
     void loadCareer(int missionMode) {
-        std::string why;
-        ASSERT_TRUE(CareerAutoplay::loadLevel(
-            missionMode, 1, "GamePlay", [this] { host->frame(1.0 / 60, false); }, why))
-            << why;
+        Result<> loaded =
+            CareerAutoplay::loadLevel(missionMode, 1, "GamePlay", [this] { host->frame(1.0 / 60, false); });
+        ASSERT_TRUE(loaded) << loaded.why();
         car = Autopilot::playerCar();
         ASSERT_TRUE(car);
     }
