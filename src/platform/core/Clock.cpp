@@ -43,6 +43,12 @@ void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(yy + (m <= 2));
 }
 
+int daysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
 bool readInt(const std::string& s, std::size_t& i, int digits, int& out) {
     out = 0;
     for (int k = 0; k < digits; ++k, ++i) {
@@ -108,7 +114,8 @@ bool Clock::parseIso(const std::string& s, LocalDateTime& dt, bool& hasOffset, i
     if (!readInt(s, i, 4, dt.year) || i >= s.size() || s[i++] != '-') return false;
     if (!readInt(s, i, 2, dt.month) || i >= s.size() || s[i++] != '-') return false;
     if (!readInt(s, i, 2, dt.day)) return false;
-    if (dt.month < 1 || dt.month > 12 || dt.day < 1 || dt.day > 31) return false;
+    // A day past the month's end would silently become a day of the next month.
+    if (dt.month < 1 || dt.month > 12 || dt.day < 1 || dt.day > daysInMonth(dt.year, dt.month)) return false;
     if (i < s.size() && (s[i] == 'T' || s[i] == ' ')) {
         ++i;
         if (!readInt(s, i, 2, dt.hour) || i >= s.size() || s[i++] != ':') return false;

@@ -23,7 +23,9 @@ TEST(Clock, SetAdvanceAndIsoParsing) {
     EXPECT_EQ(Clock::localNow().day, 26);
     for (double i = 0; i < 60; ++i) Clock::advanceSeconds(1.0 / 60);
     EXPECT_EQ(Clock::localNow().second, 1);
-    for (const char* bad : {"2026-13-01", "2026-12-23T25:00", "yesterday", "2026-12-23T10:00+5"})
+    EXPECT_TRUE(Clock::parseIso("2024-02-29", dt, hasOffset, offset));
+    for (const char* bad :
+         {"2026-13-01", "2026-02-29", "2026-02-30", "2026-04-31", "2026-12-23T25:00", "yesterday", "2026-12-23T10:00+5"})
         EXPECT_FALSE(Clock::parseIso(bad, dt, hasOffset, offset)) << bad;
     for (const char* bad : {"", "5", "5w", "m"}) EXPECT_FALSE(Clock::parseDuration(bad, d)) << bad;
     Clock::resetToSystem();
