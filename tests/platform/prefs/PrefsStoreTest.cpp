@@ -202,6 +202,21 @@ void damagedPage(const std::string& path) {
     file << std::string(2000, '\x5a');
 }
 
+// Every page reads, but a key was changed on disk so the keys are out of order: a lookup would miss
+// keys that are there, and a set would add a second row beside one it could not find.
+void keysOutOfOrder(const std::string& path) {
+    {
+        std::unique_ptr<Prefs> prefs = PrefsStore::open(path);
+        prefs->setInt("key_a", 1);
+        prefs->setInt("key_b", 2);
+    }
+    std::string bytes = readFile(path);
+    std::size_t at = bytes.find("key_a");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 5, "key_c");
+    writeFile(path, bytes);
+}
+
 void otherTables(const std::string& path) { execSql(path, "CREATE TABLE scores(name TEXT, points INTEGER)"); }
 
 void otherLayout(const std::string& path) { execSql(path, "CREATE TABLE prefs(name TEXT PRIMARY KEY, value)"); }
@@ -248,8 +263,8 @@ INSTANTIATE_TEST_SUITE_P(Files, PrefsStoreDamage,
                                            Damage{"TruncatedToHalf", truncatedToHalf},
                                            Damage{"TruncatedToOnePage", truncatedToOnePage},
                                            Damage{"TruncatedInHeader", truncatedInHeader},
-                                           Damage{"DamagedPage", damagedPage}, Damage{"OtherTables", otherTables},
-                                           Damage{"OtherLayout", otherLayout}),
+                                           Damage{"DamagedPage", damagedPage}, Damage{"KeysOutOfOrder", keysOutOfOrder},
+                                           Damage{"OtherTables", otherTables}, Damage{"OtherLayout", otherLayout}),
                          [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 TEST(PrefsStore, CorruptNameIsUtcStampedAndCountsUpWhenTaken) {
