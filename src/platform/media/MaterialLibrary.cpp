@@ -1,5 +1,7 @@
 #include "platform/media/MaterialLibrary.h"
 
+#include <cfloat>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -21,8 +23,11 @@ bool colourOf(const nlohmann::json& j, Colour& out) {
     if (!j.is_array() || j.size() < 3 || j.size() > 4) return false;
     float c[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < j.size(); ++i) {
+        // A number beyond a float's range would turn into infinity (or worse) on the way in.
         if (!j[i].is_number()) return false;
-        c[i] = j[i].get<float>();
+        double d = j[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(FLT_MAX)) return false;
+        c[i] = static_cast<float>(d);
     }
     out = Colour{c[0], c[1], c[2], c[3]};
     return true;

@@ -49,6 +49,7 @@ TEST_F(MaterialLibraryFile, BadContentDefinesNothingAndSaysWhere) {
         {R"({"materials": [{"name": "A"}, {"colour": [1, 1, 1]}]})", "materials[1]: has no \"name\""},
         {R"({"materials": [{"name": "A", "colour": [1, "x", 1]}]})", "materials[0]: \"colour\""},
         {R"({"materials": [{"name": "A", "shine": 2}]})", "unknown key 'shine'"},
+        {R"({"materials": [{"name": "A", "colour": [1, 1e300, 1]}]})", "materials[0]: \"colour\""},
     };
     for (const Case& c : cases) {
         write(c.text);
