@@ -112,13 +112,13 @@ SqlitePrefs::OpenResult SqlitePrefs::open(const std::string& path) {
     std::string objects;
     if ((rc = queryText(db, "SELECT count(*) FROM sqlite_master", objects)) != SQLITE_OK) return fail(rc, "");
     bool fresh = objects == "0";
+    // A truncated or damaged file can still have a readable schema page, even an empty one that makes
+    // it look new; the check walks every page. The full check, because the quick one misses keys out
+    // of order, which lookups by key would then miss and a set would write beside.
+    std::string check;
+    if ((rc = queryText(db, "PRAGMA integrity_check(1)", check)) != SQLITE_OK) return fail(rc, "");
+    if (check != "ok") return fail(SQLITE_CORRUPT, "damaged: " + check);
     if (!fresh) {
-        // A truncated or damaged file can still have a readable schema page; the check walks every page.
-        // The full check, because the quick one misses keys out of order, which lookups by key would
-        // then miss and a set would write beside.
-        std::string check;
-        if ((rc = queryText(db, "PRAGMA integrity_check(1)", check)) != SQLITE_OK) return fail(rc, "");
-        if (check != "ok") return fail(SQLITE_CORRUPT, "damaged: " + check);
         std::vector<std::pair<std::string, bool>> columns;
         if ((rc = readLayout(db, columns)) != SQLITE_OK) return fail(rc, "");
         if (columns.empty()) return fail(SQLITE_NOTADB, "a database without a prefs table");

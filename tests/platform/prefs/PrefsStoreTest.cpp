@@ -217,6 +217,15 @@ void keysOutOfOrder(const std::string& path) {
     writeFile(path, bytes);
 }
 
+// No tables, so it looks like a new file, but its one page is damaged: a store made on it would not
+// keep what is set.
+void damagedEmptySchema(const std::string& path) {
+    execSql(path, "CREATE TABLE scores(x); DROP TABLE scores");
+    std::string bytes = readFile(path);
+    bytes[107] = '\x05';  // the schema page's count of fragmented bytes
+    writeFile(path, bytes);
+}
+
 void otherTables(const std::string& path) { execSql(path, "CREATE TABLE scores(name TEXT, points INTEGER)"); }
 
 void otherLayout(const std::string& path) { execSql(path, "CREATE TABLE prefs(name TEXT PRIMARY KEY, value)"); }
@@ -264,6 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Files, PrefsStoreDamage,
                                            Damage{"TruncatedToOnePage", truncatedToOnePage},
                                            Damage{"TruncatedInHeader", truncatedInHeader},
                                            Damage{"DamagedPage", damagedPage}, Damage{"KeysOutOfOrder", keysOutOfOrder},
+                                           Damage{"DamagedEmptySchema", damagedEmptySchema},
                                            Damage{"OtherTables", otherTables}, Damage{"OtherLayout", otherLayout}),
                          [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
