@@ -47,7 +47,14 @@ void clockTexts(const std::string& text) {
             FuzzTargets::broken("an ISO date reads back as the same moment");
     }
     Clock::Millis d{};
-    Clock::parseDuration(text, d);
+    if (Clock::parseDuration(text, d)) {
+        // However far the clock is moved, it gives a date the store can keep.
+        Clock::setUtc(0, 0);
+        for (int i = 0; i < 3; ++i) Clock::advance(d);
+        auto stored = DateCodec::fromBinaryText(DateCodec::toBinaryText(Clock::utcMillis()));
+        if (!stored || *stored != Clock::utcMillis()) FuzzTargets::broken("a moved clock's date can be stored");
+        cultureText(DateCodec::toCultureText(Clock::localNow()));
+    }
 }
 
 void run(const std::uint8_t* data, std::size_t size) {

@@ -1,5 +1,6 @@
 #include "platform/core/Clock.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -43,6 +44,14 @@ void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(yy + (m <= 2));
 }
 
+// The calendar the stored dates can hold, 0001-01-01 to 9999-12-31 (UTC milliseconds since 1970).
+// The clock never leaves it, however far it is moved, so every date it gives can be stored and
+// read back.
+constexpr double kFirstMs = -62135596800000.0;
+constexpr double kLastMs = 253402300799999.0;
+
+void moveTo(double utcMs) { st().utcMs = std::clamp(utcMs, kFirstMs, kLastMs); }
+
 int daysInMonth(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -84,7 +93,7 @@ std::int64_t Clock::fromDateTime(const LocalDateTime& dt) {
 
 void Clock::setUtc(std::int64_t utcMs, int offsetMinutes) {
     State& s = st();
-    s.utcMs = static_cast<double>(utcMs);
+    moveTo(static_cast<double>(utcMs));
     s.offset = offsetMinutes;
 }
 
@@ -93,8 +102,8 @@ void Clock::setLocal(const LocalDateTime& local, int offsetMinutes) {
 }
 
 void Clock::setOffset(int offsetMinutes) { st().offset = offsetMinutes; }
-void Clock::advance(Millis d) { st().utcMs += static_cast<double>(d.count()); }
-void Clock::advanceSeconds(double seconds) { st().utcMs += seconds * 1000.0; }
+void Clock::advance(Millis d) { moveTo(st().utcMs + static_cast<double>(d.count())); }
+void Clock::advanceSeconds(double seconds) { moveTo(st().utcMs + seconds * 1000.0); }
 
 void Clock::resetToSystem() {
     State& s = st();
@@ -185,6 +194,8 @@ bool Clock::parseDuration(const std::string& s, Millis& out) {
         ms = v * 86400000;
     else
         return false;
+    // Longer than the whole calendar means nothing to the clock, and would not fit the count.
+    if (!(ms <= kLastMs - kFirstMs)) return false;
     out = Millis(static_cast<std::int64_t>(std::llround(neg ? -ms : ms)));
     return true;
 }

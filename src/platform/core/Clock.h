@@ -1,6 +1,7 @@
 #pragma once
 // The device's date and time: UTC plus the local offset. It starts at the real time (or where a
-// test or the console sets it) and moves only with the unscaled time of frames and with advance().
+// test or the console sets it) and moves only with the unscaled time of frames and with advance(),
+// never outside 0001-01-01 to 9999-12-31 (the dates the store can keep).
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -33,7 +34,7 @@ public:
 
     // "2026-12-23T10:00:00", with "+02:00" or "Z" for an offset; false on bad text.
     static bool parseIso(const std::string& text, LocalDateTime& out, bool& hasOffset, int& offsetMinutes);
-    // "90m", "25h", "2d", "30s", "500ms"; false on bad text.
+    // "90m", "25h", "2d", "30s", "500ms"; false on bad text and on spans longer than that calendar.
     static bool parseDuration(const std::string& text, Millis& out);
     static std::string formatIso(const LocalDateTime& dt);
 };

@@ -24,9 +24,20 @@ TEST(Clock, SetAdvanceAndIsoParsing) {
     for (double i = 0; i < 60; ++i) Clock::advanceSeconds(1.0 / 60);
     EXPECT_EQ(Clock::localNow().second, 1);
     EXPECT_TRUE(Clock::parseIso("2024-02-29", dt, hasOffset, offset));
-    for (const char* bad :
-         {"2026-13-01", "2026-02-29", "2026-02-30", "2026-04-31", "2026-12-23T25:00", "yesterday", "2026-12-23T10:00+5"})
+    for (const char* bad : {"2026-13-01", "2026-02-29", "2026-02-30", "2026-04-31", "2026-12-23T25:00", "yesterday",
+                            "2026-12-23T10:00+5"})
         EXPECT_FALSE(Clock::parseIso(bad, dt, hasOffset, offset)) << bad;
-    for (const char* bad : {"", "5", "5w", "m"}) EXPECT_FALSE(Clock::parseDuration(bad, d)) << bad;
+    for (const char* bad : {"", "5", "5w", "m", "99999999999999999999d"})
+        EXPECT_FALSE(Clock::parseDuration(bad, d)) << bad;
+    Clock::resetToSystem();
+}
+
+TEST(Clock, StaysWithinTheCalendarHoweverFarItIsMoved) {
+    Clock::Millis d{};
+    ASSERT_TRUE(Clock::parseDuration("3650000d", d));  // ten thousand years, near enough
+    for (int i = 0; i < 3; ++i) Clock::advance(d);
+    EXPECT_EQ(Clock::formatIso(Clock::toDateTime(Clock::utcMillis())), "9999-12-31T23:59:59");
+    for (int i = 0; i < 6; ++i) Clock::advance(-d);
+    EXPECT_EQ(Clock::formatIso(Clock::toDateTime(Clock::utcMillis())), "0001-01-01T00:00:00");
     Clock::resetToSystem();
 }
