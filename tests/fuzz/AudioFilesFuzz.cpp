@@ -29,15 +29,12 @@ void render(const AudioClipSpec& clip) {
 
 void run(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<AudioClipSpec> clips;
-    std::string why;
-    bool ok = AudioClipBook::parse(text, clips, why);
-    if (ok == !why.empty()) FuzzTargets::broken("an audio file load reports a reason exactly when it fails");
-    if (!ok) {
-        if (!clips.empty()) FuzzTargets::broken("a refused audio file describes nothing");
-        return;
-    }
-    for (std::size_t i = 0; i < clips.size() && i < kMaxRendered; ++i) render(clips[i]);
+    Result<std::vector<AudioClipSpec>> clips = AudioClipBook::parse(text);
+    if (clips.ok() == !clips.why().empty())
+        FuzzTargets::broken("an audio file load reports a reason exactly when it fails");
+    // A refused file holds no clips to describe: the Result carries only its reason.
+    if (!clips) return;
+    for (std::size_t i = 0; i < clips->size() && i < kMaxRendered; ++i) render((*clips)[i]);
 }
 
 FuzzTargets::Add add("audio_files", run);

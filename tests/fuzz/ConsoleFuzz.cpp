@@ -58,10 +58,9 @@ bool valueCommand(std::string_view word) {
 // What a literal prints as reads back as the same literal.
 void printsBack(const Value& v) {
     std::string printed = ValueFormat::format(v);
-    std::vector<ConsoleWord> words;
-    std::string why;
+    Result<std::vector<ConsoleWord>> words = ConsoleLexer::split(printed);
     Value again;
-    if (!ConsoleLexer::split(printed, words, why) || words.size() != 1 || !ValueParser::parseLiteral(words[0], again))
+    if (!words || words->size() != 1 || !ValueParser::parseLiteral((*words)[0], again))
         FuzzTargets::broken("a printed literal reads back: " + printed);
     if (ValueFormat::format(again) != printed)
         FuzzTargets::broken("a printed literal reads back unchanged: " + printed);
@@ -89,8 +88,9 @@ void readWords(const std::vector<ConsoleWord>& words) {
     // Every pair compared every way: mismatched kinds are refused, never misread.
     for (std::size_t i = 0; i + 1 < values.size() && i < 8; ++i) {
         for (CompareOp op : {CompareOp::Equal, CompareOp::NotEqual, CompareOp::Less, CompareOp::GreaterEqual}) {
-            bool holds = false;
-            ValueCompare::compare(values[i], op, values[i + 1], holds);
+            Result<bool> holds = ValueCompare::compare(values[i], op, values[i + 1]);
+            if (holds.ok() == !holds.why().empty())
+                FuzzTargets::broken("a comparison reports a reason exactly when it is refused");
         }
         ValueFormat::format(values[i]);
     }
@@ -107,9 +107,11 @@ void run(const std::uint8_t* data, std::size_t size) {
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
 
-        std::vector<ConsoleWord> words;
-        std::string why;
-        if (!ConsoleLexer::split(line, words, why)) continue;
+        Result<std::vector<ConsoleWord>> split = ConsoleLexer::split(line);
+        if (split.ok() == !split.why().empty())
+            FuzzTargets::broken("a console line reports a reason exactly when it does not split");
+        if (!split) continue;
+        const std::vector<ConsoleWord>& words = *split;
         readWords(words);
         if (words.empty() || words[0].quoted || !valueCommand(words[0].text)) continue;
         Console::Result result = world.console->run(line);

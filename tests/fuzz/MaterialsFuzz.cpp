@@ -36,9 +36,9 @@ void run(const std::uint8_t* data, std::size_t size) {
     sentinel.colour = Colour{0.25f, 0.5f, 0.75f, 1};
     MaterialLibrary::define(sentinel);
 
-    std::string why;
-    bool ok = MaterialLibrary::loadFile(path, why);
-    if (ok == !why.empty()) FuzzTargets::broken("a materials load reports a reason exactly when it fails");
+    Result<> loaded = MaterialLibrary::loadFile(path);
+    bool ok = loaded.ok();
+    if (ok == !loaded.why().empty()) FuzzTargets::broken("a materials load reports a reason exactly when it fails");
     const Material* kept = MaterialLibrary::find("fuzz_sentinel");
     if (!ok && (!kept || kept->colour.r != 0.25f || kept->colour.g != 0.5f || kept->colour.b != 0.75f))
         FuzzTargets::broken("a refused materials file changes nothing");

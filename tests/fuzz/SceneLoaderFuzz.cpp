@@ -21,16 +21,15 @@ struct LoaderWorld {
         Log::setEcho(false, false);
         const char* crateText = R"({"name": "Crate", "active": false,
             "components": [{"type": "MeshRenderer"}], "children": [{"name": "Lid", "position": [0, 1, 0]}]})";
-        SceneLoader plain;
-        crate = plain.parseTemplate(crateText, "crate.json");
-        if (!crate) FuzzTargets::broken("the crate template parses: " + plain.error());
+        Result<std::unique_ptr<SceneObject>> parsed = SceneLoader().parseTemplate(crateText, "crate.json");
+        if (!parsed) FuzzTargets::broken("the crate template parses: " + parsed.why());
+        crate = std::move(*parsed);
     }
 
     SceneLoader loader() {
-        return SceneLoader([this](std::string_view name, std::string& error) -> Ref<SceneObject> {
+        return SceneLoader([this](std::string_view name) -> Result<Ref<SceneObject>> {
             if (name == "crate") return Ref<SceneObject>(crate.get());
-            error = "no template named '" + std::string(name) + "'";
-            return {};
+            return Failure("no template named '" + std::string(name) + "'");
         });
     }
 };
@@ -41,19 +40,23 @@ void run(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
 
     SceneLoader loader = world.loader();
-    SceneLoader::Scene scene;
-    bool ok = loader.parseScene(text, "fuzz.json", scene);
-    if (ok != loader.error().empty()) FuzzTargets::broken("a scene parse reports a reason exactly when it fails");
-    if (!ok && (!scene.roots.empty() || !scene.name.empty()))
-        FuzzTargets::broken("a refused scene leaves nothing built");
+    // A refused file's Result holds only its reason, so nothing half built can escape it; what is
+    // left to check is that the reason is there exactly when the file is refused, and that a built
+    // file really holds what it built.
+    Result<SceneLoader::Scene> scene = loader.parseScene(text, "fuzz.json");
+    if (scene.ok() == !scene.why().empty()) FuzzTargets::broken("a scene parse reports a reason exactly when it fails");
+    if (scene)
+        for (const std::unique_ptr<SceneObject>& root : scene->roots)
+            if (!root) FuzzTargets::broken("a built scene holds every root it lists");
 
-    std::unique_ptr<SceneObject> root = loader.parseTemplate(text, "fuzz.json");
-    if (!root == loader.error().empty()) FuzzTargets::broken("a template parse reports a reason exactly when it fails");
+    Result<std::unique_ptr<SceneObject>> root = loader.parseTemplate(text, "fuzz.json");
+    if (root.ok() == !root.why().empty())
+        FuzzTargets::broken("a template parse reports a reason exactly when it fails");
+    if (root && !*root) FuzzTargets::broken("a built template has a root");
 
-    std::vector<std::string> names;
-    std::string why;
-    if (!SceneLoader::parseNameList(text, names, why) && !names.empty())
-        FuzzTargets::broken("a refused build list leaves no names");
+    Result<std::vector<std::string>> names = SceneLoader::parseNameList(text);
+    if (names.ok() == !names.why().empty())
+        FuzzTargets::broken("a build list parse reports a reason exactly when it fails");
 }
 
 FuzzTargets::Add add("scene_loader", run);
