@@ -102,11 +102,13 @@ void FreeModeLevelActivation::PickCall() {
         Log::errorf("FreeModeLevelActivation.PickCall: no ride for vehicle {}", CarIndex);
         return;
     }
-    if (Ref<PlayerController> player = Object::findSingle<PlayerController>()) player->DisablePlayerControls();
-    if (FreeModeLevelSelection::instance)
-        FreeModeLevelSelection::instance->DisplayFreeModeSelection(ride, true);
-    else
+    // Without a panel to offer it in, taking the car would leave it held for good.
+    if (!FreeModeLevelSelection::instance) {
         Log::error("FreeModeLevelActivation.PickCall: the scene has no ride offer panel");
+        return;
+    }
+    if (Ref<PlayerController> player = Object::findSingle<PlayerController>()) player->DisablePlayerControls();
+    FreeModeLevelSelection::instance->DisplayFreeModeSelection(ride, true);
     ResetCallTime(60, 60);
 }
 
