@@ -127,18 +127,6 @@ Routine FreeModeLevelActivation::activeObject(Ref<SceneObject> o) {
     if (o) o->setActive(true);
 }
 
-template <>
-struct ValueTraits<FreeModeLevelActivation::FreemodeLevel> {
-    using Points = std::vector<Ref<SceneObject>>;
-    static const TypeDesc* type() { return ValueTraits<Points>::type(); }
-    static Value toValue(const FreeModeLevelActivation::FreemodeLevel& g) {
-        return ValueTraits<Points>::toValue(g.levels);
-    }
-    static std::string fromValue(const Value& v, FreeModeLevelActivation::FreemodeLevel& out) {
-        return ValueTraits<Points>::fromValue(v, out.levels);
-    }
-};
-
 REGISTER_CLASS(FreeModeLevelActivation, Behaviour) {
     c.staticField("instance", &FreeModeLevelActivation::instance);
     c.field("freeModeLevel", &FreeModeLevelActivation::freeModeLevel);

@@ -3,6 +3,7 @@
 // rest, and sends ride calls at random intervals while the player is roaming.
 #include <vector>
 
+#include "freemode/FreemodeLevel.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Colour.h"
 #include "platform/core/Ref.h"
@@ -12,10 +13,7 @@ class levelLimoSimulator_FreeMode;
 
 class FreeModeLevelActivation : public Behaviour {
 public:
-    // The ride points of one vehicle index.
-    struct FreemodeLevel {
-        std::vector<Ref<SceneObject>> levels;
-    };
+    using FreemodeLevel = ::FreemodeLevel;
 
     static inline Ref<FreeModeLevelActivation> instance;
 

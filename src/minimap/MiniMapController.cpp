@@ -50,16 +50,6 @@ void MiniMapController::RemoveMapObject(Ref<SceneObject> o) {
     mapObjects = std::move(kept);
 }
 
-Ref<Image> MiniMapController::mapObjectIcon(int index) {
-    if (index < 0 || index >= mapObjectCount()) return {};
-    return mapObjects[static_cast<std::size_t>(index)].icon;
-}
-
-Ref<SceneObject> MiniMapController::mapObjectOwner(int index) {
-    if (index < 0 || index >= mapObjectCount()) return {};
-    return mapObjects[static_cast<std::size_t>(index)].owner;
-}
-
 void MiniMapController::placeIcons() {
     if (!mapCamera || mapObjects.empty()) return;
     Ref<RectTransform> panel = object().getComponent<RectTransform>();
@@ -95,8 +85,5 @@ REGISTER_CLASS(MiniMapController, Behaviour) {
     c.staticOp("RegisterMapObject",
                static_cast<void (*)(Ref<SceneObject>, Ref<Image>, Colour)>(&MiniMapController::RegisterMapObject));
     c.staticOp("RemoveMapObject", &MiniMapController::RemoveMapObject);
-    c.staticOp("mapObjectCount", &MiniMapController::mapObjectCount);
-    c.staticOp("mapObjectIcon", &MiniMapController::mapObjectIcon);
-    c.staticOp("mapObjectOwner", &MiniMapController::mapObjectOwner);
-    c.onAppStart([] { MiniMapController::mapObjects = {}; });
+    c.staticField("mapObjects", &MiniMapController::mapObjects);
 }

@@ -29,11 +29,6 @@ public:
     static void RegisterMapObject(Ref<SceneObject> o, Ref<Image> i);
     static void RemoveMapObject(Ref<SceneObject> o);
 
-    // The registry as the console reads it.
-    static int mapObjectCount() { return static_cast<int>(mapObjects.size()); }
-    static Ref<Image> mapObjectIcon(int index);
-    static Ref<SceneObject> mapObjectOwner(int index);
-
 private:
     void placeIcons();
     static Ref<Image> copyIcon(const Ref<Image>& i);

@@ -48,7 +48,7 @@ struct MiniMapControllerTest : ::testing::Test {
         o.setPosition(at);
         return o;
     }
-    Image& icon(int i) { return *MiniMapController::mapObjectIcon(i); }
+    Image& icon(std::size_t i) { return *MiniMapController::mapObjects[i].icon; }
 };
 }  // namespace
 
@@ -57,7 +57,7 @@ TEST_F(MiniMapControllerTest, IconsSitWhereTheMapCameraSeesTheirOwnersHeldOnTheP
     SceneObject& farLeft = owner({-100, 0, 0});
     MiniMapController::RegisterMapObject(Ref<SceneObject>(&centre), Ref<Image>(iconTemplate), Colour::red());
     MiniMapController::RegisterMapObject(Ref<SceneObject>(&farLeft), Ref<Image>(iconTemplate));
-    ASSERT_EQ(MiniMapController::mapObjectCount(), 2);
+    ASSERT_EQ(MiniMapController::mapObjects.size(), 2u);
     EXPECT_EQ(icon(0).colour, Colour::red());
     EXPECT_EQ(icon(1).colour, Colour::white());
     engine.runFrame();
@@ -80,9 +80,9 @@ TEST_F(MiniMapControllerTest, RemovingAnOwnerRemovesEveryIconOfItAndNoneSweepsOu
         MiniMapController::RegisterMapObject(Ref<SceneObject>(o), Ref<Image>(iconTemplate));
     Ref<SceneObject> firstIcon(&icon(0).object());
     MiniMapController::RemoveMapObject(Ref<SceneObject>(&a));
-    ASSERT_EQ(MiniMapController::mapObjectCount(), 2);
-    EXPECT_EQ(MiniMapController::mapObjectOwner(0).get(), &b);
-    EXPECT_EQ(MiniMapController::mapObjectOwner(1).get(), &c);
+    ASSERT_EQ(MiniMapController::mapObjects.size(), 2u);
+    EXPECT_EQ(MiniMapController::mapObjects[0].owner.get(), &b);
+    EXPECT_EQ(MiniMapController::mapObjects[1].owner.get(), &c);
     engine.runFrame();
     EXPECT_FALSE(firstIcon);
 
@@ -90,10 +90,10 @@ TEST_F(MiniMapControllerTest, RemovingAnOwnerRemovesEveryIconOfItAndNoneSweepsOu
     Object::destroy(b);
     engine.runFrame();
     engine.runFrame();
-    EXPECT_EQ(MiniMapController::mapObjectCount(), 2);
+    EXPECT_EQ(MiniMapController::mapObjects.size(), 2u);
     MiniMapController::RemoveMapObject({});
-    ASSERT_EQ(MiniMapController::mapObjectCount(), 1);
-    EXPECT_EQ(MiniMapController::mapObjectOwner(0).get(), &c);
+    ASSERT_EQ(MiniMapController::mapObjects.size(), 1u);
+    EXPECT_EQ(MiniMapController::mapObjects[0].owner.get(), &c);
 }
 
 TEST_F(MiniMapControllerTest, EntriesWhoseIconIsGoneAreSkipped) {
@@ -112,7 +112,7 @@ TEST_F(MiniMapControllerTest, InitialisingStartsANewRegistryAndKeepsTheCar) {
     MiniMapController::RegisterMapObject(Ref<SceneObject>(&car), Ref<Image>(iconTemplate));
     Ref<SceneObject> made(&icon(0).object());
     map->miniMapInitilization(Ref<SceneObject>(&car));
-    EXPECT_EQ(MiniMapController::mapObjectCount(), 0);
+    EXPECT_TRUE(MiniMapController::mapObjects.empty());
     EXPECT_EQ(map->playerPos.get(), &car);
     EXPECT_TRUE(made);  // icons already made are not destroyed
 }
