@@ -1,10 +1,11 @@
 #pragma once
-// A free-roam ride point: the ride's level and the car it needs. Declared now; its behaviour comes with its own screen or role.
-#include <string>
-
+// A ride point of the free modes: the ride's level (a passenger mission, inactive until the ride is
+// accepted) and the lowest vehicle that may take it.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
 class levelLimoSimulator_FreeMode : public Behaviour {
 public:
+    Ref<SceneObject> Level;
+    int miniMumCarNumber = 0;  // a vehicle index
 };

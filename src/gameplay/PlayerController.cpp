@@ -62,8 +62,8 @@ void PlayerController::onTriggerEnter(Collider& other) {
     } else if (tag == Tags::kFreeModeTask) {
         DisablePlayerControls();
         if (FreeModeLevelSelection::instance)
-            FreeModeLevelSelection::instance->DisplayFreeModeSelection(
-                o.getComponent<levelLimoSimulator_FreeMode>().get(), false);
+            FreeModeLevelSelection::instance->DisplayFreeModeSelection(o.getComponent<levelLimoSimulator_FreeMode>(),
+                                                                       false);
         else
             Log::error("PlayerController: a ride offer point was reached but the scene has no ride offer panel");
     } else if (tag == Tags::kFinalDestination) {

@@ -1,5 +1,6 @@
 #include "hud/CrashPopUP.h"
 
+#include "freemode/FreeModeLevelSelection.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/TimeManage.h"
@@ -86,6 +87,8 @@ void CrashPopUP::BackBtn() {
         levelManager->currlevel->object().setActive(false);
         levelManager->currlevel = nullptr;
     }
+    // The abandoned ride is over: calls come again from the next tick.
+    if (FreeModeLevelSelection::instance) FreeModeLevelSelection::instance->currentLevel = {};
     setActiveIfSet(FreeMode, true);
     object().setActive(false);
 }

@@ -1,6 +1,8 @@
 #include "platform/media/Camera.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
@@ -20,6 +22,16 @@ Vec3 Camera::worldToViewportPoint(Vec3 world) const {
     float x = halfWidth != 0 ? 0.5f + local.x / (2 * halfWidth) : 0.5f;
     float y = halfHeight != 0 ? 0.5f + local.y / (2 * halfHeight) : 0.5f;
     return {x, y, local.z};
+}
+
+int Camera::targetId(std::string_view name) {
+    if (name.empty()) return 0;
+    // A handful of names at most (the minimap's), asked for by every frame's UI: a short list, searched.
+    static std::vector<std::string> names;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<int>(i) + 1;
+    names.emplace_back(name);
+    return static_cast<int>(names.size());
 }
 
 Ref<Camera> Camera::main() {
@@ -45,6 +57,11 @@ REGISTER_CLASS(Camera, Component) {
     c.field("orthographic", &Camera::orthographic);
     c.field("orthographicSize", &Camera::orthographicSize);
     c.field("isMain", &Camera::isMain);
+    c.field("targetTexture", &Camera::targetTexture);
+    c.field("cullingMask", &Camera::cullingMask);
+    c.handler("drawsLayer", &Camera::drawsLayer);
+    c.staticOp(
+        "targetId", +[](std::string name) { return Camera::targetId(name); });
     c.handler("worldToViewportPoint", &Camera::worldToViewportPoint);
     c.staticOp("main", &Camera::main);
 }

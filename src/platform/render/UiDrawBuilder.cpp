@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/media/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HoldButton.h"
@@ -76,6 +77,7 @@ void UiDrawBuilder::buildOnce(UiDrawList& list, int windowWidth, int windowHeigh
         }
         const UiNode& n = nodes[i];
         if (n.image) addImage(list, n);
+        useTexture(list, 0);  // an image may have drawn from a camera's target
         if (n.text) addText(list, n);
         if (focus && n.button == focus) focusNode = &n;
     }
@@ -167,7 +169,11 @@ void UiDrawBuilder::addImage(UiDrawList& list, const UiNode& n) {
     float amount = image.fillAmount();
     if (colour.a <= 0 || amount <= 0 || n.width == 0 || n.height == 0) return;
     UvRect uv = whiteUv();
-    if (!image.sprite.empty()) {
+    if (const int target = Camera::targetId(image.cameraTarget); target != 0) {
+        // The whole of what the camera sees, top row first like the atlas; the sprite is not drawn.
+        useTexture(list, target);
+        uv = {0, 0, 1, 1};
+    } else if (!image.sprite.empty()) {
         if (const UiSpriteCache::Sprite* s = sprites_.find(image.sprite)) {
             uv = {static_cast<float>(s->x), static_cast<float>(s->y), static_cast<float>(s->x + s->w),
                   static_cast<float>(s->y + s->h)};

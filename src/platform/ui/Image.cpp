@@ -16,4 +16,5 @@ REGISTER_CLASS(Image, Component) {
     c.property("fillAmount", &Image::fillAmount, &Image::setFillAmount);
     c.field("fillDirection", &Image::fillDirection);
     c.field("raycastTarget", &Image::raycastTarget);
+    c.field("cameraTarget", &Image::cameraTarget);
 }

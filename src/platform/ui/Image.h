@@ -14,6 +14,8 @@ public:
     Colour colour = Colour::white();
     FillDirection fillDirection = FillDirection::LeftToRight;
     bool raycastTarget = true;  // whether it catches touches
+    // When set, the image shows what the camera with this `targetTexture` sees, instead of its sprite.
+    std::string cameraTarget;
 
     float fillAmount() const { return fillAmount_; }
     // Bars are fed raw ratios (health over total, fuel over capacity), so out-of-range values are

@@ -24,7 +24,8 @@ struct UiAtlas {
 struct UiBatch {
     std::uint32_t first = 0;  // first vertex
     std::uint32_t count = 0;  // vertices (a multiple of 3)
-    // 0: the atlas; N > 0: the colour target of the camera whose `targetTexture` is N (the minimap).
+    // 0: the atlas; N > 0: the colour target of the camera whose `targetTexture` name has the id N
+    // (Camera::targetId): the minimap, shown by an image naming that target.
     int texture = 0;
     // Window pixels; a zero width means no clipping.
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;

@@ -1,4 +1,5 @@
-// Viewport projection for perspective and orthographic cameras, and finding the main camera.
+// Viewport projection for perspective and orthographic cameras, finding the main camera, and the
+// layers a camera draws.
 #include <gtest/gtest.h>
 
 #include "ExpectNear.h"
@@ -56,4 +57,22 @@ TEST(Camera, MainIsTheFirstMarkedCameraOnAnActiveObject) {
     (void)minimap;
     engine.destroyNow(chase.object());
     EXPECT_FALSE(Camera::main());
+}
+
+TEST(Camera, DrawsTheLayersOfItsMaskOnly) {
+    Engine engine;
+    auto& main = engine.createObject("Main").addComponent<Camera>();
+    auto& map = engine.createObject("Map").addComponent<Camera>();
+    // The map markers' layer is seen by the map camera only.
+    constexpr int kMarkers = 8;
+    main.cullingMask = ~(1 << kMarkers);
+    map.cullingMask = 1 | (1 << kMarkers);
+    map.targetTexture = "Minimap";
+    EXPECT_TRUE(main.drawsLayer(0));
+    EXPECT_FALSE(main.drawsLayer(kMarkers));
+    EXPECT_TRUE(main.drawsLayer(31));
+    EXPECT_TRUE(map.drawsLayer(kMarkers));
+    EXPECT_FALSE(map.drawsLayer(3));
+    for (int outside : {-1, 32}) EXPECT_FALSE(main.drawsLayer(outside));
+    EXPECT_TRUE(main.targetTexture.empty());
 }

@@ -1,6 +1,6 @@
 // The frame's UI triangles from a small canvas: quads where the layout puts them, bars cut by their
 // fill, text inside its rectangle as aligned, tints and the focus outline, sprites from an asset root,
-// and steady frames that neither allocate nor touch the atlas.
+// images that show a camera's target, and steady frames that neither allocate nor touch the atlas.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/Log.h"
+#include "platform/media/Camera.h"
 #include "platform/render/UiDrawBuilder.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiFixture.h"
@@ -359,4 +360,26 @@ TEST(UiDrawBuilder, AFullAtlasStartsOverAndTheFrameStillDrawsEveryGlyph) {
         }
     }
     EXPECT_TRUE(startedOver);
+}
+
+TEST(UiDrawBuilder, AnImageOfACameraTargetDrawsFromThatCamerasTexture) {
+    UiFixture ui;
+    Image& map = image(ui, "MiniMap", {0, 0, 0}, {200, 100, 0}, Colour::white());
+    map.cameraTarget = "Minimap";
+    map.sprite = "pump";  // the target wins over a sprite
+    image(ui, "Over", {0, 0, 0}, {20, 20, 0}, Colour::red());
+    UiDrawBuilder builder;
+    UiDrawList list;
+
+    builder.build(list, 1280, 720);
+    ASSERT_EQ(list.batches.size(), 2u);
+    EXPECT_EQ(list.batches[0].texture, Camera::targetId("Minimap"));
+    EXPECT_NE(list.batches[0].texture, 0);
+    EXPECT_EQ(list.batches[0].count, 6u);
+    Box uv;
+    for (std::uint32_t i = 0; i < 6; ++i) uv.add(list.vertices[i].u, list.vertices[i].v);
+    expectBox(uv, 0, 0, 1, 1);
+    expectBox(boxOf(list, 0, 6), 540, 310, 740, 410);
+    EXPECT_EQ(list.batches[1].texture, 0);
+    EXPECT_EQ(Camera::targetId(""), 0);
 }
