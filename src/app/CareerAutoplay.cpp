@@ -132,7 +132,9 @@ void CareerAutoplay::event(std::ostream& out, const char* text) {
     char line[160];
     std::snprintf(line, sizeof line, "%7.2f s  %s", Time::gameTime(), text);
     StateHash::noteEvent(line);
-    out << line << '\n';
+    // Flushed at once: a level complete line says the cash and score are stored, and a run killed
+    // a moment later must not take that word with it.
+    out << line << std::endl;
 }
 
 // The rings in order and the destination; the star goes in before the leg of the way it lies

@@ -56,10 +56,14 @@ int HeadlessHost::openStore() {
     std::string path = options_.prefsPath      ? *options_.prefsPath
                        : options_.unattended() ? std::string(PrefsStore::kMemoryPath)
                                                : PrefsStore::defaultPath();
+    storePath_ = path;
     return openStoreAt(path, saveLock_);
 }
 
 int HeadlessHost::openStoreAt(const std::string& path, SaveLock& lock) {
+    // A file size limit (a full quota, `ulimit -f`) then fails the store's write, which falls back to
+    // memory and plays on, instead of the signal killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (path != PrefsStore::kMemoryPath) {
         std::string why;
         switch (lock.acquire(path, why)) {
@@ -84,6 +88,18 @@ int HeadlessHost::run() {
     if (int code = replay_.prepare(options_); code >= 0) return code;
     if (int code = setUp(); code >= 0) return code;
     if (int code = replay_.begin(options_, seed_); code >= 0) return code;
+    int code = play();
+    // The warning came when the disk first refused a write, maybe long ago; the player hears it
+    // again as the game ends, when what was kept in memory is lost.
+    if (storePath_ != PrefsStore::kMemoryPath && !Prefs::current().persistent())
+        Log::errorf(
+            "prefs: quitting without having saved to {}: what changed this run since the warning "
+            "was kept in memory only and is lost",
+            storePath_);
+    return code;
+}
+
+int HeadlessHost::play() {
     Engine engine;
     if (!options_.script.empty() || (replay_.replaying() && replay_.run() == ReplayFile::Run::Script))
         return runScript(engine);

@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ReplaySession.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/SaveLock.h"
 
 class Console;
@@ -30,6 +31,8 @@ public:
 private:
     // -1 to go on, else the exit code of a run that cannot start (the message is written).
     int setUp();
+    // Runs the mode the options ask for; returns the exit code.
+    int play();
     int openStore();
     bool loadStartScene(bool required);
     int runLive(Engine& engine);
@@ -45,4 +48,5 @@ private:
     SaveLock saveLock_;
     std::uint64_t seed_ = 0;
     ReplaySession replay_;
+    std::string storePath_{PrefsStore::kMemoryPath};
 };

@@ -4,6 +4,7 @@
 
 #include "CurbsideBinary.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -102,6 +103,45 @@ TEST_F(HeadlessHostTest, SecondCopyOnTheSameSaveIsRefused) {
     BinaryRun r = runCurbside(args);
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(PrefsStore::open(save)->getInt("TotalCash", -1), 5);
+}
+
+// The disk fills partway through a run (a file size limit, which root cannot bypass as it can a
+// read-only directory): one warning, the run plays on in memory, the file keeps what it held, and
+// the quitting game says what it did not save.
+TEST_F(HeadlessHostTest, FullDiskWarnsOncePlaysOnAndSaysSoOnQuit) {
+    std::string save = dir.file("prefs.sqlite3");
+    PrefsStore::open(save)->setInt("TotalCash", 250);
+    std::string script;
+    const std::string big(16 * 1024, 'v');
+    for (int i = 0; i < 16; ++i) script += "prefs set big" + std::to_string(i) + " string " + big + "\n";
+    script += "prefs set TotalCash int 300\nprefs get TotalCash\nprefs get big15\n";
+    std::string file = write("fill.con", script);
+
+    // Only the soft limit drops, so this process can raise it again; the game inherits it.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    BinaryRun r = runCurbside("--headless --script '" + file + "' --prefs '" + save + "'");
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+
+    EXPECT_EQ(r.code, 0) << r.output;
+    auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = r.output.find(text); at != std::string::npos; at = r.output.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("error: prefs: "), 2u) << r.output;
+    EXPECT_EQ(count("prefs: cannot write " + save), 1u) << r.output;
+    EXPECT_EQ(count("prefs: quitting without having saved to " + save), 1u) << r.output;
+    EXPECT_NE(r.output.find("TotalCash = 300\nbig15 = \"" + big + "\""), std::string::npos) << r.output;
+
+    std::unique_ptr<Prefs> prefs = PrefsStore::open(save);
+    EXPECT_TRUE(prefs->persistent());
+    EXPECT_EQ(prefs->getInt("TotalCash"), 250);
+    EXPECT_EQ(prefs->getString("big0"), big);
+    EXPECT_FALSE(prefs->hasKey("big15"));
 }
 
 TEST_F(HeadlessHostTest, RunsThatCannotDoWhatTheyWereAskedSayWhy) {
