@@ -23,7 +23,7 @@ struct CityHud {
         Prefs::current().setString("VehicleControl", "buttons");
         Prefs::current().setInt("ControlsPopUpOnceShow", 1);
         engine = new Engine();
-        ok = SceneManager::loadNow("GamePlay");
+        ok = SceneManager::loadNow("GamePlay").ok();
         if (ok) engine->runFrames(1);
     }
     ~CityHud() {
