@@ -4,6 +4,9 @@
 #include <charconv>
 
 #include "app/CareerAutoplay.h"
+#if CURBSIDE_AUDIO
+#include "platform/render/AudioVolume.h"
+#endif
 
 namespace {
 // A whole number from 0 to 2^64 - 1, in decimal; signs and anything after the digits are refused.
@@ -83,6 +86,16 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
                    "(with a store that is not kept)");
     app.add_option("--frames", o.frames, "Frames to run before --screenshot; default 60")
         ->check(CLI::Range(1, 1000000));
+    std::string volumeText;
+#if CURBSIDE_AUDIO
+    CLI::Option* volumeOption =
+        app.add_option("--volume", volumeText, "The sound volume, 0 (silent) to 1 (full); kept for later runs")
+            ->type_name("V")
+            ->check([](const std::string& text) {
+                float v = 0;
+                return AudioVolume::parse(text, v);
+            });
+#endif
     app.get_formatter()->column_width(24);
     try {
         app.parse(argc, argv);
@@ -137,6 +150,13 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
         err << "curbside: --size takes WxH (each 64 to 16384), not '" << size << "'\n";
         return 2;
     }
+#if CURBSIDE_AUDIO
+    if (volumeOption->count() > 0) {
+        float v = 0;
+        AudioVolume::parse(volumeText, v);
+        o.volume = v;
+    }
+#endif
     return -1;
 }
 

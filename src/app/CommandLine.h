@@ -30,6 +30,8 @@ struct HostOptions {
     int windowWidth = 1280, windowHeight = 720;
     std::string screenshot;
     int frames = 60;
+    // --volume V: the sound volume (0..1) to keep in the store; unset keeps what is stored.
+    std::optional<float> volume;
 
     // A script, the console, the demo, the autoplay or a replay: runs that play no part in the player's own game.
     bool unattended() const { return !script.empty() || console || demo || autoplayMissionMode > 0 || !replay.empty(); }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "app/Console.h"
 #include "app/HeadlessHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -18,11 +19,28 @@
 #include "platform/render/HostHooks.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/AppServices.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiNavigator.h"
+#include "platform/ui/UiPointer.h"
+
+#if CURBSIDE_UI_DRAW
+#include "platform/render/UiDrawBuilder.h"
+#endif
+#if CURBSIDE_AUDIO
+#include "platform/render/AudioVolume.h"
+#endif
+#if CURBSIDE_OVERLAY
+#include "app/ConsoleOverlay.h"
+#endif
 
 WindowHost::WindowHost(HostOptions options) : options_(std::move(options)) {}
 
 WindowHost::~WindowHost() {
     if (HostHooks::get().closeAudio && engine_) HostHooks::get().closeAudio();
+    // The hooks point into this host; the overlay draws with the window's context, so it goes first.
+    HostHooks::get() = HostHooks{};
+    overlay_.reset();
+    uiBuilder_.reset();
     // The engine (and its GL-free scene) goes before the window's context; the store closes
     // before its lock goes.
     engine_.reset();
@@ -41,6 +59,9 @@ int WindowHost::setUp() {
                                                              : PrefsStore::defaultPath();
     if (repeatable) path = PrefsStore::kMemoryPath;
     if (int code = HeadlessHost::openStoreAt(path, saveLock_); code >= 0) return code;
+#if CURBSIDE_AUDIO
+    if (options_.volume) AudioVolume::set(*options_.volume);
+#endif
     std::uint64_t seed = options_.seed ? *options_.seed
                          : repeatable
                              ? CommandLine::kScriptSeed
@@ -60,8 +81,10 @@ bool WindowHost::start(std::string& why) {
     settings.fullscreen = options_.fullscreen;
     if (!window_.open(settings, why)) return false;
     if (!scene_.init(why) || !ui_.init(why)) return false;
+    AppServices::applyToDisplay();
     devices_.start();
     engine_ = std::make_unique<Engine>();
+    hookUp();
     if (HostHooks::get().openAudio) HostHooks::get().openAudio();
     if (!options_.scene && SceneManager::buildList().empty()) return true;
     Result<> loaded = options_.scene ? SceneManager::loadNow(*options_.scene) : SceneManager::loadNow(0);
@@ -72,12 +95,72 @@ bool WindowHost::start(std::string& why) {
     return true;
 }
 
+// The host's own providers for the hooks: the UI from the canvases, and the sound device.
+void WindowHost::hookUp() {
+    HostHooks& hooks = HostHooks::get();
+#if CURBSIDE_UI_DRAW
+    uiBuilder_ = std::make_unique<UiDrawBuilder>();
+    hooks.buildUi = [this](UiDrawList& list, int width, int height) { uiBuilder_->build(list, width, height); };
+#endif
+#if CURBSIDE_AUDIO
+    // After setUp, so the asset roots (where audio.json is) and the stored volume are known.
+    hooks.openAudio = [this] { audio_.open(AudioVolume::get()); };
+    hooks.pauseAudio = [this](bool paused) { audio_.setPaused(paused); };
+    hooks.closeAudio = [this] { audio_.close(); };
+#endif
+    // The in-game console speaks the same language as --console, with its answers in its panel.
+    console_ = std::make_unique<Console>(std::cout);
+#if CURBSIDE_OVERLAY
+    overlay_ = std::make_unique<ConsoleOverlay>(*console_);
+    overlay_->init(window_.handle(), static_cast<SDL_GLContext>(window_.glContext()));
+#endif
+}
+
+bool WindowHost::routeToUi(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // A touch also arrives as a mouse click; it is taken as its finger instead.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                UiPointer::down(UiPointer::kMouse, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            else
+                UiPointer::up(UiPointer::kMouse, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            return false;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            UiPointer::move(UiPointer::kMouse, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            return false;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window_.handle(), &ww, &wh);
+            const float x = e.tfinger.x * static_cast<float>(ww), y = e.tfinger.y * static_cast<float>(wh);
+            const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN)
+                UiPointer::down(id, x, y);
+            else if (e.type == SDL_FINGERMOTION)
+                UiPointer::move(id, x, y);
+            else
+                UiPointer::up(id, x, y);
+            return false;
+        }
+        case SDL_KEYDOWN: return UiNavigator::key(SDL_GetKeyName(e.key.keysym.sym));
+        case SDL_CONTROLLERBUTTONDOWN:
+            return UiNavigator::gamepadButton(
+                SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)));
+        default: return false;
+    }
+}
+
 void WindowHost::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     if (paused) {
         devices_.releaseAll();
         driving_.releaseAll();
+        UiPointer::cancelAll();
     } else {
         resumed_ = true;
     }
@@ -119,11 +202,14 @@ bool WindowHost::frame(double seconds, bool drawIt) {
     for (;;) {
         bool got = paused_ && !quit_ ? SDL_WaitEvent(&e) != 0 : SDL_PollEvent(&e) != 0;
         if (!got) break;
+#if CURBSIDE_OVERLAY
+        if (overlay_ && overlay_->handleEvent(e)) continue;
+#endif
         if (e.type == SDL_QUIT)
             quit();
         else if (e.type == SDL_WINDOWEVENT)
             handleWindowEvent(e);
-        else
+        else if (!routeToUi(e))
             devices_.handle(e);
         if (quit_) return false;
     }
@@ -141,9 +227,19 @@ bool WindowHost::frame(double seconds, bool drawIt) {
     window_.drawableSize(w, h);
     if (Camera* cam = Camera::main().get(); cam && w > 0 && h > 0)
         cam->aspect = static_cast<float>(w) / static_cast<float>(h);
+    // The UI lays out where the fingers land: window pixels.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_.handle(), &ww, &wh);
+    if (ww > 0 && wh > 0) {
+        UiLayout::screenWidth = ww;
+        UiLayout::screenHeight = wh;
+    }
     Input::beginFrame();
     engine_->runFrame(seconds);
     Input::endFrame();
+#if CURBSIDE_AUDIO
+    audio_.update();
+#endif
     drawClock_ += seconds;
     if (drawIt) draw();
     return true;
@@ -156,6 +252,9 @@ void WindowHost::draw() {
     uiList_.clear();
     if (HostHooks::get().buildUi) HostHooks::get().buildUi(uiList_, w, h);
     ui_.draw(uiList_, w, h);
+#if CURBSIDE_OVERLAY
+    if (overlay_) overlay_->draw();
+#endif
 }
 
 bool WindowHost::screenshot(const std::string& path, std::string& why) {

@@ -13,10 +13,18 @@
 #include "app/DrivingControls.h"
 #include "platform/prefs/SaveLock.h"
 #include "platform/render/DeviceInput.h"
+#include "platform/render/OverlayRenderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SdlWindow.h"
-#include "platform/render/OverlayRenderer.h"
 #include "platform/ui/UiDrawList.h"
+
+#if CURBSIDE_AUDIO
+#include "platform/render/AudioDevice.h"
+#endif
+
+class Console;
+class ConsoleOverlay;
+class UiDrawBuilder;
 
 class Engine;
 
@@ -52,6 +60,10 @@ public:
 private:
     int setUp();  // -1 to go on, else the exit code
     void handleWindowEvent(const SDL_Event& e);
+    // Fingers and the mouse to the UI's widgets, menu keys and buttons to the focus; true when
+    // the event was the menu's and the car must not see it.
+    bool routeToUi(const SDL_Event& e);
+    void hookUp();
     void setPaused(bool paused);
     void quit();
 
@@ -65,6 +77,12 @@ private:
     DeviceInput devices_;
     DrivingControls driving_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<UiDrawBuilder> uiBuilder_;
+#if CURBSIDE_AUDIO
+    AudioDevice audio_;
+#endif
+    std::unique_ptr<Console> console_;
+    std::unique_ptr<ConsoleOverlay> overlay_;
     bool paused_ = false;
     bool quit_ = false;
     bool resumed_ = false;  // the first frame after a pause is kept short

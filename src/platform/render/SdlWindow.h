@@ -22,6 +22,8 @@ public:
     bool open(const WindowSettings& settings, std::string& error);
     bool isOpen() const { return window_ != nullptr; }
     SDL_Window* handle() const { return window_; }
+    // The OpenGL context (an SDL_GLContext), for what draws into the window beside the renderers.
+    void* glContext() const { return context_; }
     // The size of the GL drawable in pixels (larger than the window's on a high-DPI display).
     void drawableSize(int& width, int& height) const;
     void resize(int width, int height);

@@ -13,8 +13,8 @@
 #include <glm/glm.hpp>
 
 #include "DisplayRequired.h"
-#include "PinLoadedLibraries.h"
 #include "FreshRun.h"
+#include "PinLoadedLibraries.h"
 
 #include "app/Autopilot.h"
 #include "app/CareerAutoplay.h"
@@ -27,7 +27,11 @@
 #include "platform/media/RenderSettings.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/FrameCapture.h"
+#include "platform/render/HostHooks.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/HoldButton.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/vehicle/VehicleController.h"
 #include "state/PrefKeys.h"
 
@@ -71,8 +75,14 @@ protected:
     void frames(int n, int drawEvery = 30) {
         for (int i = 0; i < n; ++i) host->frame(1.0 / 60, (i + 1) % drawEvery == 0);
     }
-    void picture() {
+    // The last frame drawn again and read back; `withUi` false draws the city alone (what the 3D
+    // probes look at, without the HUD or a popup's backdrop over it).
+    void picture(bool withUi = true) {
+        HostHooks& hooks = HostHooks::get();
+        auto buildUi = hooks.buildUi;
+        if (!withUi) hooks.buildUi = nullptr;
         host->draw();
+        hooks.buildUi = buildUi;
         host->window().drawableSize(w, h);
         FrameCapture::read(w, h, px);
     }
@@ -133,7 +143,7 @@ TEST_F(WindowHostTest, TheCityInEachSkyThemeShowsItsSkyAndFog) {
         SCOPED_TRACE(theme.sky);
         loadCareer(theme.missionMode);
         frames(30);
-        picture();
+        picture(false);
         if (const char* dir = std::getenv("CURBSIDE_TEST_PICTURES")) {
             std::string why;
             host->screenshot(std::string(dir) + "/" + theme.sky + ".png", why);
@@ -155,7 +165,7 @@ TEST_F(WindowHostTest, TheCityInEachSkyThemeShowsItsSkyAndFog) {
         ASSERT_TRUE(RenderSettings::fog);
         Ref<SceneObject> nearBox = probe(skyColumn, 12, 8, 0.3f);
         Ref<SceneObject> farBox = probe(skyColumn + 20, 12, 600, 30);
-        picture();
+        picture(false);
         const Rgb fog = rgb(RenderSettings::fogColour);
         EXPECT_LT(distance(pixel(skyColumn, 12), {1, 1, 1}), 0.1f) << "near: barely fogged";
         EXPECT_LT(distance(pixel(skyColumn + 20, 12), fog), 0.15f * distance({1, 1, 1}, fog)) << "far: in the fog";
@@ -168,7 +178,7 @@ TEST_F(WindowHostTest, TheCarBodyShowsItsStoredColour) {
     Prefs::current().setInt(PrefKeys::kSelectedVehicleColor, 1);  // the blue
     loadCareer(1);
     frames(30);
-    picture();
+    picture(false);
     if (const char* dir = std::getenv("CURBSIDE_TEST_PICTURES")) {
         std::string why;
         host->screenshot(std::string(dir) + "/car.png", why);
@@ -190,6 +200,8 @@ TEST_F(WindowHostTest, TheCarBodyShowsItsStoredColour) {
 }
 
 TEST_F(WindowHostTest, KeyEventsDriveTheCar) {
+    // Without the first level's steering question: while it is up the arrows move its focus.
+    Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1);
     loadCareer(1);
     const Vec3 start = car->position();
     press(SDLK_UP, true);
@@ -231,4 +243,60 @@ TEST_F(WindowHostTest, LosingFocusPausesAndTheFirstFrameAfterStaysShort) {
     ASSERT_TRUE(host->frame(5.0, false));
     EXPECT_FALSE(host->paused());
     EXPECT_NEAR(Time::gameTime() - before, 1.0 / 60, 1e-6);
+}
+
+namespace {
+// The laid-out node of the drawn object called `name`, or -1.
+int nodeNamed(const UiLayout& layout, const std::string& name) {
+    for (std::size_t i = 0; i < layout.nodes().size(); ++i)
+        if (layout.nodes()[i].object->name == name) return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
+TEST_F(WindowHostTest, TheHudIsDrawnOverTheCity) {
+    loadCareer(1);
+    frames(30);
+    picture();
+    UiLayout layout;
+    layout.update(static_cast<float>(w), static_cast<float>(h));
+    const int bar = nodeNamed(layout, "Bar");
+    ASSERT_GE(bar, 0);
+    const UiNode& node = layout.nodes()[static_cast<std::size_t>(bar)];
+    ASSERT_NE(node.image, nullptr);
+    // The fuel bar is green (dimmed by whichever popup lies over it): nothing in the city is.
+    const UiAffine::Point c = node.centre();
+    const Rgb seen = pixel(static_cast<int>(c.x), static_cast<int>(c.y));
+    const Rgb colour = rgb(node.image->colour);
+    EXPECT_GT(seen.g, seen.r + 0.1f) << seen.r << " " << seen.g << " " << seen.b;
+    EXPECT_GT(seen.g, seen.b + 0.05f) << seen.r << " " << seen.g << " " << seen.b;
+    EXPECT_GT(colour.g, colour.r);
+}
+
+TEST_F(WindowHostTest, AMouseClickOnTheConsentQuestionAnswersIt) {
+    ASSERT_TRUE(SceneManager::loadNow("Startup"));
+    frames(2);
+    picture();
+    UiLayout layout;
+    layout.update(static_cast<float>(w), static_cast<float>(h));
+    const int yes = nodeNamed(layout, "Yes");
+    ASSERT_GE(yes, 0);
+    const UiAffine::Point c = layout.nodes()[static_cast<std::size_t>(yes)].centre();
+    // The button's face is drawn where the click lands.
+    EXPECT_GT(distance(pixel(static_cast<int>(c.x), static_cast<int>(c.y)), Rgb{0.2f, 0.2f, 0.25f}), 0.2f);
+    for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(host->window().handle());
+        e.button.which = 0;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(c.x);
+        e.button.y = static_cast<Sint32>(c.y);
+        SDL_PushEvent(&e);
+        frames(1);
+    }
+    EXPECT_EQ(Prefs::current().getString(PrefKeys::kConsentSet, ""), "true");
+    EXPECT_EQ(Prefs::current().getString(PrefKeys::kConsentValue, ""), "true");
 }
