@@ -39,8 +39,12 @@ def click(target, component, handler, *args):
     return t
 
 
+# A labelled button's face: dark enough for its white label to read, whatever the sprite shows.
+BUTTON_FACE = (0.16, 0.42, 0.72, 1)
+
+
 def button(name, label, pos, on_click=(), size=(220, 88), anchor=(0.5, 0.5), sprite="button", active=True):
-    comps = [image(sprite), {"type": "Button", "onClick": list(on_click)}]
+    comps = [image(sprite, BUTTON_FACE if label else (1, 1, 1, 1)), {"type": "Button", "onClick": list(on_click)}]
     kids = [ui("Label", size=size, comps=[text(label, 26)])] if label else []
     return ui(name, pos, size, anchor, comps, kids, active)
 
