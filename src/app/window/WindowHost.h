@@ -56,6 +56,8 @@ public:
     SceneRenderer& sceneRenderer() { return scene_; }
     DrivingControls& driving() { return driving_; }
     bool paused() const { return paused_; }
+    // The in-game console's panel; null where the game is built without it.
+    ConsoleOverlay* consoleOverlay() { return overlay_.get(); }
 
 private:
     int setUp();  // -1 to go on, else the exit code

@@ -19,6 +19,9 @@
 #include "app/Autopilot.h"
 #include "app/CareerAutoplay.h"
 #include "app/window/WindowHost.h"
+#if CURBSIDE_OVERLAY
+#include "app/ConsoleOverlay.h"
+#endif
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/media/Camera.h"
@@ -300,3 +303,21 @@ TEST_F(WindowHostTest, AMouseClickOnTheConsentQuestionAnswersIt) {
     EXPECT_EQ(Prefs::current().getString(PrefKeys::kConsentSet, ""), "true");
     EXPECT_EQ(Prefs::current().getString(PrefKeys::kConsentValue, ""), "true");
 }
+
+#if CURBSIDE_OVERLAY
+TEST_F(WindowHostTest, TheBackquoteOpensTheConsoleAndItTakesTheKeys) {
+    Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1);
+    loadCareer(1);
+    ConsoleOverlay* overlay = host->consoleOverlay();
+    ASSERT_NE(overlay, nullptr);
+    press(SDLK_BACKQUOTE, true);
+    press(SDLK_BACKQUOTE, false);
+    frames(2, 1);
+    ASSERT_TRUE(overlay->isOpen());
+    const Vec3 start = car->position();
+    press(SDLK_UP, true);
+    frames(60, 30);
+    press(SDLK_UP, false);
+    EXPECT_LT(Vec3::distance(car->position(), start), 1.0f) << "the car drove on keys typed into the console";
+}
+#endif
