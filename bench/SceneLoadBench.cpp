@@ -9,10 +9,13 @@
 #include <string>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Colour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
+#include "platform/prefs/MemoryPrefs.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
@@ -88,3 +91,33 @@ static void BM_SceneLoad(benchmark::State& state) {
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_SceneLoad)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The city scene as shipped, split in two: reading and parsing its JSON text, then the whole load
+// (parse, build the objects, resolve references, the load walk, the physics bodies). Building is
+// the difference between the two.
+static void BM_GamePlayJsonParse(benchmark::State& state) {
+    const std::string file = CURBSIDE_SOURCE_DIR "/assets/scenes/GamePlay.json";
+    for (auto _ : state) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        auto json = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
+        if (json.is_discarded()) state.SkipWithError("GamePlay.json does not parse");
+        benchmark::DoNotOptimize(json);
+    }
+}
+BENCHMARK(BM_GamePlayJsonParse)->Unit(benchmark::kMillisecond);
+
+static void BM_GamePlayFullLoad(benchmark::State& state) {
+    Reflect::resetStatics();
+    Prefs::setCurrent(std::make_unique<MemoryPrefs>());
+    SceneManager::clearExtraAssetRoots();
+    SceneManager::addAssetRoot(CURBSIDE_SOURCE_DIR "/assets");
+    Engine engine;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.clearAll();
+        state.ResumeTiming();
+        if (!SceneManager::loadNow("GamePlay")) state.SkipWithError("cannot load GamePlay");
+    }
+}
+BENCHMARK(BM_GamePlayFullLoad)->Unit(benchmark::kMillisecond);
