@@ -1,8 +1,11 @@
 #include "frontend/UIController.h"
 
+#include <string>
+
 #include "audio/SoundController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/ui/Text.h"
 #include "state/Constants.h"
 
 void UIController::modeSelection(int selectedMode) {
@@ -20,11 +23,20 @@ void UIController::PressedMissionMode(int val) {
     Log::debugf("SelectedMissionMode {}", val);
 }
 
+void UIController::UpdateTotalCashUI() {
+    const std::string cash = std::to_string(Constants::GetTotalCash());
+    if (totalCash) totalCash->text = cash;
+    if (CarCash) CarCash->text = cash;
+}
+
 REGISTER_CLASS(UIController, Behaviour) {
     c.staticField("SelectedMissionMode", &UIController::SelectedMissionMode);
     c.staticField("SelectedLevel", &UIController::SelectedLevel);
     c.staticField("LevelStar", &UIController::LevelStar);
+    c.field("totalCash", &UIController::totalCash);
+    c.field("CarCash", &UIController::CarCash);
     c.field("soundController", &UIController::soundController);
     c.handler("modeSelection", &UIController::modeSelection);
     c.handler("PressedMissionMode", &UIController::PressedMissionMode);
+    c.handler("UpdateTotalCashUI", &UIController::UpdateTotalCashUI);
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 
 class SoundController;
+class Text;
 
 class UIController : public Behaviour {
 public:
@@ -13,9 +14,13 @@ public:
     static inline int SelectedLevel = 1;        // 1 to 10
     static inline int LevelStar = 1;
 
+    Ref<Text> totalCash;  // both show the cash balance
+    Ref<Text> CarCash;
     Ref<SoundController> soundController;  // the scene's single one, looked up before the first frame
 
     // Stores 0 to 3 as the game mode; any other number leaves it as it was.
     void modeSelection(int selectedMode);
     void PressedMissionMode(int val);
+    // Writes the cash balance into both cash labels; the rewards call it after they pay.
+    void UpdateTotalCashUI();
 };
