@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FreshRun.h"
+#include "platform/prefs/TempDir.h"
 
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/media/Camera.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/SqlitePrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "rewards/CheckDailyBonuns.h"
@@ -228,4 +230,30 @@ TEST_F(CheckDailyBonunsTest, APanelWithoutADailyCheckInTheMenuSetsNothingUp) {
     ui.RewardCollected_Day1();
     EXPECT_TRUE(ui.RewardImages[0]->interactable);
     EXPECT_EQ(Constants::GetTotalCash(), 0);
+}
+
+TEST_F(CheckDailyBonunsTest, TheReferenceTimeComesBackFromTheFileStore) {
+    TempDir dir;
+    auto reopen = [&] {
+        auto opened = SqlitePrefs::open(dir.file("prefs.sqlite3"));
+        ASSERT_EQ(opened.status, SqlitePrefs::OpenStatus::Ok) << opened.reason;
+        Prefs::setCurrent(std::move(opened.store));
+    };
+    reopen();
+    openMenu();
+    engine.runFrames(60);
+    ASSERT_TRUE(day(0).press());
+    const std::string collectedAt = Prefs::current().getString("LoginDayTime");
+
+    reopen();
+    reopenAfter(std::chrono::hours(23));
+    EXPECT_EQ(Prefs::current().getString("LoginDayTime"), collectedAt);
+    engine.runFrames(61);
+    EXPECT_FALSE(panelOpen());
+    EXPECT_EQ(log.errorCount(), 0);
+    reopen();
+    reopenAfter(std::chrono::hours(2));
+    engine.runFrames(61);
+    EXPECT_EQ(state(), "xE.....");
+    Prefs::setCurrent(nullptr);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FreshRun.h"
+#include "platform/prefs/TempDir.h"
 
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/media/Animator.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/SqlitePrefs.h"
 #include "platform/ui/Text.h"
 #include "rewards/FreeCashPanel.h"
 #include "state/Constants.h"
@@ -205,4 +207,29 @@ TEST(FreeCashPanel, CountdownTextIsHoursMinutesSecondsAndNeverNegative) {
     EXPECT_EQ(FreeCashPanel::countdownText(1800), "Collect In:\n00h 30m 00s");
     EXPECT_EQ(FreeCashPanel::countdownText(3723.9f), "Collect In:\n01h 02m 03s");
     EXPECT_EQ(FreeCashPanel::countdownText(-0.01f), "Collect In:\n00h 00m 00s");
+}
+
+TEST_F(FreeCashPanelTest, TheStoredMomentAndWaitComeBackFromTheFileStore) {
+    TempDir dir;
+    auto reopen = [&] {
+        auto opened = SqlitePrefs::open(dir.file("prefs.sqlite3"));
+        ASSERT_EQ(opened.status, SqlitePrefs::OpenStatus::Ok) << opened.reason;
+        Prefs::setCurrent(std::move(opened.store));
+    };
+    reopen();
+    open();
+    popup->CollectTimerReward();
+    engine.runFrames(60);
+    close();
+    const std::string last = Prefs::current().getString("LastGameTime");
+    ASSERT_EQ(last.front(), '-');  // a local time's flag
+
+    restartAfter(std::chrono::minutes(10));
+    reopen();
+    EXPECT_EQ(Prefs::current().typeOf("LastGameTime"), Prefs::Type::String);
+    EXPECT_EQ(Prefs::current().getString("LastGameTime"), last);
+    open();
+    EXPECT_FALSE(popup->canCollectReward);
+    EXPECT_NEAR(popup->rewardTime, 1799 - 600, 0.1);
+    Prefs::setCurrent(nullptr);  // the file goes before its directory
 }
