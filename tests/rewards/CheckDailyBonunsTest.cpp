@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FreshRun.h"
-#include "platform/prefs/TempDir.h"
+#include "platform/prefs/FileStore.h"
 
 #include <string>
 
@@ -14,7 +14,6 @@
 #include "platform/media/AudioSource.h"
 #include "platform/media/Camera.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/prefs/SqlitePrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "rewards/CheckDailyBonuns.h"
@@ -233,27 +232,20 @@ TEST_F(CheckDailyBonunsTest, APanelWithoutADailyCheckInTheMenuSetsNothingUp) {
 }
 
 TEST_F(CheckDailyBonunsTest, TheReferenceTimeComesBackFromTheFileStore) {
-    TempDir dir;
-    auto reopen = [&] {
-        auto opened = SqlitePrefs::open(dir.file("prefs.sqlite3"));
-        ASSERT_EQ(opened.status, SqlitePrefs::OpenStatus::Ok) << opened.reason;
-        Prefs::setCurrent(std::move(opened.store));
-    };
-    reopen();
+    FileStore store;
     openMenu();
     engine.runFrames(60);
     ASSERT_TRUE(day(0).press());
     const std::string collectedAt = Prefs::current().getString("LoginDayTime");
 
-    reopen();
+    store.reopen();
     reopenAfter(std::chrono::hours(23));
     EXPECT_EQ(Prefs::current().getString("LoginDayTime"), collectedAt);
     engine.runFrames(61);
     EXPECT_FALSE(panelOpen());
     EXPECT_EQ(log.errorCount(), 0);
-    reopen();
+    store.reopen();
     reopenAfter(std::chrono::hours(2));
     engine.runFrames(61);
     EXPECT_EQ(state(), "xE.....");
-    Prefs::setCurrent(nullptr);
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FreshRun.h"
-#include "platform/prefs/TempDir.h"
+#include "platform/prefs/FileStore.h"
 
 #include <string>
 
@@ -13,7 +13,6 @@
 #include "platform/core/Log.h"
 #include "platform/media/Animator.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/prefs/SqlitePrefs.h"
 #include "platform/ui/Text.h"
 #include "rewards/FreeCashPanel.h"
 #include "state/Constants.h"
@@ -210,13 +209,7 @@ TEST(FreeCashPanel, CountdownTextIsHoursMinutesSecondsAndNeverNegative) {
 }
 
 TEST_F(FreeCashPanelTest, TheStoredMomentAndWaitComeBackFromTheFileStore) {
-    TempDir dir;
-    auto reopen = [&] {
-        auto opened = SqlitePrefs::open(dir.file("prefs.sqlite3"));
-        ASSERT_EQ(opened.status, SqlitePrefs::OpenStatus::Ok) << opened.reason;
-        Prefs::setCurrent(std::move(opened.store));
-    };
-    reopen();
+    FileStore store;
     open();
     popup->CollectTimerReward();
     engine.runFrames(60);
@@ -225,11 +218,10 @@ TEST_F(FreeCashPanelTest, TheStoredMomentAndWaitComeBackFromTheFileStore) {
     ASSERT_EQ(last.front(), '-');  // a local time's flag
 
     restartAfter(std::chrono::minutes(10));
-    reopen();
+    store.reopen();
     EXPECT_EQ(Prefs::current().typeOf("LastGameTime"), Prefs::Type::String);
     EXPECT_EQ(Prefs::current().getString("LastGameTime"), last);
     open();
     EXPECT_FALSE(popup->canCollectReward);
     EXPECT_NEAR(popup->rewardTime, 1799 - 600, 0.1);
-    Prefs::setCurrent(nullptr);  // the file goes before its directory
 }
