@@ -44,6 +44,7 @@ std::string FreeCashPanel::countdownText(float seconds) {
 
 void FreeCashPanel::showCollectable() {
     rewardTime = 0;
+    shownSeconds_ = -1;
     canCollectReward = true;
     if (FreeCashTimeTxt) FreeCashTimeTxt->text = "Collect!\n" + std::to_string(TimerReward) + " Cash";
 }
@@ -90,6 +91,10 @@ void FreeCashPanel::onUpdate() {
         return;
     }
     rewardTime -= Time::deltaTime();
+    // The label changes once a second; writing it only then keeps the frame free of allocations.
+    const long long shown = rewardTime > 0 ? static_cast<long long>(rewardTime) : 0;
+    if (shown == shownSeconds_) return;
+    shownSeconds_ = shown;
     if (FreeCashTimeTxt) FreeCashTimeTxt->text = countdownText(rewardTime);
 }
 

@@ -59,6 +59,7 @@ public:
 private:
     void showCollectable();
     std::string titleFor(const std::string& page) const;
+    long long shownSeconds_ = -1;  // the whole seconds the label shows, -1 when it shows no countdown
 };
 
 template <>
