@@ -73,9 +73,11 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
             ->type_name("FILE");
     CLI::Option* replayOption =
         app.add_option("--replay", o.replay,
-                       "Play a file written by --record back headless, as fast as frames go, on a memory store "
-                       "set up as the recorded run found its own; exit 0 when it ends on the recorded state "
-                       "hash, 1 when this build ends elsewhere, 2 when the file is malformed")
+                       "Play a file written by --record back on a memory store set up as the recorded run found "
+                       "its own: a recording made in the window in a window at its recorded pace (headless with "
+                       "--headless or without a display), any other headless as fast as frames go; exit 0 when "
+                       "it ends on the recorded state hash, 1 when this build ends elsewhere, 2 when the file is "
+                       "malformed")
             ->type_name("FILE");
     app.add_flag("--verbose", o.verbose, "Echo debug log lines to standard error too");
     app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");

@@ -213,5 +213,8 @@ int HeadlessHost::runAutoplay(Engine& engine) {
 }
 
 int HeadlessHost::playReplay(Engine& engine, Console& console) {
-    return replay_.play(console, [&engine](double seconds) { FrameRunner::runFrame(engine, seconds); });
+    return replay_.play(console, [&engine](double seconds) {
+        FrameRunner::runFrame(engine, seconds);
+        return true;
+    });
 }

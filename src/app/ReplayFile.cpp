@@ -51,7 +51,7 @@ std::string clockText(std::int64_t utcMillis, int offsetMinutes) {
 
 bool parseRun(const std::string& name, ReplayFile::Run& run) {
     for (ReplayFile::Run r : {ReplayFile::Run::Script, ReplayFile::Run::Console, ReplayFile::Run::Live,
-                              ReplayFile::Run::Demo, ReplayFile::Run::Autoplay})
+                              ReplayFile::Run::Demo, ReplayFile::Run::Autoplay, ReplayFile::Run::Window})
         if (name == ReplayFile::runName(r)) {
             run = r;
             return true;
@@ -128,6 +128,32 @@ bool readFinger(const Words& w, ReplayEvent& e, ReplayEvent::Kind kind) {
     return w.size() == 3 || (parseFinite(w[3], e.values[0]) && parseFinite(w[4], e.values[1]));
 }
 
+// FRAME controls THROTTLE BRAKE STEER, then any of hand-brake, reset, pause and lights, then
+// optionally sensor X Y Z.
+bool readControls(const Words& w, ReplayEvent& e) {
+    e.kind = ReplayEvent::Kind::Controls;
+    HeldControls& c = e.controls;
+    if (w.size() < 5 || !parseFinite(w[2], c.throttle) || !parseFinite(w[3], c.brake) || !parseFinite(w[4], c.steer))
+        return false;
+    if (c.throttle < 0 || c.throttle > 1 || c.brake < 0 || c.brake > 1 || c.steer < -1 || c.steer > 1) return false;
+    std::size_t i = 5;
+    for (auto [name, flag] : {std::pair{"hand-brake", &c.handBrake}, std::pair{"reset", &c.resetPressed},
+                              std::pair{"pause", &c.pausePressed}, std::pair{"lights", &c.lightsPressed}}) {
+        if (i < w.size() && plain(w[i]) && w[i].text == name) {
+            *flag = true;
+            ++i;
+        }
+    }
+    if (i < w.size() && plain(w[i]) && w[i].text == "sensor") {
+        if (w.size() != i + 4 || !parseFinite(w[i + 1], c.sensorTilt.x) || !parseFinite(w[i + 2], c.sensorTilt.y) ||
+            !parseFinite(w[i + 3], c.sensorTilt.z))
+            return false;
+        c.hasSensorTilt = true;
+        i += 4;
+    }
+    return i == w.size();
+}
+
 bool readEvent(const Words& w, ReplayEvent& e) {
     using Kind = ReplayEvent::Kind;
     if (w.size() < 2 || !parseNumber(w[0], e.frame) || e.frame < 0 || w[1].quoted) return false;
@@ -159,6 +185,16 @@ bool readEvent(const Words& w, ReplayEvent& e) {
         e.kind = Kind::FrameTime;
         return parseNumber(w[2], e.seconds) && e.seconds >= 0 && e.seconds <= kMaxFrameSeconds;
     }
+    if (kind == "controls") return readControls(w, e);
+    if (kind == "aspect" && w.size() == 3) {
+        e.kind = Kind::Aspect;
+        return parseFinite(w[2], e.values[0]) && e.values[0] > 0;
+    }
+    if (kind == "app" && w.size() == 3 && (w[2].text == "pause" || w[2].text == "resume") && !w[2].quoted) {
+        e.kind = Kind::App;
+        e.paused = w[2].text == "pause";
+        return true;
+    }
     if (kind == "screen" && w.size() == 4) {
         e.kind = Kind::Screen;
         return parseNumber(w[2], e.width) && parseNumber(w[3], e.height) && e.width > 0 && e.height > 0 &&
@@ -175,6 +211,7 @@ const char* ReplayFile::runName(Run run) {
         case Run::Live: return "live";
         case Run::Demo: return "demo";
         case Run::Autoplay: return "autoplay";
+        case Run::Window: return "window";
     }
     return "live";
 }
@@ -184,6 +221,10 @@ std::string ReplayFile::headerText() const {
         "# A Curbside replay: `curbside --replay FILE` plays it back and checks that it ends on the same state\n"
         "# hash. Each input line starts with the number of frames run before it; a frame lasts 1/60 s of\n"
         "# unscaled time until a frame-time line says otherwise.\n";
+    if (run == Run::Window)
+        out +=
+            "# From a window: each controls line is what the keyboard and controllers held from that frame on\n"
+            "# (throttle 0..1, brake 0..1, steering -1..1, then the buttons held or pressed).\n";
     fmt::format_to(std::back_inserter(out), "{} {}\nseed {}\nclock {}\n", kMagic, kVersion, seed,
                    clockText(clockUtcMillis, clockOffsetMinutes));
     if (store.empty()) {
@@ -223,6 +264,16 @@ void ReplayFile::appendEvent(std::string& out, const ReplayEvent& e) {
         case Kind::FingersCancel: out += "fingers-cancel"; break;
         case Kind::FrameTime: fmt::format_to(to, "frame-time {}", e.seconds); break;
         case Kind::Screen: fmt::format_to(to, "screen {} {}", e.width, e.height); break;
+        case Kind::Controls: {
+            const HeldControls& c = e.controls;
+            fmt::format_to(to, "controls {} {} {}{}{}{}{}", c.throttle, c.brake, c.steer,
+                           c.handBrake ? " hand-brake" : "", c.resetPressed ? " reset" : "",
+                           c.pausePressed ? " pause" : "", c.lightsPressed ? " lights" : "");
+            if (c.hasSensorTilt) fmt::format_to(to, " sensor {} {} {}", c.sensorTilt.x, c.sensorTilt.y, c.sensorTilt.z);
+            break;
+        }
+        case Kind::Aspect: fmt::format_to(to, "aspect {}", v[0]); break;
+        case Kind::App: out += e.paused ? "app pause" : "app resume"; break;
     }
     out += '\n';
 }
@@ -270,7 +321,7 @@ bool ReplayFile::read(std::istream& in, ReplayFile& f, std::string& why) {
                 return bad(why, r,
                            "not an input line (FRAME and one of console, key, tilt, touch, clear, finger-down, "
                            "finger-move, finger-up, finger-cancel, fingers-cancel, menu-key, gamepad, "
-                           "frame-time, screen)");
+                           "frame-time, screen, controls, aspect, app)");
             if (!f.events.empty() && e.frame < f.events.back().frame)
                 return bad(why, r,
                            "its frame " + std::to_string(e.frame) + " comes before the frame of the line above");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/HeldControls.h"
 #include "platform/prefs/Prefs.h"
 
 struct ReplayEvent {
@@ -29,13 +30,20 @@ struct ReplayEvent {
         GamepadButton,
         // The host's frames and window.
         FrameTime,
-        Screen
+        Screen,
+        // The window's own: the desktop controls held for the frames from here on, the main
+        // camera's aspect, and the app going to the background or coming back.
+        Controls,
+        Aspect,
+        App
     };
     // Frames run before the input took effect: it is part of frame number `frame` + 1.
     std::int64_t frame = 0;
     Kind kind = Kind::Console;
     std::string text;             // the console line, or the key's or button's name
-    float values[4] = {};         // tilt x y z, touch x y dx dy, or a finger's x y
+    float values[4] = {};         // tilt x y z, touch x y dx dy, a finger's x y, or the aspect
+    HeldControls controls;        // what the keyboard and controllers held
+    bool paused = false;          // the app went to the background (else it came back)
     std::int64_t finger = 0;      // the finger's id (the mouse is UiPointer::kMouse)
     int width = 0, height = 0;    // the window in pixels
     double seconds = 1.0 / 60.0;  // the unscaled time of every host frame from here on
@@ -53,8 +61,9 @@ public:
     static constexpr int kDefaultScreenHeight = 720;
     static constexpr int kMaxScreenSide = 65535;
 
-    // What ran: a script's lines, the interactive console, the live game, the demo or an autoplay.
-    enum class Run { Script, Console, Live, Demo, Autoplay };
+    // What ran: a script's lines, the interactive console, the live game, the demo, an autoplay, or
+    // the game in its window.
+    enum class Run { Script, Console, Live, Demo, Autoplay, Window };
 
     std::uint64_t seed = 0;
     std::int64_t clockUtcMillis = 0;

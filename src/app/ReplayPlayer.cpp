@@ -3,6 +3,7 @@
 #include "app/Console.h"
 #include "app/FrameRunner.h"
 #include "app/ScriptRunner.h"
+#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiNavigator.h"
@@ -19,13 +20,20 @@ bool ReplayPlayer::catchUp(std::int64_t frame, int line, const FrameStep& step) 
                       std::to_string(frames());
         return false;
     }
-    while (frames() < frame) step(frameSeconds_);
+    const bool window = file_.run == ReplayFile::Run::Window;
+    while (frames() < frame) {
+        if (window) controls_.beforeFrame(Engine::get(), held_, static_cast<float>(frameSeconds_), aspect_);
+        if (!step(frameSeconds_)) {
+            stopped_ = true;
+            return false;
+        }
+    }
     return true;
 }
 
 int ReplayPlayer::play(Console& console, const FrameStep& step, std::ostream& report) {
     int code = ScriptRunner::kAllHeld;
-    if (!inStep()) return code;
+    if (!inStep() || stopped_) return code;
     for (; next_ < file_.events.size(); ++next_) {
         const ReplayEvent& e = file_.events[next_];
         if (!catchUp(e.frame, e.line, step)) return code;
@@ -52,6 +60,9 @@ int ReplayPlayer::play(Console& console, const FrameStep& step, std::ostream& re
             case ReplayEvent::Kind::MenuKey: UiNavigator::key(e.text); break;
             case ReplayEvent::Kind::GamepadButton: UiNavigator::gamepadButton(e.text); break;
             case ReplayEvent::Kind::FrameTime: frameSeconds_ = e.seconds; break;
+            case ReplayEvent::Kind::Controls: held_ = e.controls; break;
+            case ReplayEvent::Kind::Aspect: aspect_ = e.values[0]; break;
+            case ReplayEvent::Kind::App: controls_.appPause(Engine::get(), e.paused); break;
             case ReplayEvent::Kind::Screen:
                 UiLayout::screenWidth = e.width;
                 UiLayout::screenHeight = e.height;

@@ -1,21 +1,24 @@
 #pragma once
 // Plays a replay file's inputs back: runs the host frames between them at their recorded unscaled
 // times, feeds each input to Input as the host did, runs each console line again, and then the
-// frames up to the recorded end. A run that has gone another way (more frames run than the
-// recording had when an input falls due) is stopped and said so.
+// frames up to the recorded end. A window's recording has its held controls, camera aspect and app
+// pause applied again before each frame, as the window applied them. A run that has gone another
+// way (more frames run than the recording had when an input falls due) is stopped and said so.
 #include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
 
+#include "app/ReplayControls.h"
 #include "app/ReplayFile.h"
 
 class Console;
 
 class ReplayPlayer {
 public:
-    // Runs one host frame of that many unscaled seconds.
-    using FrameStep = std::function<void(double unscaledSeconds)>;
+    // Runs one host frame of that many unscaled seconds; false when the host has stopped (its
+    // window was closed) and the replay goes no further.
+    using FrameStep = std::function<bool(double unscaledSeconds)>;
 
     // Frames are counted from here, as the recording counted them from its start.
     explicit ReplayPlayer(const ReplayFile& file);
@@ -26,6 +29,8 @@ public:
     // False once the run went another way; `divergence` says where.
     bool inStep() const { return divergence_.empty(); }
     const std::string& divergence() const { return divergence_; }
+    // True once the host stopped the replay before its end.
+    bool stopped() const { return stopped_; }
     // Frames run since the player was made.
     std::int64_t frames() const;
 
@@ -37,4 +42,9 @@ private:
     std::size_t next_ = 0;
     double frameSeconds_ = ReplayFile::kDefaultFrameSeconds;
     std::string divergence_;
+    bool stopped_ = false;
+    // A window's recording: what it held and the aspect it gave, applied before every frame.
+    ReplayControls controls_;
+    HeldControls held_;
+    float aspect_ = 0;
 };

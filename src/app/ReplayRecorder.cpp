@@ -37,7 +37,8 @@ bool ReplayRecorder::start(const std::string& path, const ReplayFile& header, st
 }
 
 bool ReplayRecorder::listening() const {
-    return active_ == this && !failed_ && commandDepth_ == 0 && !(Engine::exists() && Engine::get().inFrame());
+    return active_ == this && !failed_ && commandDepth_ == 0 && hushDepth_ == 0 &&
+           !(Engine::exists() && Engine::get().inFrame());
 }
 
 ReplayEvent& ReplayRecorder::event(ReplayEvent::Kind kind) {
@@ -94,6 +95,39 @@ void ReplayRecorder::commandEnded() {
     if (--commandDepth_ > 0) return;
     screenWidth_ = UiLayout::screenWidth;
     screenHeight_ = UiLayout::screenHeight;
+}
+
+namespace {
+bool sameControls(const HeldControls& a, const HeldControls& b) {
+    return a.throttle == b.throttle && a.brake == b.brake && a.steer == b.steer && a.handBrake == b.handBrake &&
+           a.resetPressed == b.resetPressed && a.pausePressed == b.pausePressed && a.lightsPressed == b.lightsPressed &&
+           a.hasSensorTilt == b.hasSensorTilt &&
+           (!a.hasSensorTilt ||
+            (a.sensorTilt.x == b.sensorTilt.x && a.sensorTilt.y == b.sensorTilt.y && a.sensorTilt.z == b.sensorTilt.z));
+}
+}  // namespace
+
+void ReplayRecorder::controlsHeld(const HeldControls& held, float aspect) {
+    if (!listening()) return;
+    // held_ is what a replay holds after this frame: the presses are used up by then, so a press
+    // is always written, and a second one the frame after is written again.
+    if (!sameControls(held, held_)) {
+        event(ReplayEvent::Kind::Controls).controls = held;
+        ReplayFile::appendEvent(buffer_, event_);
+        held_ = held;
+        held_.resetPressed = held_.pausePressed = held_.lightsPressed = false;
+    }
+    if (aspect > 0 && aspect != aspect_) {
+        aspect_ = aspect;
+        event(ReplayEvent::Kind::Aspect).values[0] = aspect;
+        ReplayFile::appendEvent(buffer_, event_);
+    }
+}
+
+void ReplayRecorder::appPaused(bool paused) {
+    if (!listening()) return;
+    event(ReplayEvent::Kind::App).paused = paused;
+    ReplayFile::appendEvent(buffer_, event_);
 }
 
 void ReplayRecorder::tiltSet(Vec3 reading) {

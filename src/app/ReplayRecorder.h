@@ -2,7 +2,8 @@
 // Writes a run's replay file as the run goes: its set-up first, then every input where the hosts
 // feed it (keys, touches, tilt and clears reaching Input; fingers, the mouse, menu keys and gamepad
 // buttons reaching the UI; each console line as its text) and every change of a host frame's
-// unscaled time or of the window's size, each with the number of frames run before it; the end of
+// unscaled time or of the window's size, and the window's held controls, camera aspect and app
+// pause, each with the number of frames run before it; the end of
 // the run last. Lines reach the disk before the frame they belong to runs, so a run that crashes
 // leaves a file that replays up to the crash.
 //
@@ -16,6 +17,7 @@
 
 #include "app/ConsoleLexer.h"
 #include "app/ReplayFile.h"
+#include "platform/input/HeldControls.h"
 #include "platform/input/HostInputListener.h"
 
 class ReplayRecorder : public HostInputListener {
@@ -36,6 +38,28 @@ public:
     // The console, around each line it runs.
     void commandStarting(std::string_view line);
     void commandEnded();
+    // The window, before each frame: the desktop controls held (one line whenever they change, a
+    // press always) and the main camera's aspect.
+    void controlsHeld(const HeldControls& held, float aspect);
+    // The window going to the background or coming back.
+    void appPaused(bool paused);
+
+    // While one lives, the input fed on the host's behalf is left unwritten: it follows from a
+    // line already written (the controls held, the app pause) and is fed again by its replay.
+    class Hush {
+    public:
+        explicit Hush(ReplayRecorder* recorder) : recorder_(recorder) {
+            if (recorder_) ++recorder_->hushDepth_;
+        }
+        ~Hush() {
+            if (recorder_) --recorder_->hushDepth_;
+        }
+        Hush(const Hush&) = delete;
+        Hush& operator=(const Hush&) = delete;
+
+    private:
+        ReplayRecorder* recorder_;
+    };
 
     // Writes where the run ended and stops listening; false with `why` when the file could not be
     // written (at any point of the run).
@@ -66,12 +90,15 @@ private:
 
     std::ofstream out_;
     std::string path_;
-    std::string buffer_;  // lines waiting for the next write, reused
-    ReplayEvent event_;   // the line being written, reused
+    std::string buffer_;           // lines waiting for the next write, reused
+    ReplayEvent event_;            // the line being written, reused
     std::int64_t firstFrame_ = 0;  // frames the process had run when the recording started
     double frameSeconds_ = ReplayFile::kDefaultFrameSeconds;
     int screenWidth_ = ReplayFile::kDefaultScreenWidth;
     int screenHeight_ = ReplayFile::kDefaultScreenHeight;
     int commandDepth_ = 0;
+    int hushDepth_ = 0;
+    HeldControls held_;  // the controls as last written
+    float aspect_ = 0;   // the aspect as last written (none yet)
     bool failed_ = false;
 };

@@ -35,7 +35,26 @@ int ReplaySession::prepare(HostOptions& options) {
     return -1;
 }
 
-int ReplaySession::begin(const HostOptions& options, std::uint64_t seed) {
+bool ReplaySession::recordedInWindow(const std::string& path) {
+    ReplayFile file;
+    std::string why;
+    return ReplayFile::load(path, file, why) && file.run == ReplayFile::Run::Window;
+}
+
+void ReplaySession::startScreen(int& width, int& height) const {
+    width = ReplayFile::kDefaultScreenWidth;
+    height = ReplayFile::kDefaultScreenHeight;
+    for (const ReplayEvent& e : file_.events) {
+        if (e.frame > 0) return;
+        if (e.kind == ReplayEvent::Kind::Screen) {
+            width = e.width;
+            height = e.height;
+            return;
+        }
+    }
+}
+
+int ReplaySession::begin(const HostOptions& options, std::uint64_t seed, ReplayFile::Run live) {
     if (!replayPath_.empty()) {
         // The store as the recorded run found it, on the memory store a replay plays on.
         Prefs& store = Prefs::current();
@@ -78,6 +97,7 @@ int ReplaySession::begin(const HostOptions& options, std::uint64_t seed) {
         std::filesystem::path absolute = std::filesystem::absolute(root, ec);
         header.assetRoots.push_back(ec ? root : absolute.lexically_normal().string());
     }
+    header.run = live;
     if (!options.script.empty()) {
         header.run = ReplayFile::Run::Script;
     } else if (options.console) {
@@ -127,6 +147,12 @@ int ReplaySession::finish(int code, bool printHash) {
 
 int ReplaySession::verdict(const std::string& hashHex, int code) const {
     const std::string& name = replayPath_;
+    if (player_->stopped()) {
+        std::cerr << "curbside: the replay " << name << " was stopped " << player_->frames() << " frames in, before "
+                  << (file_.ended ? "its end at " + std::to_string(file_.endFrame) + " frames" : "its last input")
+                  << "\n";
+        return 1;
+    }
     if (!player_->inStep()) {
         std::cerr << "curbside: the replay " << name << " went another way: " << player_->divergence() << "\n";
         return 1;

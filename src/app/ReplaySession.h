@@ -20,12 +20,18 @@ public:
     int prepare(HostOptions& options);
     // After the host's set-up (the store open, the random generator seeded with `seed`), before the
     // first frame: a replay puts the recorded store and clock in place, a recording opens its file
-    // and writes the set-up. -1 to go on, else the exit code of a run that cannot start.
-    int begin(const HostOptions& options, std::uint64_t seed);
+    // and writes the set-up (a run that is none of a script, the console, the demo or an autoplay
+    // is recorded as `live`). -1 to go on, else the exit code of a run that cannot start.
+    int begin(const HostOptions& options, std::uint64_t seed, ReplayFile::Run live = ReplayFile::Run::Live);
 
     bool replaying() const { return static_cast<bool>(player_); }
     // What the replayed run was; only while replaying.
     ReplayFile::Run run() const { return file_.run; }
+    // The window size the replayed run started on (the reference screen unless its first input
+    // says otherwise); only while replaying.
+    void startScreen(int& width, int& height) const;
+    // Whether `path` is a readable recording of a run in the window.
+    static bool recordedInWindow(const std::string& path);
 
     // Plays the recorded inputs not played yet through `step`; the exit code of the console lines
     // among them, as a script's.

@@ -1,9 +1,10 @@
 // The curbside executable: reads the command line and runs the window host, or the headless host
-// when asked for (or for scripts, the console, the demo and autoplay).
+// when asked for (or for scripts, the console, the demo, autoplay and the replays of those).
 #include <iostream>
 
 #include "app/CommandLine.h"
 #include "app/HeadlessHost.h"
+#include "app/ReplaySession.h"
 #ifdef CURBSIDE_WINDOW
 #include "app/window/WindowHost.h"
 #endif
@@ -13,22 +14,23 @@ int main(int argc, char** argv) {
     int code = CommandLine::parse(argc, argv, options, std::cout, std::cerr);
     if (code >= 0) return code;
     const bool windowed = !options.headless && options.script.empty() && !options.console && !options.demo &&
-                          options.autoplayMissionMode == 0 && options.replay.empty();
-    if (windowed) {
-        if (!options.record.empty()) {
-            // The window host does not feed the recorder yet; a recording that silently missed the
-            // player's input would be worse than none.
-            std::cerr << "curbside: --record works with --headless, --script, --console, --demo and --autoplay; "
-                         "the window does not record yet\n";
-            return 2;
-        }
+                          options.autoplayMissionMode == 0;
 #ifdef CURBSIDE_WINDOW
-        return WindowHost(std::move(options)).run();
+    // A window's recording plays back in a window where there is a display, else headless.
+    if (windowed && !options.replay.empty()) {
+        if (ReplaySession::recordedInWindow(options.replay)) {
+            if (WindowHost::displayAvailable()) return WindowHost(std::move(options)).run();
+            std::cerr << "curbside: no display for the window; the replay runs headless\n";
+        }
+        return HeadlessHost(std::move(options)).run();
+    }
+    if (windowed) return WindowHost(std::move(options)).run();
 #else
+    if (windowed && options.replay.empty()) {
         std::cerr << "curbside: this build has no window (SDL2 and epoxy were not found); to play without a "
                      "window run: curbside --headless (or --demo)\n";
         return 2;
-#endif
     }
+#endif
     return HeadlessHost(std::move(options)).run();
 }

@@ -82,7 +82,12 @@ protected:
         Console console(out);
         ReplayPlayer player(file);
         EXPECT_EQ(player.play(
-                      console, [&](double s) { FrameRunner::runFrame(engine, s); }, report),
+                      console,
+                      [&](double s) {
+                          FrameRunner::runFrame(engine, s);
+                          return true;
+                      },
+                      report),
                   0)
             << report.str();
         EXPECT_TRUE(player.inStep()) << player.divergence();

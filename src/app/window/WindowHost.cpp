@@ -7,12 +7,11 @@
 #include <iostream>
 
 #include "app/Console.h"
+#include "app/FrameRunner.h"
 #include "app/HeadlessHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/input/Input.h"
-#include "platform/media/Camera.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/FrameCapture.h"
@@ -48,6 +47,8 @@ WindowHost::~WindowHost() {
 }
 
 int WindowHost::setUp() {
+    // A replay's seed, scene, asset folders and store come from its file.
+    if (int code = replay_.prepare(options_); code >= 0) return code;
     Log::setEcho(true, options_.verbose);
     for (const std::string& root : options_.assetRoots) SceneManager::addAssetRoot(root);
     if (!SceneManager::buildListError().empty()) return CommandLine::kCannotStart;
@@ -67,7 +68,7 @@ int WindowHost::setUp() {
                              ? CommandLine::kScriptSeed
                              : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::seed(seed);
-    return -1;
+    return replay_.begin(options_, seed, ReplayFile::Run::Window);
 }
 
 bool WindowHost::start(std::string& why) {
@@ -79,6 +80,8 @@ bool WindowHost::start(std::string& why) {
     settings.width = options_.windowWidth;
     settings.height = options_.windowHeight;
     settings.fullscreen = options_.fullscreen;
+    // A replay's fingers land where they did on the window it was recorded on.
+    if (replay_.replaying()) replay_.startScreen(settings.width, settings.height);
     if (!window_.open(settings, why)) return false;
     if (!scene_.init(why) || !ui_.init(why)) return false;
     AppServices::applyToDisplay();
@@ -157,20 +160,18 @@ bool WindowHost::routeToUi(const SDL_Event& e) {
 void WindowHost::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    if (paused) {
+    if (paused)
         devices_.releaseAll();
-        driving_.releaseAll();
-        UiPointer::cancelAll();
-    } else {
+    else
         resumed_ = true;
-    }
     if (HostHooks::get().pauseAudio) HostHooks::get().pauseAudio(paused);
-    engine_->appPause(paused);
+    controls_.appPause(*engine_, paused);
 }
 
 void WindowHost::quit() {
-    if (quit_) return;
     quit_ = true;
+    if (quitRan_ || !engine_) return;
+    quitRan_ = true;
     engine_->appQuit();
 }
 
@@ -205,15 +206,16 @@ bool WindowHost::frame(double seconds, bool drawIt) {
 #if CURBSIDE_OVERLAY
         if (overlay_ && overlay_->handleEvent(e)) continue;
 #endif
+        // The app quit itself waits for the run's end (finish), after the state it ended on is read.
         if (e.type == SDL_QUIT)
-            quit();
+            quit_ = true;
         else if (e.type == SDL_WINDOWEVENT)
             handleWindowEvent(e);
         else if (!routeToUi(e))
             devices_.handle(e);
         if (quit_) return false;
     }
-    if (AppServices::quitRequested) quit();
+    if (AppServices::quitRequested) quit_ = true;
     if (quit_) return false;
 
     if (resumed_) {
@@ -222,11 +224,10 @@ bool WindowHost::frame(double seconds, bool drawIt) {
     }
     seconds = std::clamp(seconds, 0.0, kMaxFrameSeconds);
     devices_.beginFrame();
-    driving_.apply(*engine_, devices_.controls(), static_cast<float>(seconds));
     int w = 0, h = 0;
     window_.drawableSize(w, h);
-    if (Camera* cam = Camera::main().get(); cam && w > 0 && h > 0)
-        cam->aspect = static_cast<float>(w) / static_cast<float>(h);
+    const float aspect = w > 0 && h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 0.0f;
+    controls_.beforeFrame(*engine_, devices_.controls(), static_cast<float>(seconds), aspect);
     // The UI lays out where the fingers land: window pixels.
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_.handle(), &ww, &wh);
@@ -234,9 +235,7 @@ bool WindowHost::frame(double seconds, bool drawIt) {
         UiLayout::screenWidth = ww;
         UiLayout::screenHeight = wh;
     }
-    Input::beginFrame();
-    engine_->runFrame(seconds);
-    Input::endFrame();
+    FrameRunner::runFrame(*engine_, seconds);
 #if CURBSIDE_AUDIO
     audio_.update();
 #endif
@@ -283,9 +282,9 @@ int WindowHost::run() {
             return 1;
         }
         window_.swap();
-        quit();
-        return 0;
+        return finish();
     }
+    if (replay_.replaying()) return runReplay();
     AppServices::launchExternally = true;
     const Uint64 rate = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -299,6 +298,46 @@ int WindowHost::run() {
         if (!window_.vsyncOn()) SDL_Delay(1);
         if (paused_) last = SDL_GetPerformanceCounter();
     }
+    return finish();
+}
+
+int WindowHost::finish(int code) {
+    code = replay_.finish(code);
     quit();
-    return 0;
+    return code;
+}
+
+bool WindowHost::displayAvailable() {
+    if (!SdlWindow::displayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+// A replay's frame: the window's events are read only for its close (the recorded run had its own
+// devices, focus and console), the frame runs at its recorded time and is drawn, and the replay
+// keeps the recorded pace (slower only where drawing cannot keep up).
+bool WindowHost::replayFrame(double seconds) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0)
+        if (e.type == SDL_QUIT) quit_ = true;
+    if (quit_) return false;
+    FrameRunner::runFrame(*engine_, seconds);
+#if CURBSIDE_AUDIO
+    audio_.update();
+#endif
+    drawClock_ += seconds;
+    draw();
+    window_.swap();
+    replayDue_ += seconds;
+    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - replayStart_) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    if (replayDue_ > elapsed) SDL_Delay(static_cast<Uint32>((replayDue_ - elapsed) * 1000.0));
+    return true;
+}
+
+int WindowHost::runReplay() {
+    replayStart_ = SDL_GetPerformanceCounter();
+    replayDue_ = 0;
+    const int code = replay_.play(*console_, [this](double seconds) { return replayFrame(seconds); });
+    return finish(code);
 }

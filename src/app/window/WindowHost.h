@@ -3,7 +3,9 @@
 // and random seed like the headless host, opens the window at the start scene and runs the engine's
 // frames at the display's pace, reading devices before each frame and drawing the scene (and the
 // UI, when a builder is hooked in) after it. Losing focus or minimising is the app pause (no frames
-// run, audio is silent); closing the window is the app quit.
+// run, audio is silent); closing the window is the app quit. With --record it writes the run down
+// (its frames go through FrameRunner as the headless host's do); with --replay it plays a window's
+// recording back at its recorded pace, the devices left out.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +13,8 @@
 
 #include "app/CommandLine.h"
 #include "app/DrivingControls.h"
+#include "app/ReplayControls.h"
+#include "app/ReplaySession.h"
 #include "platform/prefs/SaveLock.h"
 #include "platform/render/DeviceInput.h"
 #include "platform/render/OverlayRenderer.h"
@@ -50,11 +54,16 @@ public:
     void draw();
     // Writes the last drawing to a PNG.
     bool screenshot(const std::string& path, std::string& why);
+    // Ends the run as closing the window does: a recording's end and the state hash line, then the
+    // app quit. Returns the exit code.
+    int finish(int code = 0);
+    // Whether a window could be opened here (a display is there).
+    static bool displayAvailable();
 
     Engine& engine() { return *engine_; }
     SdlWindow& window() { return window_; }
     SceneRenderer& sceneRenderer() { return scene_; }
-    DrivingControls& driving() { return driving_; }
+    DrivingControls& driving() { return controls_.driving(); }
     bool paused() const { return paused_; }
     // The in-game console's panel; null where the game is built without it.
     ConsoleOverlay* consoleOverlay() { return overlay_.get(); }
@@ -68,6 +77,8 @@ private:
     void hookUp();
     void setPaused(bool paused);
     void quit();
+    int runReplay();
+    bool replayFrame(double seconds);
 
     HostOptions options_;
     SaveLock saveLock_;
@@ -77,7 +88,8 @@ private:
     OverlayRenderer ui_;
     UiDrawList uiList_;
     DeviceInput devices_;
-    DrivingControls driving_;
+    ReplayControls controls_;
+    ReplaySession replay_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<UiDrawBuilder> uiBuilder_;
 #if CURBSIDE_AUDIO
@@ -86,7 +98,11 @@ private:
     std::unique_ptr<Console> console_;
     std::unique_ptr<ConsoleOverlay> overlay_;
     bool paused_ = false;
-    bool quit_ = false;
+    bool quit_ = false;     // the quit was asked for
+    bool quitRan_ = false;  // the game has had its app quit
     bool resumed_ = false;  // the first frame after a pause is kept short
     double drawClock_ = 0;  // seconds of frames run, the particles' clock
+    // A replay's pace: when it started (SDL's counter) and the recorded seconds played since.
+    std::uint64_t replayStart_ = 0;
+    double replayDue_ = 0;
 };

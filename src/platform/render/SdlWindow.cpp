@@ -11,10 +11,14 @@ SdlWindow::~SdlWindow() {
     if (sdlStarted_) SDL_Quit();
 }
 
-bool SdlWindow::open(const WindowSettings& s, std::string& error) {
+bool SdlWindow::displayNamed() {
     // Without a desktop session SDL would fall back to drawing nowhere (or to the console): a
     // window nobody sees. A driver named in SDL_VIDEODRIVER is taken as meant.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+}
+
+bool SdlWindow::open(const WindowSettings& s, std::string& error) {
+    if (!displayNamed()) {
         error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }

@@ -20,6 +20,8 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     bool open(const WindowSettings& settings, std::string& error);
+    // Whether the environment names a display (or a video driver) for a window to open on.
+    static bool displayNamed();
     bool isOpen() const { return window_ != nullptr; }
     SDL_Window* handle() const { return window_; }
     // The OpenGL context (an SDL_GLContext), for what draws into the window beside the renderers.
