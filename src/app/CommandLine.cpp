@@ -130,10 +130,10 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
     }
     if (!o.replay.empty() &&
         (!o.record.empty() || scriptOption->count() > 0 || o.console || o.demo || autoplayOption->count() > 0 ||
-         seedOption->count() > 0 || o.scene || o.prefsPath || !o.assetRoots.empty())) {
+         seedOption->count() > 0 || o.scene || o.prefsPath || !o.assetRoots.empty() || !o.screenshot.empty())) {
         err << "curbside: --replay takes the run, seed, scene, store and asset folders from its file, so it "
-               "cannot be used with --record, --script, --console, --demo, --autoplay, --seed, --scene, --prefs "
-               "or --assets\n";
+               "cannot be used with --record, --script, --console, --demo, --autoplay, --seed, --scene, --prefs, "
+               "--assets or --screenshot\n";
         return kCannotStart;
     }
     if (!o.script.empty() && o.console) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <iostream>
 
 #include "app/Console.h"
@@ -12,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/FrameCapture.h"
@@ -223,6 +225,10 @@ bool WindowHost::frame(double seconds, bool drawIt) {
         resumed_ = false;
     }
     seconds = std::clamp(seconds, 0.0, kMaxFrameSeconds);
+    // In whole game ticks: a display's jitter of a few microseconds then leaves most frames the
+    // same length, which a recording writes once rather than a line a frame.
+    constexpr auto kTicks = static_cast<double>(Time::kTicksPerSecond);
+    seconds = std::round(seconds * kTicks) / kTicks;
     devices_.beginFrame();
     int w = 0, h = 0;
     window_.drawableSize(w, h);
