@@ -1,7 +1,8 @@
 // Host input as a window feeds it is written where it reaches the game and plays back to the same
 // state: keys, touches, tilt and clears on Input with frame times that vary with the display; fingers
-// on the UI of a window of another size, menu keys and gamepad buttons. The input of a console line
-// is left to the line, and a tilt reported unchanged every frame costs no lines.
+// on the UI of a window of another size, menu keys and gamepad buttons; a window's held controls.
+// The input of a console line is left to the line, and a tilt reported unchanged every frame costs
+// no lines.
 #include <gtest/gtest.h>
 
 #include "FreshRun.h"
@@ -12,6 +13,7 @@
 
 #include "app/Console.h"
 #include "app/FrameRunner.h"
+#include "app/ReplayControls.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
@@ -44,9 +46,10 @@ int count(const ReplayFile& file, Kind kind) {
 
 class ReplayRecorderTest : public ::testing::Test {
 protected:
-    // Records `drive` over `frames` frames of `scene` and reads the file back; `recorded` is the
-    // state hash it ended on.
-    ReplayFile record(const std::string& scene, int frames, const Drive& drive) {
+    // Records `drive` over `frames` frames of `scene` as a run of kind `run` and reads the file back;
+    // `recorded` is the state hash it ended on.
+    ReplayFile record(const std::string& scene, int frames, const Drive& drive,
+                      ReplayFile::Run run = ReplayFile::Run::Live) {
         std::string why;
         {
             FreshRun fresh;
@@ -55,6 +58,7 @@ protected:
             ReplayFile header;
             header.seed = 7;
             header.scene = scene;
+            header.run = run;
             ReplayRecorder recorder;
             EXPECT_TRUE(recorder.start(path, header, why)) << why;
             EXPECT_TRUE(SceneManager::loadNow(scene));
@@ -186,4 +190,43 @@ TEST_F(ReplayRecorderTest, FingersOnAResizedWindowMenuKeysAndGamepadReplayToTheS
     small.events.erase(small.events.begin());
     EXPECT_NE(replay(small, sceneAtEnd), recorded);
     EXPECT_EQ(scene, "Startup");
+}
+
+// The window's held keys steer through the emulated tilt: only the held controls are written (when
+// they change, and a press every time, even two frames running), and the tilt made of them is not.
+TEST_F(ReplayRecorderTest, HeldControlsAreWrittenOnChangeAndReplayToTheSameSteering) {
+    ReplayControls controls;
+    HeldControls held;
+    ReplayFile file = record(
+        "camera_chase", 90,
+        [&](Engine& engine, Console& console, int i) {
+            if (i == 0) console.run("call /HUD/ControlsPanel ControlSelection tilt");
+            held.throttle = i >= 5 ? 1.0f : 0.0f;
+            held.steer = i >= 20 && i < 50 ? -1.0f : 0.0f;
+            held.resetPressed = i == 60 || i == 61;
+            controls.beforeFrame(engine, held, 1.0f / 60, 1.5f);
+            EXPECT_FALSE(held.resetPressed) << "the press was not used up";
+            FrameRunner::runFrame(engine);
+        },
+        ReplayFile::Run::Window);
+    std::vector<std::pair<std::int64_t, std::string>> lines;
+    for (const ReplayEvent& e : file.events) {
+        if (e.kind != Kind::Controls) continue;
+        std::string text;
+        ReplayFile::appendEvent(text, e);
+        lines.emplace_back(e.frame, text);
+    }
+    const std::vector<std::pair<std::int64_t, std::string>> expected = {
+        {5, "5 controls 1 0 0\n"},         {20, "20 controls 1 0 -1\n"},      {50, "50 controls 1 0 0\n"},
+        {60, "60 controls 1 0 0 reset\n"}, {61, "61 controls 1 0 0 reset\n"},
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(count(file, Kind::Tilt), 0);
+    EXPECT_EQ(count(file, Kind::Aspect), 1);
+
+    EXPECT_EQ(replay(file), recorded);
+    // The steering is in the controls lines: without them the car goes elsewhere.
+    ReplayFile unsteered = file;
+    std::erase_if(unsteered.events, [](const ReplayEvent& e) { return e.kind == Kind::Controls; });
+    EXPECT_NE(replay(unsteered), recorded);
 }
