@@ -11,7 +11,7 @@ struct GoldenRun {
 inline constexpr const char* kGoldenRunArgs = "--headless --seed 1 --prefs :memory: --autoplay ";
 
 inline constexpr GoldenRun kGoldenRuns[] = {
-    {"career:1:1", "3f70846b9e501a21"},
-    {"career:2:10", "99f00aa8b4388d04"},
-    {"career:3:10", "d3074374500fe62f"},
+    {"career:1:1", "3a92aaf9627766f1"},
+    {"career:2:10", "c34d29aea99b0aff"},
+    {"career:3:10", "50350070a7de7e04"},
 };

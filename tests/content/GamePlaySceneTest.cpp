@@ -15,17 +15,24 @@
 
 #include "FreshRun.h"
 
+#include "freemode/FreeModeLevelActivation.h"
+#include "freemode/FreeModeLevelSelection.h"
+#include "freemode/levelLimoSimulator_FreeMode.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/TimeManage.h"
 #include "gameplay/levelLimoSimulator.h"
 #include "hud/UIManager.h"
+#include "minimap/MiniMapController.h"
+#include "minimap/makeMapObject.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/Animator.h"
+#include "platform/media/Camera.h"
 #include "platform/media/Light.h"
 #include "platform/media/MeshRenderer.h"
+#include "platform/media/ParticleSystem.h"
 #include "platform/media/Skybox.h"
 #include "platform/paths/PathContainer.h"
 #include "platform/paths/PathFollower.h"
@@ -38,9 +45,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
+#include "state/Constants.h"
 #include "traffic/TrafficController.h"
 #include "traffic/TrafficGenerator.h"
 #include "vehicle/HealthManager.h"
+#include "vehicle/RefillPopUp.h"
+#include "vehicle/RefillTank_Manager.h"
 
 namespace {
 constexpr float kRoadHalfWidth = 4.0f;
@@ -409,4 +419,168 @@ TEST_F(GamePlayScene, TrafficCarsAreKinematicLoopingAndOnlyLookAhead) {
         for (const auto& c : t->children()) meshes += c->getComponent<MeshRenderer>() ? 1 : 0;
         EXPECT_GE(meshes, 8);  // body, cabin, four wheels, head and tail lights
     }
+}
+
+namespace {
+// The same scene loaded for a free ride: what the free-roam content brings and where it stands.
+class FreeRoamScene : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        run_ = std::make_unique<FreshRun>();
+        Constants::gameMode = Constants::GameMode::Free;
+        engine_ = std::make_unique<Engine>();
+        LogCapture log;
+        loaded_ = SceneManager::loadNow("GamePlay").ok();
+        if (loaded_) engine_->runFrames(30);
+        for (const auto& l : log.lines())
+            if (l.level == LogLevel::Error) errors_.push_back(l.text);
+    }
+    static void TearDownTestSuite() {
+        engine_.reset();
+        run_.reset();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(loaded_);
+        ASSERT_TRUE(FreeModeLevelActivation::instance) << (errors_.empty() ? "" : errors_.front());
+    }
+    static std::vector<Box2> buildings() {
+        std::vector<Box2> out;
+        SceneObject* city = Engine::get().findRoot("City")->findChild("Buildings");
+        for (std::size_t i = 0; i < city->childCount(); ++i)
+            if (auto box = city->child(i)->getComponent<BoxCollider>()) out.push_back(footprint(*box));
+        return out;
+    }
+    static RoadGraph roads() {
+        return RoadGraph(static_cast<RoadNetwork&>(*Engine::get().findSingle(*Reflect::find("RoadNetwork"))));
+    }
+    // Ground-plane distance from a point to the nearest road centre line.
+    static float offRoad(const RoadGraph& g, Vec3 p) {
+        auto [a, b] = g.segmentOf(p);
+        Vec3 ab = g.nodes[b] - g.nodes[a], ap = p - g.nodes[a];
+        float t = std::clamp((ap.x * ab.x + ap.z * ab.z) / (ab.x * ab.x + ab.z * ab.z), 0.0f, 1.0f);
+        return RoadGraph::length(ap - ab * t);
+    }
+
+    static inline std::unique_ptr<FreshRun> run_;
+    static inline std::unique_ptr<Engine> engine_;
+    static inline bool loaded_ = false;
+    static inline std::vector<std::string> errors_;
+};
+}  // namespace
+
+TEST_F(FreeRoamScene, LoadsAndRoamsWithoutErrors) {
+    for (const std::string& e : errors_) ADD_FAILURE() << e;
+    Ref<LevelManager> lm = Object::findSingle<LevelManager>();
+    EXPECT_TRUE(lm->object().child(1)->activeSelf());
+    EXPECT_FALSE(lm->currlevel);
+    // The tank is full and draining, its gauge up; the offer it opens is published.
+    ASSERT_TRUE(RefillTank_Manager::instance);
+    EXPECT_TRUE(RefillTank_Manager::instance->fuelDisplayer->activeSelf());
+    EXPECT_TRUE(RefillTank_Manager::instance->bar && RefillTank_Manager::instance->fuelCounterText);
+    EXPECT_TRUE(RefillPopUp::instance);
+    EXPECT_TRUE(FreeModeLevelSelection::instance && FreeModeLevelSelection::instance->price);
+    // Six draws in all; the first car has rides of better cars above it, so some are red.
+    int placed = 0, red = 0;
+    for (const FreemodeLevel& g : FreeModeLevelActivation::instance->freeModeLevel)
+        for (const Ref<SceneObject>& p : g.levels)
+            if (p->activeSelf()) {
+                ++placed;
+                red += p->getComponent<ParticleSystem>()->startColour == Colour::red() ? 1 : 0;
+            }
+    EXPECT_GE(placed, 2);
+    EXPECT_LE(placed, 6);
+    EXPECT_GE(red, 1);
+    EXPECT_LE(red, 3);
+    // Stations stand ready on the road.
+    EXPECT_GE(Engine::get().findWithTag("Fuel").size(), 3u);
+}
+
+TEST_F(FreeRoamScene, EveryVehicleHasItsGroupOfRidesUnderTheLevelManager) {
+    Ref<LevelManager> lm = Object::findSingle<LevelManager>();
+    const auto& groups = FreeModeLevelActivation::instance->freeModeLevel;
+    ASSERT_EQ(groups.size(), lm->CarsList.size());
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        ASSERT_FALSE(groups[g].levels.empty()) << g;
+        for (const Ref<SceneObject>& point : groups[g].levels) {
+            SCOPED_TRACE(point->name);
+            EXPECT_EQ(point->tag, "FreeModeTask");
+            EXPECT_TRUE(point->getComponent<Collider>()->isTrigger());
+            Ref<levelLimoSimulator_FreeMode> ride = point->getComponent<levelLimoSimulator_FreeMode>();
+            ASSERT_TRUE(ride && ride->Level);
+            EXPECT_EQ(ride->miniMumCarNumber, static_cast<int>(g));
+            EXPECT_EQ(&ride->Level->root(), &lm->object()) << "a ride's level finds the level manager at its root";
+            EXPECT_FALSE(ride->Level->activeSelf());
+            Ref<levelLimoSimulator> mission = ride->Level->getComponent<levelLimoSimulator>();
+            ASSERT_TRUE(mission && mission->start && mission->destination && !mission->passengers.empty());
+            SceneObject* pickUp = mission->start->findChild("Trigger");
+            ASSERT_TRUE(pickUp);
+            EXPECT_EQ(pickUp->tag, "TargetTask");
+            EXPECT_EQ(pickUp->parent()->parent()->findChild("FinalDestination"), mission->destination.get());
+            // Marker on child 0, on the layer only the map camera draws.
+            ASSERT_GE(point->childCount(), 1u);
+            EXPECT_TRUE(point->child(0)->getComponent<Image>());
+            EXPECT_TRUE(Camera::main()->drawsLayer(point->child(0)->layer) == false);
+            EXPECT_TRUE(point->getComponent<ParticleSystem>());
+            EXPECT_TRUE(point->getComponent<makeMapObject>());
+        }
+    }
+}
+
+TEST_F(FreeRoamScene, RidesLieOnTheRoadsAndNoneInABuilding) {
+    RoadGraph g = roads();
+    std::vector<Box2> blocks = buildings();
+    ASSERT_GT(blocks.size(), 100u);
+    auto clearOfBuildings = [&](SceneObject& o) {
+        Box2 f = footprint(*o.getComponent<BoxCollider>());
+        for (const Box2& b : blocks)
+            if (f.overlaps(b)) return false;
+        return true;
+    };
+    for (const FreemodeLevel& group : FreeModeLevelActivation::instance->freeModeLevel)
+        for (const Ref<SceneObject>& point : group.levels) {
+            SCOPED_TRACE(point->name);
+            EXPECT_TRUE(clearOfBuildings(*point));
+            Ref<levelLimoSimulator> m =
+                point->getComponent<levelLimoSimulator_FreeMode>()->Level->getComponent<levelLimoSimulator>();
+            SceneObject* pickUp = m->start->findChild("Trigger");
+            SceneObject* drop = m->destination->findChild("Trigger");
+            for (SceneObject* o : {point.get(), pickUp, drop}) {
+                EXPECT_LT(offRoad(g, o->position()), 0.5f) << o->name << " is off the road";
+                EXPECT_TRUE(clearOfBuildings(*o)) << o->name;
+            }
+            float route = g.between(m->start->position(), m->destination->position());
+            EXPECT_TRUE(std::isfinite(route));
+            EXPECT_GE(route, 250.0f);
+            // The countdown leaves time for the drive at a careful pace.
+            EXPECT_GT(m->TimeTocomplete, route / 10.0f);
+        }
+    for (const Ref<SceneObject>& station : Engine::get().findWithTag("Fuel")) {
+        EXPECT_LT(offRoad(g, station->position()), 0.5f) << station->name;
+        EXPECT_TRUE(clearOfBuildings(*station)) << station->name;
+    }
+}
+
+TEST_F(FreeRoamScene, TheMinimapShowsTheMapCamerasView) {
+    Ref<MiniMapController> map = Object::findSingle<MiniMapController>();
+    ASSERT_TRUE(map && map->mapCamera);
+    Camera& cam = *map->mapCamera;
+    EXPECT_TRUE(cam.orthographic);
+    EXPECT_FALSE(cam.isMain);
+    EXPECT_FLOAT_EQ(cam.aspect, 1.0f);
+    EXPECT_EQ(map->object().getComponent<Image>()->cameraTarget, cam.targetTexture);
+    EXPECT_FALSE(cam.targetTexture.empty());
+    // The whole city lies in its view.
+    for (Vec3 corner : {Vec3{0, 0, 0}, Vec3{800, 0, 800}, Vec3{0, 0, 800}}) {
+        Vec3 v = cam.worldToViewportPoint(corner);
+        EXPECT_TRUE(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1) << corner.x << " " << corner.z;
+    }
+    for (const FreemodeLevel& group : FreeModeLevelActivation::instance->freeModeLevel)
+        EXPECT_TRUE(cam.drawsLayer(group.levels[0]->child(0)->layer));
+}
+
+TEST_F(FreeRoamScene, TheFreeModesTrafficDrives) {
+    SceneObject* traffic = Object::findSingle<LevelManager>()->object().child(1)->findChild("Traffic");
+    ASSERT_TRUE(traffic && traffic->getComponent<TrafficGenerator>());
+    engine_->runFrames(60 * 12);
+    EXPECT_GE(traffic->childCount(), 5u);
 }

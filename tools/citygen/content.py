@@ -1,4 +1,5 @@
 """Looks and sounds of the gameplay scene: shared materials, car colours and the clip list."""
+from freeroam import MATERIALS as FREE_ROAM_MATERIALS
 from traffic import MATERIALS as TRAFFIC_MATERIALS
 
 
@@ -58,7 +59,8 @@ MATERIALS = [
     m("SkySunny", (0.3, 0.55, 0.95, 1), horizon=(0.8, 0.88, 0.97, 1)),
     m("SkyNight", (0.02, 0.03, 0.1, 1), horizon=(0.1, 0.12, 0.25, 1)),
     m("SkyRainy", (0.35, 0.38, 0.42, 1), horizon=(0.6, 0.62, 0.65, 1)),
-] + [m(name, colour) for name, colour in TRAFFIC_MATERIALS] + [m("CarBody_%d" % k, (0.8, 0.1, 0.1, 1), "car_paint") for k in range(6)]
+] + [m(name, colour) for name, colour in TRAFFIC_MATERIALS] + [
+    m(name, colour, emissive=True) for name, colour in FREE_ROAM_MATERIALS] + [m("CarBody_%d" % k, (0.8, 0.1, 0.1, 1), "car_paint") for k in range(6)]
 
 # The sound controller's clips (clip names; assets/audio.json says how each is made).
 SOUNDS = {

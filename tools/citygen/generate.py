@@ -17,6 +17,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import citymap as cm  # noqa: E402
+import freeroam  # noqa: E402
 import hud  # noqa: E402
 import traffic  # noqa: E402
 from content import AUDIO, MATERIALS, BUILDING_MATERIALS, CAR_COLOURS, SOUNDS  # noqa: E402
@@ -491,6 +492,7 @@ def car(k, pose_spot_, model):
                     "shapeRadius": 0.3}]),
         obj("Trigger", comps=[box((2.3, 1.6, length + 0.6), True, (0, 0.95, 0))]),
         obj("Collision", comps=[box((2.0, 0.6, length + 0.2), centre=(0, 0.75, 0))]),
+        freeroam.car_map_marker(obj),
     ]
     return obj("Car_%d" % k, (x, CAR_Y, z), (0, cm.yaw_of(h), 0), tag="Player", active=False, comps=[
         {"type": "Rigidbody", "mass": 1800},
@@ -523,6 +525,10 @@ def build():
     hurdles = level_hurdles(infos, kerb, rng) + city_hurdles(kerb, rng)
     walkers = pedestrians(reserved, rng)
     span = (cm.GRID - 1) * cm.SPACING
+    # Placed last, from its own generator, where the career content and the city left room.
+    blocked = list(reserved.points) + [(o["position"][0], o["position"][2]) for o in hurdles + walkers]
+    free = freeroam.build(blocked, START_POSES + [CAR1_POSE], {
+        "obj": obj, "person": person, "lane_point": lane_point, "mesh": mesh, "box": box})
 
     poses = []
     for m, s in enumerate(START_POSES):
@@ -547,9 +553,10 @@ def build():
     }
     level_root = obj("Levels", comps=[level_manager, {"type": "TimeManage", "timeObject": "/Canvas/Timer"}],
                      children=[obj("CarStartPoses", children=poses),
-                               obj("FreeModeContent", children=[obj("Placeholder")])] + levels)
+                               free["content"]] + levels + free["levels"])
     camera = obj("MainCamera", (400, 6, 40), (12, 0, 0), comps=[
-        {"type": "Camera", "isMain": True, "fieldOfView": 60, "nearClip": 0.3, "farClip": 1500},
+        {"type": "Camera", "isMain": True, "fieldOfView": 60, "nearClip": 0.3, "farClip": 1500,
+         "cullingMask": freeroam.MAIN_CAMERA_MASK},
         {"type": "Skybox", "material": "SkySunny"},
         {"type": "VehicleCamera", "backBtn": "/Canvas/Controls/Brake", "leftBtn": "/Canvas/Controls/Left",
          "rightBtn": "/Canvas/Controls/Right", "smooth": 0.3, "distance": 7, "height": 1.6, "Angle": 12,
@@ -574,17 +581,18 @@ def build():
             comps=[{"type": "ParticleSystem", "startColour": [0.7, 0.75, 0.85, 0.6], "rate": 800,
                     "lifetime": 1.5, "isPlaying": True, "startSize": 0.08, "startSpeed": 0, "gravity": 18,
                     "shapeRadius": 25, "aroundCamera": True}]),
-        obj("FreeMode", children=[obj("Placeholder")]),
+        free["free_mode"],
         obj("PlayerStartMarker"),
         traffic_paths,
         level_root,
     ] + cars + [
         camera,
+        freeroam.map_camera(obj),
         obj("SoundController", comps=[sound, {"type": "AudioSource", "volume": 1.0}]),
         hud.build(),
     ]
     scene = {"name": "GamePlay", "objects": objects}
-    return scene, infos, traffic_templates
+    return scene, infos + free["rides"], traffic_templates
 
 
 def count_objects(objects):
@@ -658,6 +666,9 @@ def main(argv):
     if "--quiet" not in argv:
         print("objects: %d" % count_objects(scene["objects"]))
         for info in infos:
+            if "group" in info:
+                print("ride %d.%d: route %5d m time %4d s" % (info["group"], info["point"], info["route"], info["time"]))
+                continue
             print("level %2d: route %5d m (plain %5d, approach %4d) time %4d s rings %d passengers %d" % (
                 info["index"] + 1, info["route"], info["plain"], info["approach"], info["time"], info["rings"],
                 info["passengers"]))

@@ -169,13 +169,7 @@ def build():
         ui("Title", (0, 250), (600, 80), comps=[text("STORE", 56)]),
         ui("Info", (0, 0), (900, 200), comps=[text("Cash packs and vehicles", 32)]),
     ])
-    free_offer = panel("FreeModeOffer", [{"type": "FreeModeLevelSelection"}], [
-        ui("Title", (0, 200), (700, 80), comps=[text("A passenger is waiting", 44)]),
-    ])
-    free_success = panel("FreeModeSuccess", [{"type": "FreeModeSuccess"}], [
-        ui("Title", (0, 200), (700, 80), comps=[text("RIDE COMPLETE", 52)]),
-        button("BackBtn", "Continue", (0, -200), [click(HUD + "/FreeModeSuccess", "FreeModeSuccess", "BackButtun")]),
-    ])
+    free_offer, free_success = free_ride_panels()
     help_menu = panel("Help", [], [
         ui("Title", (0, 250), (600, 80), comps=[text("HOW TO PLAY", 52)]),
         ui("Body", (0, 40), (1000, 300), comps=[text(
@@ -199,12 +193,112 @@ def build():
         "mainCam": "/MainCamera", "storeUI": HUD + "/Store", "freemodeLevelSelection": HUD + "/FreeModeOffer",
         "freeModeSuccess": HUD + "/FreeModeSuccess", "helpMenu": HUD + "/Help", "istasktimerStart": False,
     }
+    free_roam = free_roam_widgets()
     return {
         "name": "Canvas",
         "components": [{"type": "Canvas", "referenceSize": [1280, 720, 0]}, stretch(), manager],
-        "children": [controls, dashboard, timer, health,
+        "children": [controls, dashboard, timer, health] + free_roam + [
                      ui("CrashedImg", (0, 120), (520, 160), active=False, comps=[image("crashed")]),
                      ui("TimeUpImg", (0, 120), (520, 160), active=False, comps=[image("time_up")])]
         + hud_buttons + [pause, game_over, level_complete, crash, control_settings, store, free_offer,
-                         free_success, help_menu],
+                         free_success, refill_popup(), help_menu],
     }
+
+
+# ------------------------------------------------------------------------------------ free roaming
+
+CALLS = "/Levels/FreeModeContent/Calls"
+OFFER = HUD + "/FreeModeOffer"
+RESULT = HUD + "/FreeModeSuccess"
+REFILL = HUD + "/RefillPopUp"
+FUEL_COLOUR = (1, 0.6, 0.1, 1)
+MAP_SIZE = 220
+
+
+def label(name, pos=(0, 0), size=(100, 100), value="", font=28, colour=(1, 1, 1, 1), align="MiddleCenter"):
+    return ui(name, pos, size, comps=[text(value, font, colour, align)])
+
+
+def free_ride_panels():
+    """The ride offer (a fare, or the notice that the ride needs a better car) and the ride result."""
+    offer = panel("FreeModeOffer", [{
+        "type": "FreeModeLevelSelection", "FreeModeObjects": "/FreeMode", "PickPassenger": OFFER + "/PickPassenger",
+        "upgradeVehical": OFFER + "/UpgradeVehicle",
+        "price": {"ref": OFFER + "/PickPassenger/Price", "component": "Text"}}], [
+        ui("Title", (0, 200), (800, 80), comps=[text("A passenger is waiting", 48)]),
+        ui("PickPassenger", size=(900, 360), children=[
+            label("Question", (0, 70), (800, 60), "Take this ride?", 34),
+            label("Price", (0, 0), (600, 70), "For 0 Cash", 44, (1, 0.85, 0.2, 1)),
+            button("AcceptBtn", "Accept", (-160, -130), [click(OFFER, "FreeModeLevelSelection", "btnYesClicke")]),
+            button("DeclineBtn", "Decline", (160, -130), [click(OFFER, "FreeModeLevelSelection", "btnNoClick")]),
+        ]),
+        ui("UpgradeVehicle", size=(900, 360), active=False, children=[
+            label("Notice", (0, 40), (860, 120),
+                  "This passenger wants a better car.\nUpgrade your vehicle to take the ride.", 32),
+            button("OkBtn", "OK", (0, -130), [click(OFFER, "FreeModeLevelSelection", "btnNoClick")]),
+        ]),
+    ])
+    rows = (("Fare", "Fare", 120), ("HealthBonus", "Passenger satisfaction", 60), ("TimeBonus", "Time bonus", 0),
+            ("Total", "Total", -70))
+    result = panel("FreeModeSuccess", [{
+        "type": "FreeModeSuccess",
+        "passengerSatisfaction": {"ref": RESULT + "/HealthBonus/Value", "component": "Text"},
+        "remainingTimeBonus": {"ref": RESULT + "/TimeBonus/Value", "component": "Text"},
+        "reward": {"ref": RESULT + "/Fare/Value", "component": "Text"},
+        "totalCash": {"ref": RESULT + "/Total/Value", "component": "Text"}}], [
+        ui("Title", (0, 220), (700, 80), comps=[text("RIDE COMPLETE", 52, (1, 0.85, 0.2, 1))]),
+    ] + [ui(n, (0, y), (600, 56), comps=[text(lbl, 30, align="MiddleLeft")],
+            children=[ui("Value", (200, 0), (160, 56), comps=[text("0", 30, align="MiddleRight")])])
+         for n, lbl, y in rows] + [
+        button("BackBtn", "Continue", (0, -200), [click(RESULT, "FreeModeSuccess", "BackButtun")]),
+    ])
+    return offer, result
+
+
+def refill_popup():
+    """The refuel offer: the price by the fuel left, or the empty-tank panel; buy or drive on."""
+    return panel("RefillPopUp", [{
+        "type": "RefillPopUp", "emptyFuel": REFILL + "/Empty", "pump": REFILL + "/Pump",
+        "notEnoughCoinPopUp": REFILL + "/NotEnoughCash",
+        "priceText": {"ref": REFILL + "/Pump/Price", "component": "Text"},
+        "discriptionPrice": {"ref": REFILL + "/Pump/Sentence", "component": "Text"}}], [
+        ui("Title", (0, 230), (700, 80), comps=[text("FUEL", 56, FUEL_COLOUR)]),
+        ui("Empty", (0, 60), (900, 200), active=False, children=[
+            label("Message", (0, 0), (860, 160), "Your tank is empty!\nFill it halfway for $100 Cash", 34),
+        ]),
+        ui("Pump", (0, 60), (900, 220), children=[
+            label("Price", (0, 70), (300, 70), "0", 56, (1, 0.85, 0.2, 1)),
+            label("Sentence", (0, -40), (860, 140), "", 28),
+        ]),
+        button("BuyBtn", "Buy", (-260, -140), [click(REFILL, "RefillPopUp", "Buy")]),
+        button("VideoBtn", "Watch video", (0, -140), [click(REFILL, "RefillPopUp", "WatchVideo")]),
+        button("CancelBtn", "Drive on", (260, -140), [click(REFILL, "RefillPopUp", "Cancel")]),
+        ui("NotEnoughCash", (0, -250), (700, 60), active=False,
+           comps=[image(None, (0.5, 0.05, 0.05, 0.9))], children=[
+               label("Message", size=(700, 60), value="Not enough cash", font=30)]),
+    ])
+
+
+def free_roam_widgets():
+    """Shown over the city while roaming: the fuel gauge, the call notice and the minimap."""
+    gauge = ui("FuelGauge", (290, -50), (240, 60), (0.5, 1), active=False, children=[
+        # The tank finds the bar under its first child and the number on its third.
+        ui("Back", (20, 0), (170, 26), comps=[image(None, (0.1, 0.1, 0.1, 0.8))], children=[
+            ui("Bar", (0, 0), (166, 22), comps=[image(None, FUEL_COLOUR, fillAmount=1.0,
+                                                      fillDirection="LeftToRight")]),
+        ]),
+        ui("Icon", (-95, 0), (44, 44), comps=[image(None, FUEL_COLOUR)], children=[
+            label("Letter", size=(44, 44), value="F", font=30, colour=(0.1, 0.1, 0.1, 1)),
+        ]),
+        ui("Number", (20, -30), (120, 30), comps=[text("0", 24)]),
+    ])
+    call = ui("CallNotice", (0, -150), (620, 110), (0.5, 1), active=False,
+              comps=[image(None, (0.05, 0.3, 0.12, 0.9))], children=[
+                  label("Message", (-110, 0), (380, 100), "Incoming call:\na passenger needs a ride", 28),
+                  button("AnswerBtn", "Answer", (190, 0), [click(CALLS, "FreeModeLevelActivation", "PickCall")],
+                         size=(200, 88)),
+              ])
+    minimap = ui("MiniMap", (20 + MAP_SIZE / 2, -120 - MAP_SIZE / 2), (MAP_SIZE, MAP_SIZE), (0, 1),
+                 comps=[image(None, (1, 1, 1, 1), cameraTarget="MiniMap", raycastTarget=False),
+                        {"type": "MiniMapController", "mapCamera": {"ref": "/MapCamera", "component": "Camera"}}])
+    return [gauge, call, minimap]

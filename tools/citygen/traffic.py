@@ -174,6 +174,28 @@ def level_generator(k, levels, all_loops, rng):
     }])
 
 
+FREE_SEED = 16017
+
+
+def free_generator(cars):
+    """The free modes' traffic: `cars` cars on the clockwise loops at a relaxed pace, spawned when the
+    free-roam content is shown, and kept through the rides."""
+    rng = random.Random(FREE_SEED)
+    all_loops = loops()
+    clockwise = [n for n, (_, _, cw) in enumerate(all_loops) if cw]
+    reverse = [n for n, (_, _, cw) in enumerate(all_loops) if not cw]
+    settings = [_setting(rng, clockwise, cars, speed) for speed in (8.0, 9.0, 10.0)]
+    # The last setting is kept for the levels listed as reversed, and the free modes list none.
+    settings.append(_setting(rng, reverse, min(cars, 3 * len(reverse)), 9.0))
+    return _obj("Traffic", comps=[{
+        "type": "TrafficGenerator",
+        "path": ["/TrafficPaths/" + name for name, _, _ in all_loops],
+        "trafficVehicles": [{"template": m[0]} for m in MODELS],
+        "trafficSettingPerLevel": settings,
+        "reverseDirectionIndex": [],
+    }])
+
+
 def build(levels):
     """(paths object, generator objects by level, template files by name)."""
     rng = random.Random(SEED)
