@@ -1,15 +1,33 @@
 #include "app/AutoplayCommands.h"
 
 #include "app/CareerAutoplay.h"
+#include "app/FreeRoamAutoplay.h"
 #include "app/StateHash.h"
 
 namespace {
 using Result = Console::Result;
 using Words = std::vector<ConsoleWord>;
 
+// `autoplay free [MAP]`: roams the map (the city unless named) for two paid rides and a refuel; a
+// run that does not get there is a failed expectation.
+Result autoplayFree(Console& console, const Words& w) {
+    if (w.size() > 3) return console.usageError(w[0].text);
+    const std::string map = w.size() == 3 ? w[2].text : "city";
+    const std::string scene = FreeRoamAutoplay::sceneOf(map);
+    if (scene.empty()) return Result::error("autoplay free: only the city has free roaming, not '" + map + "'");
+    console.openLogWindow();
+    FreeRoamAutoplay::FrameStep step = [&console] { console.runFramesInWindow(1); };
+    if (auto loaded = FreeRoamAutoplay::load(scene, step); !loaded) return Result::error("autoplay: " + loaded.why());
+    FreeRoamAutoplay player;
+    FreeRoamAutoplay::Outcome outcome = player.play(console.out(), step);
+    if (!outcome.completed) return Result::failed("autoplay free " + map + ": " + outcome.failure);
+    return Result::ok();
+}
+
 // Selects the level, loads the scene, plays it; a level that does not complete is a failed
 // expectation.
 Result cmdAutoplay(Console& console, const Words& w) {
+    if (w.size() >= 2 && !w[1].quoted && w[1].text == "free") return autoplayFree(console, w);
     if (w.size() != 3 && w.size() != 4) return console.usageError(w[0].text);
     int mode = 0, level = 0;
     if (w[1].quoted || w[2].quoted || !CareerAutoplay::parseSelection(w[1].text, w[2].text, mode, level))
@@ -38,9 +56,9 @@ Result cmdStateHash(Console& console, const Words& w) {
 
 void AutoplayCommands::add(Console& console) {
     console.addCommand("autoplay",
-                       {"autoplay MISSION_MODE LEVEL [SCENE]",
+                       {"autoplay MISSION_MODE LEVEL [SCENE] | autoplay free [city]",
                         "play that career level (mission mode 1-3, level 1-10) through the autopilot, in "
-                        "\"GamePlay\" or SCENE"},
+                        "\"GamePlay\" or SCENE; or roam the city for two paid rides and a refuel"},
                        cmdAutoplay);
     console.addCommand("state-hash",
                        {"state-hash", "print the state hash line an autoplay run ends on, for the run as it stands"},

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "app/CareerAutoplay.h"
+#include "app/FreeRoamAutoplay.h"
 #if CURBSIDE_AUDIO
 #include "platform/render/AudioVolume.h"
 #endif
@@ -62,8 +63,9 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
         app.add_option("--autoplay", autoplay,
                        "career:M:L: play level L (1-10) of mission mode M (1-3) in \"GamePlay\" "
                        "through the autopilot, as fast as frames go; exit 0 when it completes, "
-                       "else 1")
-            ->type_name("career:M:L");
+                       "else 1. free:city: roam the city for two rides and a refuel; exit 0 when both "
+                       "rides were paid")
+            ->type_name("career:M:L|free:city");
     CLI::Option* recordOption =
         app.add_option(
                "--record", o.record,
@@ -140,8 +142,14 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
         err << "curbside: --script and --console cannot be used together\n";
         return kCannotStart;
     }
-    if (autoplayOption->count() > 0 && !CareerAutoplay::parseSpec(autoplay, o.autoplayMissionMode, o.autoplayLevel)) {
-        err << "curbside: --autoplay takes career:M:L with M 1 to 3 and L 1 to 10, not '" << autoplay << "'\n";
+    if (autoplayOption->count() > 0 && !CareerAutoplay::parseSpec(autoplay, o.autoplayMissionMode, o.autoplayLevel) &&
+        !FreeRoamAutoplay::parseSpec(autoplay, o.autoplayFreeScene)) {
+        err << "curbside: --autoplay takes career:M:L with M 1 to 3 and L 1 to 10, or free:city, not '" << autoplay
+            << "'\n";
+        return kCannotStart;
+    }
+    if (!o.autoplayFreeScene.empty() && !o.record.empty()) {
+        err << "curbside: --record works with career autoplay runs, not free:city yet\n";
         return kCannotStart;
     }
     if (autoplayOption->count() > 0 && (!o.script.empty() || o.console || o.demo)) {

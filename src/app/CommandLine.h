@@ -15,6 +15,8 @@ struct HostOptions {
     // --autoplay career:M:L: mission mode and level to play (0 when not asked for).
     int autoplayMissionMode = 0;
     int autoplayLevel = 0;
+    // --autoplay free:MAP: the scene of the map to roam (empty when not asked for).
+    std::string autoplayFreeScene;
     bool verbose = false;
     std::optional<std::string> scene;
     std::optional<std::uint64_t> seed;
@@ -34,7 +36,8 @@ struct HostOptions {
     std::optional<float> volume;
 
     // A script, the console, the demo, the autoplay or a replay: runs that play no part in the player's own game.
-    bool unattended() const { return !script.empty() || console || demo || autoplayMissionMode > 0 || !replay.empty(); }
+    bool unattended() const { return !script.empty() || console || demo || autoplaying() || !replay.empty(); }
+    bool autoplaying() const { return autoplayMissionMode > 0 || !autoplayFreeScene.empty(); }
 };
 
 class CommandLine {

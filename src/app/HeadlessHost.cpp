@@ -9,6 +9,7 @@
 #include "app/CareerAutoplay.h"
 #include "app/Console.h"
 #include "app/FrameRunner.h"
+#include "app/FreeRoamAutoplay.h"
 #include "app/HeadlessDemo.h"
 #include "app/ScriptRunner.h"
 #include "app/StateHash.h"
@@ -41,7 +42,7 @@ int HeadlessHost::setUp() {
     // Without its scene list the game is not there at all; the list's error line says why.
     if (!SceneManager::buildListError().empty()) return CommandLine::kCannotStart;
     if (int code = openStore(); code >= 0) return code;
-    bool scripted = !options_.script.empty() || options_.autoplayMissionMode > 0;
+    bool scripted = !options_.script.empty() || options_.autoplaying();
     std::uint64_t seed = options_.seed ? *options_.seed
                          : scripted
                              ? CommandLine::kScriptSeed
@@ -106,6 +107,7 @@ int HeadlessHost::play() {
     if (options_.console) return runConsole(engine);
     if (options_.demo) return runDemo(engine);
     if (options_.autoplayMissionMode > 0) return runAutoplay(engine);
+    if (!options_.autoplayFreeScene.empty()) return runFreeAutoplay(engine);
     return runLive(engine);
 }
 
@@ -207,6 +209,21 @@ int HeadlessHost::runAutoplay(Engine& engine) {
         playReplay(engine, console);
     }
     // Last, and before the quit's callbacks touch anything: where the run ended.
+    int code = finishRun(outcome.completed ? 0 : 1, true);
+    engine.appQuit();
+    return code;
+}
+
+int HeadlessHost::runFreeAutoplay(Engine& engine) {
+    const std::string scene = options_.autoplayFreeScene;
+    std::cout << "Curbside autoplay: free roaming in scene '" << scene << "'\n";
+    FreeRoamAutoplay::FrameStep step = [&engine] { FrameRunner::runFrame(engine); };
+    if (Result<> loaded = FreeRoamAutoplay::load(scene, step); !loaded) {
+        std::cerr << "curbside: " << loaded.why() << "\n";
+        return finishRun(1);
+    }
+    FreeRoamAutoplay player;
+    FreeRoamAutoplay::Outcome outcome = player.play(std::cout, step);
     int code = finishRun(outcome.completed ? 0 : 1, true);
     engine.appQuit();
     return code;

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     int code = CommandLine::parse(argc, argv, options, std::cout, std::cerr);
     if (code >= 0) return code;
     const bool windowed = !options.headless && options.script.empty() && !options.console && !options.demo &&
-                          options.autoplayMissionMode == 0;
+                          !options.autoplaying();
 #ifdef CURBSIDE_WINDOW
     // A window's recording plays back in a window where there is a display, else headless.
     if (windowed && !options.replay.empty()) {
