@@ -1,0 +1,185 @@
+// Free roaming in the city as the window draws it (Xvfb and software GL in the suite): the fuel gauge
+// over the city, a ride point's coloured particles, the ride offer and the ride result, checked by
+// pixel probes. CURBSIDE_TEST_PICTURES=DIR keeps each picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "DisplayRequired.h"
+#include "FreshRun.h"
+#include "PinLoadedLibraries.h"
+
+#include "app/Autopilot.h"
+#include "app/FreeRoamAutoplay.h"
+#include "app/window/WindowHost.h"
+#include "freemode/FreeModeLevelActivation.h"
+#include "freemode/FreeModeLevelSelection.h"
+#include "freemode/levelLimoSimulator_FreeMode.h"
+#include "gameplay/levelLimoSimulator.h"
+#include "hud/UIManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/FrameCapture.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/ui/UiLayout.h"
+#include "state/PrefKeys.h"
+
+namespace {
+struct Rgb {
+    float r, g, b;
+};
+
+class FreeRoamWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setEcho(false, false);
+        HostOptions o;
+        o.prefsPath = ":memory:";
+        o.scene = "MainMenu";
+        host = std::make_unique<WindowHost>(o);
+        std::string why;
+        if (!host->start(why)) {
+            if (!host->window().isOpen() && !displayRequired()) GTEST_SKIP() << why;
+            FAIL() << why;
+        }
+        pinLoadedLibraries();
+        // Without the first start's steering question over everything.
+        Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1);
+        Result<> loaded = FreeRoamAutoplay::load("GamePlay", [this] { host->frame(1.0 / 60, false); });
+        ASSERT_TRUE(loaded) << loaded.why();
+        car = Autopilot::playerCar();
+        ASSERT_TRUE(car && FreeModeLevelActivation::instance && FreeModeLevelSelection::instance);
+    }
+    void TearDown() override {
+        host.reset();
+        Log::setEcho(true, false);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) host->frame(1.0 / 60, (i + 1) % 30 == 0);
+    }
+    void picture(const char* name) {
+        host->draw();
+        host->window().drawableSize(w, h);
+        FrameCapture::read(w, h, px);
+        layout.update(static_cast<float>(w), static_cast<float>(h));
+        if (const char* dir = std::getenv("CURBSIDE_TEST_PICTURES")) {
+            std::string why;
+            host->screenshot(std::string(dir) + "/" + name + ".png", why);
+        }
+    }
+    Rgb pixel(int x, int y) const {
+        const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    // The colour at the middle of the drawn UI object called `name` (the first of that name, below
+    // an object called `under` when one is given).
+    Rgb at(const std::string& name, const char* under = nullptr) const {
+        auto below = [under](const SceneObject* o) {
+            for (; under && o; o = o->parent())
+                if (o->name == under) return true;
+            return !under;
+        };
+        for (const UiNode& n : layout.nodes())
+            if (n.object->name == name && below(n.object)) {
+                const UiAffine::Point c = n.centre();
+                return pixel(static_cast<int>(c.x), static_cast<int>(c.y));
+            }
+        ADD_FAILURE() << name << " is not drawn";
+        return {0, 0, 0};
+    }
+    bool drawn(const std::string& name) const {
+        for (const UiNode& n : layout.nodes())
+            if (n.object->name == name) return true;
+        return false;
+    }
+    // A placed ride point whose ride the first car may take.
+    SceneObject* greenPoint() const {
+        for (const FreemodeLevel& g : FreeModeLevelActivation::instance->freeModeLevel)
+            for (const Ref<SceneObject>& p : g.levels)
+                if (p->activeSelf() && p->getComponent<levelLimoSimulator_FreeMode>()->miniMumCarNumber == 0)
+                    return p.get();
+        return nullptr;
+    }
+
+    FreshRun fresh;
+    std::unique_ptr<WindowHost> host;
+    Ref<SceneObject> car;
+    std::vector<std::uint8_t> px;
+    UiLayout layout;
+    int w = 0, h = 0;
+};
+}  // namespace
+
+TEST_F(FreeRoamWindowTest, TheFuelGaugeSitsOverTheCityAndARidePointGlowsGreen) {
+    SceneObject* point = greenPoint();
+    ASSERT_TRUE(point);
+    // The car 14 m short of the point, facing it, in its lane.
+    const Vec3 p = point->position();
+    const Vec3 back = point->forward() * -14.0f + point->right() * 2.0f;
+    car->setPosition({p.x + back.x, car->position().y, p.z + back.z});
+    car->setRotation(point->rotation());
+    frames(60);
+    picture("free_roam");
+    // The fuel gauge's bar is orange, the tank full.
+    ASSERT_TRUE(drawn("FuelGauge"));
+    const Rgb bar = at("Bar", "FuelGauge");
+    EXPECT_GT(bar.r, bar.g + 0.1f);
+    EXPECT_GT(bar.g, bar.b + 0.1f);
+    // The minimap panel takes its place on the HUD (what the map camera sees is drawn into it once
+    // the window draws camera targets).
+    EXPECT_TRUE(drawn("MiniMap"));
+    // Green particles rise from the ride point, a few metres above the road.
+    const glm::mat4 vp = host->sceneRenderer().viewProjection();
+    int green = 0, looked = 0;
+    for (float up = 1.0f; up <= 4.0f; up += 0.5f) {
+        glm::vec4 c = vp * glm::vec4(p.x, p.y + up, p.z, 1);
+        if (c.w <= 0) continue;
+        const int x = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * w),
+                  y = static_cast<int>((0.5f - c.y / c.w * 0.5f) * h);
+        for (int dx = -12; dx <= 12; dx += 4)
+            if (x + dx >= 0 && x + dx < w && y >= 0 && y < h) {
+                ++looked;
+                const Rgb s = pixel(x + dx, y);
+                green += s.g > s.r + 0.15f && s.g > s.b + 0.1f ? 1 : 0;
+            }
+    }
+    ASSERT_GT(looked, 0) << "the ride point is out of view";
+    EXPECT_GT(green, 3);
+}
+
+TEST_F(FreeRoamWindowTest, TheRideOfferAndTheRideResultAreReadable) {
+    SceneObject* point = greenPoint();
+    ASSERT_TRUE(point);
+    FreeModeLevelSelection& offer = *FreeModeLevelSelection::instance;
+    offer.DisplayFreeModeSelection(point->getComponent<levelLimoSimulator_FreeMode>(), false);
+    frames(2);
+    picture("ride_offer");
+    ASSERT_TRUE(drawn("PickPassenger"));
+    EXPECT_FALSE(drawn("UpgradeVehicle"));
+    EXPECT_FALSE(drawn("FuelGauge")) << "the offer stops the tank and hides its gauge";
+    // The buttons' blue faces show through the dimmed backdrop.
+    for (const char* button : {"AcceptBtn", "DeclineBtn"}) {
+        const Rgb face = at(button);
+        EXPECT_GT(face.b, face.r + 0.2f) << button;
+    }
+
+    // The result panel pays and shows the amounts; its button is there to leave it.
+    Ref<UIManager> hud = Object::findSingle<UIManager>();
+    ASSERT_TRUE(hud);
+    SceneObject* result = hud->freeModeSuccess.get();
+    ASSERT_TRUE(result);
+    offer.object().setActive(false);
+    result->setActive(true);
+    frames(2);
+    picture("ride_result");
+    ASSERT_TRUE(drawn("Total"));
+    const Rgb face = at("BackBtn");
+    EXPECT_GT(face.b, face.r + 0.2f);
+}
