@@ -2,46 +2,18 @@
 // simulates, and the peak memory of the game with the city scene loaded. Figures, not thresholds.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
+
+#include "HeadlessGame.h"
 
 #include "app/CareerAutoplay.h"
 #include "app/FrameRunner.h"
 #include "gameplay/LevelManager.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/core/Reflect.h"
-#include "platform/prefs/MemoryPrefs.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
-// The process's peak resident set (VmHWM), in megabytes; 0 when it cannot be read.
-double peakMegabytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) != 0) continue;
-        std::istringstream in(line.substr(6));
-        double kilobytes = 0;
-        in >> kilobytes;
-        return kilobytes / 1024.0;
-    }
-    return 0;
-}
-
-struct GameSetUp {
-    GameSetUp() {
-        Reflect::resetStatics();
-        Log::setEcho(false, false);
-        Prefs::setCurrent(std::make_unique<MemoryPrefs>());
-        SceneManager::clearExtraAssetRoots();
-        SceneManager::addAssetRoot(CURBSIDE_SOURCE_DIR "/assets");
-        Random::seed(1);
-    }
-};
-
 // The headless game's peak memory with "GamePlay" loaded and one frame run.
 void BM_GamePlayPeakMemory(benchmark::State& state) {
     for (auto _ : state) {
