@@ -11,7 +11,7 @@ struct GoldenRun {
 inline constexpr const char* kGoldenRunArgs = "--headless --seed 1 --prefs :memory: --autoplay ";
 
 inline constexpr GoldenRun kGoldenRuns[] = {
-    {"career:1:1", "3a92aaf9627766f1"},
-    {"career:2:10", "c34d29aea99b0aff"},
-    {"career:3:10", "50350070a7de7e04"},
+    {"career:1:1", "86b1901f492b27e2"},
+    {"career:2:10", "65e856262339bbdc"},
+    {"career:3:10", "a98bdc74c2ed788a"},
 };

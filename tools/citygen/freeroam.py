@@ -206,8 +206,9 @@ def map_camera(obj):
 
 
 def car_map_marker(obj):
-    """The player's car as the map shows it: a white square seen only by the map camera."""
-    return obj("MapMarker", (0, 80, 0), (90, 0, 0), (24, 24, 1), layer=MAP_LAYER,
+    """The player's car as the map shows it: a white square seen only by the map camera, above the
+    ride points' markers so it stays in sight when it drives into one."""
+    return obj("MapMarker", (0, 90, 0), (90, 0, 0), (40, 40, 1), layer=MAP_LAYER,
                comps=[{"type": "Image", "colour": [1, 1, 1, 1]}])
 
 
