@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "platform/render/SceneRenderer.h"
 #include "platform/ui/UiDrawList.h"
 
 namespace {
@@ -94,7 +95,11 @@ void OverlayRenderer::draw(const UiDrawList& list, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (const UiBatch& b : list.batches) {
-        if (b.texture != 0 || b.count == 0 || b.first + b.count > count) continue;
+        if (b.count == 0 || b.first + b.count > count) continue;
+        // A camera's target (the minimap) is drawn once that camera has drawn into it.
+        const unsigned texture = b.texture == 0 ? atlas_ : SceneRenderer::targetTexture(b.texture);
+        if (texture == 0) continue;
+        glBindTexture(GL_TEXTURE_2D, texture);
         if (b.clipW > 0) {
             glEnable(GL_SCISSOR_TEST);
             // Clip rectangles are top-down, GL's scissor bottom-up.
@@ -108,5 +113,6 @@ void OverlayRenderer::draw(const UiDrawList& list, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
     glBindVertexArray(0);
 }

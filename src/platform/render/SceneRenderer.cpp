@@ -18,11 +18,14 @@
 #include "platform/media/ParticleSystem.h"
 #include "platform/media/RenderSettings.h"
 #include "platform/media/Skybox.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 constexpr int kMaxParticlesPerSystem = 2000;
 constexpr float kOpaqueAlpha = 0.99f;
 constexpr float kSmallestPixels = 0.5f;  // projected radius below which an instance is left out
+constexpr int kTargetWidth = 512;        // pixels across a camera's target texture
 
 // Lit per vertex (the city is flat faces and gentle curves, so this looks the same and leaves the
 // pixels only the fog, which must be per pixel: the ground is one box a kilometre wide).
@@ -190,6 +193,53 @@ SceneRenderer::~SceneRenderer() {
         if (b) glDeleteBuffers(1, &b);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+    for (Target& t : targets_) {
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.colour) glDeleteTextures(1, &t.colour);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    }
+    if (live_ == this) live_ = nullptr;
+}
+
+unsigned SceneRenderer::targetTexture(int id) {
+    if (!live_ || id == 0) return 0;
+    for (const Target& t : live_->targets_)
+        if (t.id == id) return t.colour;
+    return 0;
+}
+
+SceneRenderer::Target* SceneRenderer::targetFor(const Camera& camera) {
+    const int id = Camera::targetId(camera.targetTexture);
+    const float aspect = camera.aspect > 0.01f ? camera.aspect : 1.0f;
+    const int width = kTargetWidth, height = std::clamp(static_cast<int>(kTargetWidth / aspect), 16, 2048);
+    Target* t = nullptr;
+    for (Target& existing : targets_)
+        if (existing.id == id) t = &existing;
+    if (!t) {
+        targets_.push_back({});
+        t = &targets_.back();
+        t->id = id;
+        glGenFramebuffers(1, &t->fbo);
+        glGenTextures(1, &t->colour);
+        glGenRenderbuffers(1, &t->depth);
+    }
+    if (t->width == width && t->height == height) return t;
+    t->width = width;
+    t->height = height;
+    glBindTexture(GL_TEXTURE_2D, t->colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, t->depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t->depth);
+    return t;
 }
 
 bool SceneRenderer::init(std::string& error) {
@@ -254,14 +304,40 @@ bool SceneRenderer::init(std::string& error) {
                           reinterpret_cast<const void*>(offsetof(Particle, colour)));
     glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
+    live_ = this;
     return true;
 }
 
 void SceneRenderer::draw(const Engine& engine, int width, int height, double seconds) {
-    stats_ = {};
-    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    GLint screen = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screen);
     Ref<Camera> camera = Camera::main();
-    if (Camera* cam = camera.get()) {
+    targetCameras_.clear();
+    collectTargets_ = true;
+    drawView(engine, camera.get(), width, height, seconds, false);
+    collectTargets_ = false;
+    // The main view's figures are what the frame reports and what tests project with.
+    const Stats mainStats = stats_;
+    const glm::mat4 mainViewProj = viewProj_;
+    for (const Camera* cam : targetCameras_) {
+        Target* t = targetFor(*cam);
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        drawView(engine, cam, t->width, t->height, seconds, true);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+    glViewport(0, 0, width, height);
+    stats_ = mainStats;
+    viewProj_ = mainViewProj;
+}
+
+void SceneRenderer::drawView(const Engine& engine, const Camera* camera, int width, int height, double seconds,
+                             bool target) {
+    stats_ = {};
+    const float aspect = target       ? std::max(camera->aspect, 0.01f)
+                         : height > 0 ? static_cast<float>(width) / static_cast<float>(height)
+                                      : 1.0f;
+    mask_ = camera ? camera->cullingMask : -1;
+    if (const Camera* cam = camera) {
         const SceneObject& o = cam->object();
         const Vec3 p = o.position();
         const Quat q = o.rotation();
@@ -291,14 +367,18 @@ void SceneRenderer::draw(const Engine& engine, int width, int height, double sec
         view_ = glm::mat4(1);
         proj_ = glm::perspectiveLH_NO(glm::radians(60.0f), aspect, 0.3f, 1000.0f);
     }
+    // A target is drawn upside down (top row first in its texture), which turns its faces round too.
+    if (target) proj_ = glm::scale(glm::mat4(1), glm::vec3(1, -1, 1)) * proj_;
     viewProj_ = proj_ * view_;
     // The six planes of the view (each a.x + b.y + c.z + d >= 0 inside).
     const glm::mat4 t = glm::transpose(viewProj_);
     frustum_ = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
     for (glm::vec4& pl : frustum_) pl /= glm::length(glm::vec3(pl));
-    pixelsPerRadian_ = static_cast<float>(height) * 0.5f * proj_[1][1];
+    pixelsPerRadian_ = static_cast<float>(height) * 0.5f * std::fabs(proj_[1][1]);
     fogColour_ = {RenderSettings::fogColour.r, RenderSettings::fogColour.g, RenderSettings::fogColour.b};
-    fogDensity_ = RenderSettings::fog ? RenderSettings::fogDensity : 0.0f;
+    // A map seen from above is not fogged: fog is the distance of a view into the world.
+    const bool fogged = RenderSettings::fog && !(camera && camera->orthographic);
+    fogDensity_ = fogged ? RenderSettings::fogDensity : 0.0f;
 
     gather(engine, seconds);
     sortFrontToBack();
@@ -312,7 +392,7 @@ void SceneRenderer::draw(const Engine& engine, int width, int height, double sec
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    glFrontFace(target ? GL_CW : GL_CCW);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
 
@@ -338,6 +418,7 @@ void SceneRenderer::draw(const Engine& engine, int width, int height, double sec
     drawParticles();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }
 
@@ -356,9 +437,19 @@ void SceneRenderer::gather(const Engine& engine, double seconds) {
 void SceneRenderer::visit(const SceneObject& object, const glm::mat4& parentWorld, double seconds) {
     if (!object.activeSelf()) return;
     const glm::mat4 world = parentWorld * localMatrix(object);
+    const bool shown = object.layer >= 0 && object.layer < 32 && ((mask_ >> object.layer) & 1) != 0;
     for (const auto& c : object.components()) {
         Component* comp = c.get();
         if (comp->isDestroyed()) continue;
+        if (auto* cam = dynamic_cast<Camera*>(comp)) {
+            if (collectTargets_ && !cam->targetTexture.empty()) targetCameras_.push_back(cam);
+            continue;
+        }
+        if (!shown) continue;
+        if (auto* img = dynamic_cast<Image*>(comp)) {
+            if (img->colour.a > 0) addWorldImage(object, *img, world);
+            continue;
+        }
         if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
             MeshKind kind;
             if (!PrimitiveMesh::kindOf(mr->mesh, kind)) continue;
@@ -390,6 +481,28 @@ void SceneRenderer::visit(const SceneObject& object, const glm::mat4& parentWorl
         }
     }
     for (std::size_t i = 0; i < object.childCount(); ++i) visit(*object.child(i), world, seconds);
+}
+
+void SceneRenderer::addWorldImage(const SceneObject& object, const Image& image, const glm::mat4& world) {
+    // Pictures on a canvas are the UI's to draw.
+    for (const auto& c : object.components())
+        if (dynamic_cast<const RectTransform*>(c.get())) return;
+    const auto kind = static_cast<std::size_t>(MeshKind::Quad);
+    // The unit quad spans half a metre each way: the picture is as wide as its object's scale.
+    const glm::mat4 model = world * glm::scale(glm::mat4(1), glm::vec3(2, 2, 1));
+    if (!visible(model, meshes_[kind].radius)) {
+        ++stats_.culled;
+        return;
+    }
+    Instance inst;
+    std::memcpy(inst.model, glm::value_ptr(model), sizeof inst.model);
+    inst.colour[0] = image.colour.r;
+    inst.colour[1] = image.colour.g;
+    inst.colour[2] = image.colour.b;
+    inst.colour[3] = image.colour.a;
+    inst.params[0] = 1;  // unlit: a marker keeps the colour it was given
+    inst.params[1] = inst.params[2] = inst.params[3] = 0;
+    (image.colour.a < kOpaqueAlpha ? transparent_ : opaque_)[kind].push_back(inst);
 }
 
 void SceneRenderer::emitParticles(const ParticleSystem& system, const glm::mat4& world, double seconds) {

@@ -2,7 +2,9 @@
 // Draws the 3D world as the engine holds it after a frame: the main camera's view of every mesh
 // renderer on an active object (instanced, one draw call per mesh kind and pass), lit by the scene's
 // directional sun, over the sky's top and horizon colours, in the fog, with the particle systems
-// as billboards. It only reads the scene. Needs a current GL 3.3 core context; nothing is allocated
+// as billboards. Each camera drawing into a named target texture (the minimap's) draws its own view
+// there, and every camera draws only the layers of its mask; a picture outside any canvas (a map
+// marker) is drawn as an unlit square in its object's plane. It only reads the scene. Needs a current GL 3.3 core context; nothing is allocated
 // per frame once the buffers have grown to the scene's size.
 #include <array>
 #include <cstdint>
@@ -14,7 +16,9 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/PrimitiveMesh.h"
 
+class Camera;
 class Engine;
+class Image;
 class ParticleSystem;
 class SceneObject;
 
@@ -37,8 +41,11 @@ public:
     // particles' animation (the renderer's own clock: particles are looks, not game state).
     void draw(const Engine& engine, int width, int height, double seconds);
     const Stats& stats() const { return stats_; }
-    // The last frame's view-projection (tests project points with it).
+    // The last frame's view-projection of the main camera (tests project points with it).
     const glm::mat4& viewProjection() const { return viewProj_; }
+    // The GL texture a camera's target of this id (Camera::targetId) was last drawn into; 0 when
+    // none has been drawn yet. What the UI draws where an image shows that target.
+    static unsigned targetTexture(int id);
 
 private:
     struct Instance {
@@ -58,9 +65,19 @@ private:
     };
     static constexpr int kKinds = static_cast<int>(MeshKind::Count);
 
+    struct Target {
+        int id = 0;
+        unsigned fbo = 0, colour = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    // Draws the view of `camera` (the default view when null) into the bound frame buffer; a target
+    // is drawn upside down, so that its texture holds the top row first as the UI reads it.
+    void drawView(const Engine& engine, const Camera* camera, int width, int height, double seconds, bool target);
+    Target* targetFor(const Camera& camera);
     void gather(const Engine& engine, double seconds);
     void visit(const SceneObject& object, const glm::mat4& parentWorld, double seconds);
     void emitParticles(const ParticleSystem& system, const glm::mat4& world, double seconds);
+    void addWorldImage(const SceneObject& object, const Image& image, const glm::mat4& world);
     bool visible(const glm::mat4& model, float radius) const;
     void drawMeshes(const std::vector<Instance>* buckets, std::size_t& offset);
     void drawSky();
@@ -101,4 +118,9 @@ private:
     glm::vec3 fogColour_{0.5f};
     float fogDensity_ = 0;
     bool lightFound_ = false;
+    int mask_ = -1;  // the layers the view being drawn shows
+    bool collectTargets_ = false;
+    std::vector<const Camera*> targetCameras_;
+    std::vector<Target> targets_;
+    static inline const SceneRenderer* live_ = nullptr;
 };

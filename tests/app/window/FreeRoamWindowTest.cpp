@@ -1,8 +1,10 @@
 // Free roaming in the city as the window draws it (Xvfb and software GL in the suite): the fuel gauge
-// over the city, a ride point's coloured particles, the ride offer and the ride result, checked by
-// pixel probes. CURBSIDE_TEST_PICTURES=DIR keeps each picture.
+// and the minimap over the city, a ride point's coloured particles, the ride offer and the ride
+// result, checked by pixel probes. CURBSIDE_TEST_PICTURES=DIR keeps each picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -22,8 +24,11 @@
 #include "freemode/levelLimoSimulator_FreeMode.h"
 #include "gameplay/levelLimoSimulator.h"
 #include "hud/UIManager.h"
+#include "minimap/MiniMapController.h"
+#include "minimap/makeMapObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/media/Camera.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/FrameCapture.h"
@@ -94,10 +99,20 @@ protected:
         ADD_FAILURE() << name << " is not drawn";
         return {0, 0, 0};
     }
-    bool drawn(const std::string& name) const {
+    const UiNode* node(const std::string& name) const {
         for (const UiNode& n : layout.nodes())
-            if (n.object->name == name) return true;
-        return false;
+            if (n.object->name == name) return &n;
+        return nullptr;
+    }
+    bool drawn(const std::string& name) const { return node(name) != nullptr; }
+    // The colour the minimap panel shows for world point `p`.
+    Rgb onMap(Vec3 p) const {
+        const UiNode* panel = node("MiniMap");
+        const Vec3 v = Object::findSingle<MiniMapController>()->mapCamera->worldToViewportPoint(p);
+        const auto c = panel->corners();
+        const float x = c[0].x + (c[3].x - c[0].x) * v.x + (c[1].x - c[0].x) * v.y;
+        const float y = c[0].y + (c[3].y - c[0].y) * v.x + (c[1].y - c[0].y) * v.y;
+        return pixel(static_cast<int>(x), static_cast<int>(y));
     }
     // A placed ride point whose ride the first car may take.
     SceneObject* greenPoint() const {
@@ -117,7 +132,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(FreeRoamWindowTest, TheFuelGaugeSitsOverTheCityAndARidePointGlowsGreen) {
+TEST_F(FreeRoamWindowTest, TheGaugeAndTheMinimapSitOverTheCityAndARidePointGlowsGreen) {
     SceneObject* point = greenPoint();
     ASSERT_TRUE(point);
     // The car 14 m short of the point, facing it, in its lane.
@@ -132,9 +147,22 @@ TEST_F(FreeRoamWindowTest, TheFuelGaugeSitsOverTheCityAndARidePointGlowsGreen) {
     const Rgb bar = at("Bar", "FuelGauge");
     EXPECT_GT(bar.r, bar.g + 0.1f);
     EXPECT_GT(bar.g, bar.b + 0.1f);
-    // The minimap panel takes its place on the HUD (what the map camera sees is drawn into it once
-    // the window draws camera targets).
-    EXPECT_TRUE(drawn("MiniMap"));
+    // The minimap shows the map camera's view: each placed ride point's marker in its colour where
+    // the point lies (markers of points close together may cover each other), the car's in white.
+    ASSERT_TRUE(drawn("MiniMap"));
+    int placed = 0, seen = 0;
+    for (const FreemodeLevel& g : FreeModeLevelActivation::instance->freeModeLevel)
+        for (const Ref<SceneObject>& q : g.levels) {
+            if (!q->activeSelf() || Vec3::distance(q->position(), car->position()) < 40) continue;
+            ++placed;
+            const Colour want = q->getComponent<makeMapObject>()->color;
+            const Rgb s = onMap(q->position());
+            seen += std::fabs(s.r - want.r) + std::fabs(s.g - want.g) + std::fabs(s.b - want.b) < 0.4f ? 1 : 0;
+        }
+    ASSERT_GE(placed, 2);
+    EXPECT_GE(seen, placed - 1);
+    const Rgb carMark = onMap(car->position());
+    EXPECT_GT(std::min({carMark.r, carMark.g, carMark.b}), 0.85f);
     // Green particles rise from the ride point, a few metres above the road.
     const glm::mat4 vp = host->sceneRenderer().viewProjection();
     int green = 0, looked = 0;
