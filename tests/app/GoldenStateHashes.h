@@ -11,7 +11,7 @@ struct GoldenRun {
 inline constexpr const char* kGoldenRunArgs = "--headless --seed 1 --prefs :memory: --autoplay ";
 
 inline constexpr GoldenRun kGoldenRuns[] = {
-    {"career:1:1", "86b1901f492b27e2"},
-    {"career:2:10", "65e856262339bbdc"},
-    {"career:3:10", "a98bdc74c2ed788a"},
+    {"career:1:1", "d2112776f91665a6"},
+    {"career:2:10", "e0c0a204d978a7a2"},
+    {"career:3:10", "23f2bb62cea1734a"},
 };

@@ -30,6 +30,7 @@ MAP_HALF = MAP_CENTRE + 30  # the map camera's half height: the whole city with 
 CONTENT = "/Levels/FreeModeContent"
 CALLS = CONTENT + "/Calls"
 POINTS = "/FreeMode/RidePoints"
+MAP_CAMERA = CONTENT + "/MapCamera"
 
 
 def _spot_ok(spot, taken, used_edges):
@@ -191,8 +192,9 @@ def build(blocked, starts, helpers):
     }])
     tank = obj("FuelTank", comps=[{"type": "RefillTank_Manager", "maxFeul": MAX_FUEL,
                                    "fuelDisplayer": "/Canvas/FuelGauge", "fuelPopUp": "/Canvas/RefillPopUp"}])
+    # The map camera draws the whole city a second time each frame, so only the free modes have it.
     content = obj("FreeModeContent", children=[
-        calls, tank, obj("Stations", children=stations), traffic.free_generator(FREE_TRAFFIC_CARS)])
+        calls, tank, obj("Stations", children=stations), traffic.free_generator(FREE_TRAFFIC_CARS), map_camera(obj)])
     return {"free_mode": free_mode, "content": content, "levels": levels, "rides": rides}
 
 
@@ -200,7 +202,7 @@ def map_camera(obj):
     return obj("MapCamera", (MAP_CENTRE, 400, MAP_CENTRE), (90, 0, 0), comps=[
         {"type": "Camera", "orthographic": True, "orthographicSize": MAP_HALF, "nearClip": 1, "farClip": 600,
          "targetTexture": "MiniMap", "cullingMask": -1},
-        {"type": "OrthographicMultiRes", "mapCamera": {"ref": "/MapCamera", "component": "Camera"},
+        {"type": "OrthographicMultiRes", "mapCamera": {"ref": MAP_CAMERA, "component": "Camera"},
          "aspactRatio": [1, 1, 0]},
     ])
 

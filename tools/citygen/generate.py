@@ -587,7 +587,6 @@ def build():
         level_root,
     ] + cars + [
         camera,
-        freeroam.map_camera(obj),
         obj("SoundController", comps=[sound, {"type": "AudioSource", "volume": 1.0}]),
         hud.build(),
     ]

@@ -300,5 +300,6 @@ def free_roam_widgets():
               ])
     minimap = ui("MiniMap", (20 + MAP_SIZE / 2, -120 - MAP_SIZE / 2), (MAP_SIZE, MAP_SIZE), (0, 1),
                  comps=[image(None, (1, 1, 1, 1), cameraTarget="MiniMap", raycastTarget=False),
-                        {"type": "MiniMapController", "mapCamera": {"ref": "/MapCamera", "component": "Camera"}}])
+                        {"type": "MiniMapController",
+                         "mapCamera": {"ref": "/Levels/FreeModeContent/MapCamera", "component": "Camera"}}])
     return [gauge, call, minimap]

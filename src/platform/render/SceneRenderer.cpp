@@ -204,7 +204,7 @@ SceneRenderer::~SceneRenderer() {
 unsigned SceneRenderer::targetTexture(int id) {
     if (!live_ || id == 0) return 0;
     for (const Target& t : live_->targets_)
-        if (t.id == id) return t.colour;
+        if (t.id == id) return t.drawn ? t.colour : 0;
     return 0;
 }
 
@@ -319,8 +319,10 @@ void SceneRenderer::draw(const Engine& engine, int width, int height, double sec
     // The main view's figures are what the frame reports and what tests project with.
     const Stats mainStats = stats_;
     const glm::mat4 mainViewProj = viewProj_;
+    for (Target& t : targets_) t.drawn = false;
     for (const Camera* cam : targetCameras_) {
         Target* t = targetFor(*cam);
+        t->drawn = true;
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
         drawView(engine, cam, t->width, t->height, seconds, true);
     }

@@ -43,8 +43,8 @@ public:
     const Stats& stats() const { return stats_; }
     // The last frame's view-projection of the main camera (tests project points with it).
     const glm::mat4& viewProjection() const { return viewProj_; }
-    // The GL texture a camera's target of this id (Camera::targetId) was last drawn into; 0 when
-    // none has been drawn yet. What the UI draws where an image shows that target.
+    // The GL texture a camera's target of this id (Camera::targetId) was drawn into in the last
+    // frame; 0 when no camera drew it then. What the UI draws where an image shows that target.
     static unsigned targetTexture(int id);
 
 private:
@@ -69,6 +69,7 @@ private:
         int id = 0;
         unsigned fbo = 0, colour = 0, depth = 0;
         int width = 0, height = 0;
+        bool drawn = false;  // in the last frame: a camera gone or hidden leaves no stale picture
     };
     // Draws the view of `camera` (the default view when null) into the bound frame buffer; a target
     // is drawn upside down, so that its texture holds the top row first as the UI reads it.
