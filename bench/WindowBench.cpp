@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/CareerAutoplay.h"
+#include "app/FreeRoamAutoplay.h"
 #include "app/window/WindowHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -132,8 +133,7 @@ namespace {
 void WindowDrawGamePlay(benchmark::State& state) {
     std::unique_ptr<WindowHost> host = openHost(state);
     if (!host) return;
-    if (Result<> loaded = CareerAutoplay::loadLevel(1, 1, "GamePlay", [&] { host->frame(1.0 / 60, false); });
-        !loaded) {
+    if (Result<> loaded = CareerAutoplay::loadLevel(1, 1, "GamePlay", [&] { host->frame(1.0 / 60, false); }); !loaded) {
         state.SkipWithError(loaded.why().c_str());
         return;
     }
@@ -147,4 +147,37 @@ void WindowDrawGamePlay(benchmark::State& state) {
     state.counters["draw_calls"] = host->sceneRenderer().stats().drawCalls;
 }
 BENCHMARK(WindowDrawGamePlay)->Unit(benchmark::kMillisecond);
+
+// Drawing alone in free roaming: the chase camera's view and the map camera's whole city for the
+// minimap (`map_ms` is the difference a frame pays for the map).
+void WindowDrawFreeRoam(benchmark::State& state) {
+    std::unique_ptr<WindowHost> host = openHost(state);
+    if (!host) return;
+    if (Result<> loaded = FreeRoamAutoplay::load("GamePlay", [&] { host->frame(1.0 / 60, false); }); !loaded) {
+        state.SkipWithError(loaded.why().c_str());
+        return;
+    }
+    for (int i = 0; i < 30; ++i) host->frame(1.0 / 60, false);
+    auto drawFrames = [&](int n) {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < n; ++i) {
+            host->draw();
+            host->window().swap();
+            glFinish();
+        }
+        return ms(Clock::now() - start) / n;
+    };
+    for (auto _ : state) drawFrames(1);
+    const double withMap = drawFrames(20);
+    Camera* map = nullptr;
+    host->engine().forEachObject([&](SceneObject& o) {
+        if (Ref<Camera> c = o.getComponent<Camera>(); c && !c->targetTexture.empty()) map = c.get();
+        return map != nullptr;
+    });
+    if (map) map->object().setActive(false);
+    const double withoutMap = drawFrames(20);
+    state.counters["map_ms"] = withMap - withoutMap;
+    state.counters["instances"] = host->sceneRenderer().stats().instances;
+}
+BENCHMARK(WindowDrawFreeRoam)->Unit(benchmark::kMillisecond);
 }  // namespace

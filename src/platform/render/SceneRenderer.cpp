@@ -25,7 +25,10 @@ namespace {
 constexpr int kMaxParticlesPerSystem = 2000;
 constexpr float kOpaqueAlpha = 0.99f;
 constexpr float kSmallestPixels = 0.5f;  // projected radius below which an instance is left out
-constexpr int kTargetWidth = 512;        // pixels across a camera's target texture
+// Pixels across a camera's target texture: about what the minimap panel covers on the screen.
+constexpr int kTargetWidth = 256;
+// A target is redrawn every this many frames: a map changes slowly, and its pass draws the whole city.
+constexpr std::uint64_t kTargetEvery = 3;
 
 // Lit per vertex (the city is flat faces and gentle curves, so this looks the same and leaves the
 // pixels only the fog, which must be per pixel: the ground is one box a kilometre wide).
@@ -224,6 +227,7 @@ SceneRenderer::Target* SceneRenderer::targetFor(const Camera& camera) {
         glGenRenderbuffers(1, &t->depth);
     }
     if (t->width == width && t->height == height) return t;
+    t->ready = false;
     t->width = width;
     t->height = height;
     glBindTexture(GL_TEXTURE_2D, t->colour);
@@ -320,9 +324,12 @@ void SceneRenderer::draw(const Engine& engine, int width, int height, double sec
     const Stats mainStats = stats_;
     const glm::mat4 mainViewProj = viewProj_;
     for (Target& t : targets_) t.drawn = false;
+    const bool redraw = frames_++ % kTargetEvery == 0;
     for (const Camera* cam : targetCameras_) {
         Target* t = targetFor(*cam);
         t->drawn = true;
+        if (!redraw && t->ready) continue;
+        t->ready = true;
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
         drawView(engine, cam, t->width, t->height, seconds, true);
     }

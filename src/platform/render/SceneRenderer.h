@@ -3,7 +3,7 @@
 // renderer on an active object (instanced, one draw call per mesh kind and pass), lit by the scene's
 // directional sun, over the sky's top and horizon colours, in the fog, with the particle systems
 // as billboards. Each camera drawing into a named target texture (the minimap's) draws its own view
-// there, and every camera draws only the layers of its mask; a picture outside any canvas (a map
+// there (every third frame), and every camera draws only the layers of its mask; a picture outside any canvas (a map
 // marker) is drawn as an unlit square in its object's plane. It only reads the scene. Needs a current GL 3.3 core context; nothing is allocated
 // per frame once the buffers have grown to the scene's size.
 #include <array>
@@ -69,7 +69,8 @@ private:
         int id = 0;
         unsigned fbo = 0, colour = 0, depth = 0;
         int width = 0, height = 0;
-        bool drawn = false;  // in the last frame: a camera gone or hidden leaves no stale picture
+        bool drawn = false;  // its camera was there in the last frame: one gone leaves no stale picture
+        bool ready = false;  // holds a picture of its present size
     };
     // Draws the view of `camera` (the default view when null) into the bound frame buffer; a target
     // is drawn upside down, so that its texture holds the top row first as the UI reads it.
@@ -123,5 +124,6 @@ private:
     bool collectTargets_ = false;
     std::vector<const Camera*> targetCameras_;
     std::vector<Target> targets_;
+    std::uint64_t frames_ = 0;
     static inline const SceneRenderer* live_ = nullptr;
 };
