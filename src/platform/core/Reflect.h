@@ -181,7 +181,9 @@ public:
     ClassBuilder& secretField(std::string name, M T::*member) {
         return field(std::move(name), member, true);
     }
-    // A field read and written through accessor functions.
+    // A field read and written through accessor functions. A setter that returns a Result<> may
+    // refuse a value (a file it names cannot be read): the scene load or the console then fails
+    // with its reason.
     template <class G, class S>
     ClassBuilder& property(std::string name, G getter, S setter) {
         using M = std::decay_t<std::invoke_result_t<G, const T&>>;
@@ -194,8 +196,12 @@ public:
         f.set = [setter](Object* o, const Value& v) -> Result<> {
             Result<M> x = ValueTraits<M>::fromValue(v);
             if (!x) return x.failure();
-            std::invoke(setter, *static_cast<T*>(o), std::move(*x));
-            return {};
+            if constexpr (std::is_same_v<std::invoke_result_t<S, T&, M>, Result<>>) {
+                return std::invoke(setter, *static_cast<T*>(o), std::move(*x));
+            } else {
+                std::invoke(setter, *static_cast<T*>(o), std::move(*x));
+                return {};
+            }
         };
         info_.fields.push_back(std::move(f));
         return *this;

@@ -1,5 +1,5 @@
 #pragma once
-// The base of box, sphere and capsule colliders: a solid or trigger volume on an object that takes
+// The base of box, sphere, capsule and terrain colliders: a solid or trigger volume on an object that takes
 // part in physics while it is enabled and its object is active in the hierarchy.
 #include <cstdint>
 #include <memory>
@@ -26,6 +26,9 @@ public:
     // Offset of the volume from the object's origin, in the object's local space (metres).
     Vec3 centre() const { return centre_; }
     void setCentre(Vec3 centre);
+    // Where the shape's own origin sits, in the object's local space: the centre, unless the shape
+    // is built around another point of itself (a terrain around its middle height).
+    virtual Vec3 shapeOrigin() const { return centre_; }
 
     // Enabled, attached to an object active in the hierarchy, and not being destroyed.
     bool takesPart() const;

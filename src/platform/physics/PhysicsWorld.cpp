@@ -52,7 +52,7 @@ Vec3 absolute(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
 // The world pose of a collider's volume: its object's pose, offset by the scaled centre.
 btTransform volumePose(const Collider& c) {
     SceneObject::Pose w = c.object().worldPose();
-    Vec3 p = w.position + w.rotation * c.centre().scaled(w.scale);
+    Vec3 p = w.position + w.rotation * c.shapeOrigin().scaled(w.scale);
     return btTransform(toBullet(w.rotation), toBullet(p));
 }
 
@@ -69,7 +69,7 @@ btTransform childPose(const Collider& c, const Rigidbody& b) {
     if (&bo == &co) {
         btTransform t;
         t.setIdentity();
-        t.setOrigin(toBullet((c.centre() - b.centreOfMass()).scaled(co.lossyScale())));
+        t.setOrigin(toBullet((c.shapeOrigin() - b.centreOfMass()).scaled(co.lossyScale())));
         return t;
     }
     SceneObject::Pose bw = bo.worldPose();
@@ -77,7 +77,7 @@ btTransform childPose(const Collider& c, const Rigidbody& b) {
     Quat br = bw.rotation;
     Vec3 bp = bw.position + br * b.centreOfMass().scaled(bw.scale);
     Quat cr = cw.rotation;
-    Vec3 cp = cw.position + cr * c.centre().scaled(cw.scale);
+    Vec3 cp = cw.position + cr * c.shapeOrigin().scaled(cw.scale);
     Quat inv = br.inverse();
     return btTransform(toBullet((inv * cr).normalized()), toBullet(inv * (cp - bp)));
 }

@@ -3,8 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 namespace {
 constexpr float kMiss = -1;
+constexpr float kClipPad = 0.05f;  // metres
 
 float rayBox(const btVector3& o, const btVector3& d, const btVector3& half, btVector3& n) {
     float enter = -std::numeric_limits<float>::infinity();
@@ -83,6 +87,50 @@ float rayCapsule(const btVector3& o, const btVector3& d, float r, float halfHeig
     }
     return std::isfinite(best) ? best : kMiss;
 }
+// The nearest hit on a heightfield's upper side. The ground is solid below its surface, so a ray
+// coming from underneath (it starts inside) meets nothing, as for the other shapes.
+class GroundHit : public btTriangleRaycastCallback {
+public:
+    GroundHit(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to) {}
+    btScalar reportHit(const btVector3& towardSource, btScalar fraction, int, int) override {
+        // Bullet turns the normal toward the ray's start: pointing down, the ray came from below.
+        if (towardSource.y() <= 0) return m_hitFraction;
+        normal = towardSource;
+        return fraction;
+    }
+    btVector3 normal{0, 1, 0};
+};
+
+float rayHeightfield(const btHeightfieldTerrainShape& shape, const btVector3& o, const btVector3& d, float maxDistance,
+                     btVector3& n) {
+    // Bullet walks the grid cell by cell along the whole ray, so first cut it to the shape's box.
+    btTransform identity;
+    identity.setIdentity();
+    btVector3 lo, hi;
+    shape.getAabb(identity, lo, hi);
+    // A little beyond it, so a ray down to flat ground at the lowest height still crosses it.
+    const btVector3 pad(kClipPad, kClipPad, kClipPad);
+    lo -= pad;
+    hi += pad;
+    float enter = 0, leave = maxDistance;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (o[i] < lo[i] || o[i] > hi[i]) return kMiss;
+            continue;
+        }
+        float t1 = (lo[i] - o[i]) / d[i], t2 = (hi[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        leave = std::min(leave, t2);
+        if (enter > leave) return kMiss;
+    }
+    const btVector3 from = o + d * enter, to = o + d * leave;
+    GroundHit hit(from, to);
+    shape.performRaycast(&hit, from, to);
+    if (hit.m_hitFraction >= 1) return kMiss;
+    n = hit.normal.normalized();
+    return enter + hit.m_hitFraction * (leave - enter);
+}
 }  // namespace
 
 float raycastShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& dir,
@@ -108,6 +156,9 @@ float raycastShape(const btCollisionShape& shape, const btTransform& pose, const
             t = rayCapsule(o, d, c.getRadius(), c.getHalfHeight(), c.getUpAxis(), n);
             break;
         }
+        case TERRAIN_SHAPE_PROXYTYPE:
+            t = rayHeightfield(static_cast<const btHeightfieldTerrainShape&>(shape), o, d, maxDistance, n);
+            break;
         default: break;
     }
     if (t < 0 || t > maxDistance) return kMiss;

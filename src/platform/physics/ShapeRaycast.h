@@ -1,5 +1,5 @@
 #pragma once
-// Exact ray tests against the shapes colliders make (box, sphere, capsule). Bullet's own convex ray
+// Exact ray tests against the shapes colliders make (box, sphere, capsule, heightfield). Bullet's own convex ray
 // casts lose their way on large shapes such as a road box kilometres long; these stay exact.
 // Private to the physics sources.
 #include <btBulletDynamicsCommon.h>

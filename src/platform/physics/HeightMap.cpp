@@ -1,0 +1,137 @@
+#include "platform/physics/HeightMap.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <system_error>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "platform/scene/SceneManager.h"
+
+namespace {
+// The header's numbers: whitespace and '#' comments (to the end of the line) come between them.
+class HeaderReader {
+public:
+    explicit HeaderReader(std::string_view bytes) : bytes_(bytes) {}
+
+    bool number(long& out) {
+        skipSpaceAndComments();
+        std::size_t start = at_;
+        long value = 0;
+        while (at_ < bytes_.size() && std::isdigit(static_cast<unsigned char>(bytes_[at_]))) {
+            value = value * 10 + (bytes_[at_] - '0');
+            if (value > 1'000'000) return false;
+            ++at_;
+        }
+        out = value;
+        return at_ > start;
+    }
+    // Exactly one whitespace character ends the header.
+    bool endOfHeader() {
+        if (at_ >= bytes_.size() || !std::isspace(static_cast<unsigned char>(bytes_[at_]))) return false;
+        ++at_;
+        return true;
+    }
+    std::size_t offset() const { return at_; }
+
+private:
+    void skipSpaceAndComments() {
+        while (at_ < bytes_.size()) {
+            if (std::isspace(static_cast<unsigned char>(bytes_[at_]))) {
+                ++at_;
+            } else if (bytes_[at_] == '#') {
+                while (at_ < bytes_.size() && bytes_[at_] != '\n') ++at_;
+            } else {
+                break;
+            }
+        }
+    }
+
+    std::string_view bytes_;
+    std::size_t at_ = 2;  // past the magic number
+};
+
+// Loaded maps by file, while something holds them.
+std::map<std::string, std::weak_ptr<const HeightMap>, std::less<>>& loaded() {
+    static std::map<std::string, std::weak_ptr<const HeightMap>, std::less<>> maps;
+    return maps;
+}
+}  // namespace
+
+HeightMap::HeightMap(int columns, int rows, std::vector<float> samples)
+    : columns_(columns), rows_(rows), samples_(std::move(samples)) {}
+
+Result<HeightMap> HeightMap::parsePgm(std::string_view bytes, std::string_view label) {
+    auto refuse = [&](std::string_view why) { return Failure(fmt::format("height map {}: {}", label, why)); };
+    if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '5')
+        return refuse("not a binary greyscale PGM picture (it starts with P5)");
+    HeaderReader header(bytes);
+    long width = 0, height = 0, maxValue = 0;
+    if (!header.number(width) || !header.number(height) || !header.number(maxValue) || !header.endOfHeader())
+        return refuse("its header is not width, height and largest value");
+    if (width < 2 || height < 2 || width > kMaxSide || height > kMaxSide)
+        return refuse(fmt::format("{} x {} samples; a height map has 2 to {} a side", width, height, kMaxSide));
+    if (maxValue < 1 || maxValue > 65535) return refuse(fmt::format("largest value {} is not 1 to 65535", maxValue));
+
+    const std::size_t bytesPerSample = maxValue < 256 ? 1 : 2;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::size_t have = bytes.size() - header.offset();
+    if (have != count * bytesPerSample)
+        return refuse(fmt::format("{} bytes of samples where {} x {} at {} bytes each make {}", have, width, height,
+                                  bytesPerSample, count * bytesPerSample));
+
+    std::vector<float> samples(count);
+    const auto* raster = reinterpret_cast<const unsigned char*>(bytes.data() + header.offset());
+    const auto columns = static_cast<std::size_t>(width);
+    const auto rows = static_cast<std::size_t>(height);
+    for (std::size_t r = 0; r < rows; ++r) {
+        // The picture's top row is the north edge, the last of ours.
+        float* row = &samples[(rows - 1 - r) * columns];
+        for (std::size_t c = 0; c < columns; ++c) {
+            const std::size_t i = (r * columns + c) * bytesPerSample;
+            const long v = bytesPerSample == 1 ? raster[i] : (raster[i] << 8 | raster[i + 1]);
+            if (v > maxValue)
+                return refuse(
+                    fmt::format("sample {} at column {}, row {} is above the largest value {}", v, c, r, maxValue));
+            row[c] = static_cast<float>(v) / static_cast<float>(maxValue);
+        }
+    }
+    return HeightMap(static_cast<int>(width), static_cast<int>(height), std::move(samples));
+}
+
+bool HeightMap::validName(std::string_view name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name) {
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+Result<std::shared_ptr<const HeightMap>> HeightMap::find(std::string_view name) {
+    if (!validName(name))
+        return Failure(fmt::format("height map '{}': not a height map name (letters, digits, '_' and '-')", name));
+    for (const auto& root : SceneManager::assetRoots()) {
+        const std::filesystem::path file = root / "meshes" / (std::string(name) + ".pgm");
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        const std::string key = file.lexically_normal().string();
+        auto& maps = loaded();
+        if (auto it = maps.find(key); it != maps.end())
+            if (std::shared_ptr<const HeightMap> kept = it->second.lock()) return kept;
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) return Failure(fmt::format("height map {}: cannot be read", file.string()));
+        Result<HeightMap> map = parsePgm(bytes, file.string());
+        if (!map) return map.failure();
+        auto shared = std::make_shared<const HeightMap>(std::move(*map));
+        maps[key] = shared;
+        return shared;
+    }
+    return Failure(fmt::format("height map '{}': no meshes/{}.pgm under the asset roots", name, name));
+}
