@@ -173,7 +173,6 @@ MeshData PrimitiveMesh::build(MeshKind kind) {
         case MeshKind::Plane: flat(b, 5, true); break;
         case MeshKind::Torus: torus(b); break;
         case MeshKind::Quad: flat(b, 0.5f, false); break;
-        case MeshKind::Heightfield:
         case MeshKind::Count: break;
     }
     return out;

@@ -2,12 +2,12 @@
 // The built-in meshes a MeshRenderer names ("box", "sphere", ...), as triangles with normals, in the
 // sizes the scenes are authored for: a unit box, sphere and quad, a cylinder and capsule two metres
 // tall and one wide, a cone one metre tall, a ten-metre plane facing up, a flat ring torus one metre
-// across. The heightfield kind waits for terrains, whose data will come with them.
+// across. Terrains are named meshes (TerrainMesh), built from their height maps.
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-enum class MeshKind { Box, Sphere, Cylinder, Capsule, Cone, Plane, Torus, Quad, Heightfield, Count };
+enum class MeshKind { Box, Sphere, Cylinder, Capsule, Cone, Plane, Torus, Quad, Count };
 
 struct MeshVertex {
     float px, py, pz;

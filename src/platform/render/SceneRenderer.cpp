@@ -11,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Light.h"
@@ -18,6 +19,7 @@
 #include "platform/media/ParticleSystem.h"
 #include "platform/media/RenderSettings.h"
 #include "platform/media/Skybox.h"
+#include "platform/render/TerrainMesh.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -156,6 +158,13 @@ float meshRadius(MeshKind kind) {
     }
 }
 
+// The bounding sphere about the origin of a mesh whose shape is only known from its data.
+float radiusOf(const MeshData& data) {
+    float r2 = 0;
+    for (const MeshVertex& v : data.vertices) r2 = std::max(r2, v.px * v.px + v.py * v.py + v.pz * v.pz);
+    return std::sqrt(r2);
+}
+
 glm::vec3 toGlm(Vec3 v) { return {v.x, v.y, v.z}; }
 
 glm::mat4 localMatrix(const SceneObject& o) {
@@ -259,34 +268,14 @@ bool SceneRenderer::init(std::string& error) {
            particleProgram_.uniform("uFogDensity"), particleProgram_.uniform("uCameraPos")};
 
     glGenBuffers(1, &instanceVbo_);
+    meshes_.assign(kKinds, GpuMesh{});
     for (int k = 0; k < kKinds; ++k) {
-        MeshData data = PrimitiveMesh::build(static_cast<MeshKind>(k));
         GpuMesh& m = meshes_[static_cast<std::size_t>(k)];
+        upload(m, PrimitiveMesh::build(static_cast<MeshKind>(k)), instanceVbo_);
         m.radius = meshRadius(static_cast<MeshKind>(k));
-        m.indexCount = static_cast<int>(data.indices.size());
-        if (m.indexCount == 0) continue;
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, nx)));
-        glGenBuffers(1, &m.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        for (int i = 0; i < 6; ++i) {
-            glEnableVertexAttribArray(2 + i);
-            glVertexAttribDivisor(2 + i, 1);
-        }
-        setInstanceAttributes(0);
     }
+    opaque_.assign(meshes_.size(), {});
+    transparent_.assign(meshes_.size(), {});
 
     glGenVertexArrays(1, &skyVao_);
 
@@ -310,6 +299,54 @@ bool SceneRenderer::init(std::string& error) {
     glBindVertexArray(0);
     live_ = this;
     return true;
+}
+
+void SceneRenderer::upload(GpuMesh& m, const MeshData& data, unsigned instanceVbo) {
+    m.indexCount = static_cast<int>(data.indices.size());
+    if (m.indexCount == 0) return;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, nx)));
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (int i = 0; i < 6; ++i) {
+        glEnableVertexAttribArray(2 + i);
+        glVertexAttribDivisor(2 + i, 1);
+    }
+    setInstanceAttributes(0);
+    glBindVertexArray(0);
+}
+
+int SceneRenderer::meshSlot(const std::string& name) {
+    MeshKind kind;
+    if (PrimitiveMesh::kindOf(name, kind)) return static_cast<int>(kind);
+    if (auto it = namedSlots_.find(name); it != namedSlots_.end()) return it->second;
+    Result<MeshData> data = TerrainMesh::load(name);
+    if (!data) {
+        Log::errorf("mesh '{}' cannot be drawn: {}", name, data.why());
+        namedSlots_.emplace(name, -1);
+        return -1;
+    }
+    GpuMesh m;
+    upload(m, *data, instanceVbo_);
+    m.radius = radiusOf(*data);
+    meshes_.push_back(m);
+    opaque_.emplace_back();
+    transparent_.emplace_back();
+    const int slot = static_cast<int>(meshes_.size() - 1);
+    namedSlots_.emplace(name, slot);
+    return slot;
 }
 
 void SceneRenderer::draw(const Engine& engine, int width, int height, double seconds) {
@@ -415,7 +452,7 @@ void SceneRenderer::drawView(const Engine& engine, const Camera* camera, int wid
     glUniform1f(mu_.fogDensity, fogDensity_);
     glUniform3fv(mu_.cameraPos, 1, glm::value_ptr(cameraPos_));
     std::size_t offset = 0;
-    drawMeshes(opaque_.data(), offset);
+    drawMeshes(opaque_, offset);
 
     drawSky();
 
@@ -423,7 +460,7 @@ void SceneRenderer::drawView(const Engine& engine, const Camera* camera, int wid
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glUseProgram(meshProgram_.id());
-    drawMeshes(transparent_.data(), offset);
+    drawMeshes(transparent_, offset);
     drawParticles();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -460,9 +497,9 @@ void SceneRenderer::visit(const SceneObject& object, const glm::mat4& parentWorl
             continue;
         }
         if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-            MeshKind kind;
-            if (!PrimitiveMesh::kindOf(mr->mesh, kind)) continue;
-            const GpuMesh& mesh = meshes_[static_cast<std::size_t>(kind)];
+            const int slot = meshSlot(mr->mesh);
+            if (slot < 0) continue;
+            const GpuMesh& mesh = meshes_[static_cast<std::size_t>(slot)];
             if (mesh.indexCount == 0) continue;
             if (!visible(world, mesh.radius)) {
                 ++stats_.culled;
@@ -478,7 +515,7 @@ void SceneRenderer::visit(const SceneObject& object, const glm::mat4& parentWorl
             inst.params[0] = m.emissive ? 1.0f : 0.0f;
             inst.params[1] = inst.params[2] = inst.params[3] = 0;
             auto& bucket = m.colour.a < kOpaqueAlpha ? transparent_ : opaque_;
-            bucket[static_cast<std::size_t>(kind)].push_back(inst);
+            bucket[static_cast<std::size_t>(slot)].push_back(inst);
         } else if (auto* light = dynamic_cast<Light*>(comp)) {
             // The first directional light in scene order is the sun.
             if (!light->directional || lightFound_) continue;
@@ -592,12 +629,12 @@ void SceneRenderer::uploadInstances() {
     }
 }
 
-void SceneRenderer::drawMeshes(const std::vector<Instance>* buckets, std::size_t& offset) {
+void SceneRenderer::drawMeshes(const Buckets& buckets, std::size_t& offset) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    for (int k = 0; k < kKinds; ++k) {
+    for (std::size_t k = 0; k < buckets.size(); ++k) {
         const std::vector<Instance>& bucket = buckets[k];
         if (bucket.empty()) continue;
-        const GpuMesh& mesh = meshes_[static_cast<std::size_t>(k)];
+        const GpuMesh& mesh = meshes_[k];
         glBindVertexArray(mesh.vao);
         setInstanceAttributes(offset * sizeof(Instance));
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,

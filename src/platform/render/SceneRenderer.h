@@ -1,14 +1,17 @@
 #pragma once
 // Draws the 3D world as the engine holds it after a frame: the main camera's view of every mesh
-// renderer on an active object (instanced, one draw call per mesh kind and pass), lit by the scene's
+// renderer on an active object (instanced, one draw call per mesh and pass), lit by the scene's
 // directional sun, over the sky's top and horizon colours, in the fog, with the particle systems
 // as billboards. Each camera drawing into a named target texture (the minimap's) draws its own view
-// there (every third frame), and every camera draws only the layers of its mask; a picture outside any canvas (a map
-// marker) is drawn as an unlit square in its object's plane. It only reads the scene. Needs a current GL 3.3 core context; nothing is allocated
-// per frame once the buffers have grown to the scene's size.
+// there (every third frame), and every camera draws only the layers of its mask; a picture outside
+// any canvas (a map marker) is drawn as an unlit square in its object's plane. Meshes are the
+// primitives and the named ones (terrains), each named one built and uploaded the first time a
+// renderer names it. It only reads the scene. Needs a current GL 3.3 core context; nothing is
+// allocated per frame once the buffers have grown to the scene's size.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -64,6 +67,7 @@ private:
         float radius = 1;  // bounding sphere of the unit mesh, for culling
     };
     static constexpr int kKinds = static_cast<int>(MeshKind::Count);
+    using Buckets = std::vector<std::vector<Instance>>;  // by mesh slot
 
     struct Target {
         int id = 0;
@@ -76,27 +80,31 @@ private:
     // is drawn upside down, so that its texture holds the top row first as the UI reads it.
     void drawView(const Engine& engine, const Camera* camera, int width, int height, double seconds, bool target);
     Target* targetFor(const Camera& camera);
+    // The slot of the mesh a renderer names (primitives first), or -1 when it cannot be drawn.
+    int meshSlot(const std::string& name);
+    static void upload(GpuMesh& mesh, const MeshData& data, unsigned instanceVbo);
     void gather(const Engine& engine, double seconds);
     void visit(const SceneObject& object, const glm::mat4& parentWorld, double seconds);
     void emitParticles(const ParticleSystem& system, const glm::mat4& world, double seconds);
     void addWorldImage(const SceneObject& object, const Image& image, const glm::mat4& world);
     bool visible(const glm::mat4& model, float radius) const;
-    void drawMeshes(const std::vector<Instance>* buckets, std::size_t& offset);
+    void drawMeshes(const Buckets& buckets, std::size_t& offset);
     void drawSky();
     void drawParticles();
     void sortFrontToBack();
     void uploadInstances();
 
     GlProgram meshProgram_, skyProgram_, particleProgram_;
-    std::array<GpuMesh, kKinds> meshes_{};
+    std::vector<GpuMesh> meshes_;
+    std::unordered_map<std::string, int> namedSlots_;  // -1: said once that it cannot be drawn
     unsigned instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;
     unsigned skyVao_ = 0;
     unsigned particleVao_ = 0, particleQuadVbo_ = 0, particleVbo_ = 0;
     std::size_t particleCapacity_ = 0;
 
-    std::array<std::vector<Instance>, kKinds> opaque_;
-    std::array<std::vector<Instance>, kKinds> transparent_;
+    Buckets opaque_;
+    Buckets transparent_;
     std::vector<Particle> particles_;
 
     glm::mat4 view_{1}, proj_{1}, viewProj_{1};
