@@ -1,5 +1,6 @@
 // The game in its window under a display (Xvfb with Mesa's software GL in the suite): the city in
-// each sky theme checked by pixel probes, driving by key events, a resize, and the app pause.
+// each sky theme checked by pixel probes, a terrain on its collider, driving by key events, a
+// resize, and the app pause.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -28,6 +29,7 @@
 #include "platform/media/MaterialLibrary.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/media/RenderSettings.h"
+#include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/render/HostHooks.h"
@@ -105,8 +107,12 @@ protected:
         glm::vec4 a = inv * glm::vec4(nx, ny, -1, 1), b = inv * glm::vec4(nx, ny, 1, 1);
         const glm::vec3 from = glm::vec3(a) / a.w, dir = glm::normalize(glm::vec3(b) / b.w - from);
         const glm::vec3 at = from + dir * metres;
+        return probeAt({at.x, at.y, at.z}, size);
+    }
+    // The same box at a world point.
+    Ref<SceneObject> probeAt(Vec3 at, float size) {
         SceneObject& o = host->engine().createObject("Probe");
-        o.setPosition({at.x, at.y, at.z});
+        o.setPosition(at);
         o.setLocalScale({size, size, size});
         Material white;
         white.emissive = true;
@@ -200,6 +206,46 @@ TEST_F(WindowHostTest, TheCarBodyShowsItsStoredColour) {
     };
     EXPECT_GT(similarity({0.1f, 0.2f, 0.7f}), 0.98f) << seen.r << " " << seen.g << " " << seen.b;
     EXPECT_LT(similarity({0.8f, 0.1f, 0.1f}), 0.6f) << "not the red it would be by default";
+}
+
+TEST_F(WindowHostTest, TheDrawnTerrainLiesOnItsCollider) {
+    // Rolling ground with a ramp and a dip (tests/assets/scenes/terrain_drive.json), seen from a
+    // hillside: white boxes a metre above its collider's surface show, those a metre under it are
+    // hidden by the drawn ground.
+    ASSERT_TRUE(SceneManager::loadNow(std::string(CURBSIDE_TEST_ASSETS) + "/scenes/terrain_drive.json"));
+    frames(5);
+    picture(false);
+    if (const char* dir = std::getenv("CURBSIDE_TEST_PICTURES")) {
+        std::string why;
+        host->screenshot(std::string(dir) + "/terrain.png", why);
+    }
+    const Vec3 eye = Camera::main()->object().position();
+    // Along the track (the ramp's slope and plateau, the dip, the swells) and off it on the hillsides.
+    const float spots[][2] = {{0, -170}, {0, -110}, {0, -80}, {0, 40}, {0, 110}, {-40, -120}, {45, -60}, {30, 20}};
+    int seen = 0;
+    for (const auto& spot : spots) {
+        SCOPED_TRACE(testing::Message() << spot[0] << ", " << spot[1]);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast({spot[0], 100, spot[1]}, {0, -1, 0}, 200, 1, hit));
+        const Vec3 over = hit.point + Vec3{0, 1.2f, 0}, under = hit.point - Vec3{0, 1.2f, 0};
+        // A hill on the way hides the spot itself: nothing to see there.
+        if (Physics::raycast(eye, over - eye, (over - eye).length() - 1, 1, hit)) continue;
+        ++seen;
+        struct Probe {
+            Vec3 at;
+            bool shows;
+        };
+        for (const Probe& pr : {Probe{over, true}, Probe{under, false}}) {
+            Ref<SceneObject> box = probeAt(pr.at, 1);
+            picture(false);
+            const glm::vec2 p = project(pr.at);
+            ASSERT_TRUE(p.x > 0 && p.x < w && p.y > 0 && p.y < h) << p.x << ", " << p.y;
+            const bool white = distance(pixel(static_cast<int>(p.x), static_cast<int>(p.y)), {1, 1, 1}) < 0.05f;
+            EXPECT_EQ(white, pr.shows) << (pr.shows ? "a box above the ground is hidden" : "a box under it shows");
+            host->engine().destroyNow(*box);
+        }
+    }
+    EXPECT_GE(seen, 5);
 }
 
 TEST_F(WindowHostTest, KeyEventsDriveTheCar) {
