@@ -1,7 +1,7 @@
 #pragma once
-// Exact ray tests against the shapes colliders make (box, sphere, capsule, heightfield). Bullet's own convex ray
-// casts lose their way on large shapes such as a road box kilometres long; these stay exact.
-// Private to the physics sources.
+// Exact ray tests against the shapes colliders make (box, sphere, capsule, heightfield). Bullet's
+// own convex ray casts lose their way on large shapes such as a road box kilometres long; these
+// stay exact. Private to the physics sources.
 #include <btBulletDynamicsCommon.h>
 
 // The distance along the ray (origin `from`, unit direction `dir`) to where it enters `shape` placed
