@@ -184,8 +184,9 @@ bool FreeRoamAutoplay::handlePopups(std::ostream& out) {
                 return true;
             }
             ++outcome_.refuels;
-            std::snprintf(text, sizeof text, "refuel: paid %d, tank %g of %g", refill_->price,
-                          static_cast<double>(fuelLeft()), static_cast<double>(fuelCapacity()));
+            std::snprintf(text, sizeof text, "refuel: paid %d, tank %g of %g (cash %d)", refill_->price,
+                          static_cast<double>(fuelLeft()), static_cast<double>(fuelCapacity()),
+                          Constants::GetTotalCash());
             event(out, text);
             if (phase_ == Phase::ToStation) phase_ = Phase::AwaitCall;
         } else {
