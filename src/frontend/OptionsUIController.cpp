@@ -1,18 +1,102 @@
 #include "frontend/OptionsUIController.h"
 
-#include "platform/core/Log.h"
+#include "audio/SoundController.h"
 #include "platform/core/Reflect.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/services/AppServices.h"
+#include "platform/ui/Image.h"
+#include "state/Constants.h"
+#include "state/PrefKeys.h"
 
-void OptionsUIController::SoundClicked() { Log::error("OptionsUIController.SoundClicked is not built yet"); }
-void OptionsUIController::MusicClicked() { Log::error("OptionsUIController.MusicClicked is not built yet"); }
-void OptionsUIController::setBtns() { Log::error("OptionsUIController.setBtns is not built yet"); }
-void OptionsUIController::CheckBoxClicked(std::string) {
-    Log::error("OptionsUIController.CheckBoxClicked is not built yet");
+namespace {
+void wear(const Ref<Image>& image, const std::string& sprite) {
+    if (image) image->sprite = sprite;
+}
+}  // namespace
+
+void OptionsUIController::onStart() {
+    setBtns();
+    soundController = Object::findSingle<SoundController>();
+    VehicleControlsUpdateUI();
+}
+
+void OptionsUIController::clickSound() {
+    if (soundController) soundController->ButtonSoundPlay();
+}
+
+void OptionsUIController::setBtns() {
+    if (Prefs::current().hasKey(PrefKeys::kMusic)) {
+        wear(music_Img, Constants::isMusicOn() ? btnOn_Img : btnOff_Img);
+    } else {
+        Constants::setMusic(0);
+        wear(music_Img, btnOn_Img);
+    }
+    if (Prefs::current().hasKey(PrefKeys::kSound)) {
+        wear(sound_Img, Constants::isSoundOn() ? btnOn_Img : btnOff_Img);
+    } else {
+        Constants::setSound(0);
+        wear(sound_Img, btnOn_Img);
+    }
+}
+
+void OptionsUIController::showSchemeFaces(bool tilt) {
+    wear(tilt_Img, tilt ? checkboxOn : checkboxOff);
+    wear(button_Img, tilt ? checkboxOff : checkboxOn);
+}
+
+void OptionsUIController::VehicleControlsUpdateUI() { showSchemeFaces(Constants::GetVehicleControl() == "tilt"); }
+
+void OptionsUIController::MusicClicked() {
+    // The setting and its face change even in a scene without a sound controller.
+    if (Constants::isMusicOn()) {
+        wear(music_Img, btnOff_Img);
+        Constants::setMusic(1);
+        if (soundController) soundController->StopMusicCheck();
+    } else {
+        wear(music_Img, btnOn_Img);
+        Constants::setMusic(0);
+        if (soundController) soundController->MenuMusicPlay();
+    }
+    clickSound();
+}
+
+void OptionsUIController::SoundClicked() {
+    if (Constants::isSoundOn()) {
+        wear(sound_Img, btnOff_Img);
+        Constants::setSound(1);
+    } else {
+        wear(sound_Img, btnOn_Img);
+        Constants::setSound(0);
+    }
+    clickSound();
+}
+
+void OptionsUIController::CheckBoxClicked(std::string val) {
+    const bool tilt = val == "tilt";
+    showSchemeFaces(tilt);
+    Constants::SetVehicleControl(tilt ? "tilt" : "buttons");
+    clickSound();
+}
+
+void OptionsUIController::BackPressed() {
+    clickSound();
+    AppServices::releaseUnusedResources();
 }
 
 REGISTER_CLASS(OptionsUIController, Behaviour) {
-    c.handler("SoundClicked", &OptionsUIController::SoundClicked);
-    c.handler("MusicClicked", &OptionsUIController::MusicClicked);
+    c.field("btnOn_Img", &OptionsUIController::btnOn_Img);
+    c.field("btnOff_Img", &OptionsUIController::btnOff_Img);
+    c.field("music_Img", &OptionsUIController::music_Img);
+    c.field("sound_Img", &OptionsUIController::sound_Img);
+    c.field("checkboxOn", &OptionsUIController::checkboxOn);
+    c.field("checkboxOff", &OptionsUIController::checkboxOff);
+    c.field("tilt_Img", &OptionsUIController::tilt_Img);
+    c.field("button_Img", &OptionsUIController::button_Img);
+    c.field("soundController", &OptionsUIController::soundController);
     c.handler("setBtns", &OptionsUIController::setBtns);
+    c.handler("VehicleControlsUpdateUI", &OptionsUIController::VehicleControlsUpdateUI);
+    c.handler("MusicClicked", &OptionsUIController::MusicClicked);
+    c.handler("SoundClicked", &OptionsUIController::SoundClicked);
     c.handler("CheckBoxClicked", &OptionsUIController::CheckBoxClicked);
+    c.handler("BackPressed", &OptionsUIController::BackPressed);
 }
