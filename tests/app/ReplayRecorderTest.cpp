@@ -180,12 +180,13 @@ TEST_F(ReplayRecorderTest, FingersOnAResizedWindowMenuKeysAndGamepadReplayToTheS
                    Kind::GamepadButton})
         EXPECT_EQ(count(file, k), 1) << static_cast<int>(k);
 
-    // Answered at once, the start-up has moved on to the splash by the end; on the reference window
-    // the tap misses, and only the menu keys answer, too late to leave the start-up.
+    // Answered at once, the start-up has moved on to the splash, where the menu keys tap on to the
+    // main menu; on the reference window the tap misses, and only the menu keys answer, too late to
+    // leave the start-up.
     std::string scene;
     auto sceneAtEnd = [&] { scene = Engine::get().sceneName(); };
     EXPECT_EQ(replay(file, sceneAtEnd), recorded);
-    EXPECT_EQ(scene, "Splash");
+    EXPECT_EQ(scene, "MainMenu");
     ReplayFile small = file;
     small.events.erase(small.events.begin());
     EXPECT_NE(replay(small, sceneAtEnd), recorded);

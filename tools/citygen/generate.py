@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import citymap as cm  # noqa: E402
 import freeroam  # noqa: E402
 import hud  # noqa: E402
+import menu  # noqa: E402
 import traffic  # noqa: E402
 from content import AUDIO, MATERIALS, BUILDING_MATERIALS, CAR_COLOURS, SOUNDS  # noqa: E402
 
@@ -636,6 +637,7 @@ def outputs():
     }
     for name, template in traffic_templates.items():
         files["assets/templates/%s.json" % name] = dump(template)
+    files.update(menu.outputs(dump))
     return files, scene, infos
 
 
