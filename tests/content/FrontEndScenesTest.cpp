@@ -46,6 +46,8 @@ TEST(FrontEndScenes, EveryButtonIsWiredAndNoneReachesAnUnbuiltHandler) {
         FreshRun run;
         Engine engine;
         LogCapture log;
+        // The menu meets the ad manager kept from the start-up scene.
+        Object::keepAcrossLoads(startAdsManager(engine).object());
         ASSERT_TRUE(SceneManager::loadNow(scene));
         engine.runFrame();
         EXPECT_EQ(log.errorCount(), 0);
@@ -54,8 +56,11 @@ TEST(FrontEndScenes, EveryButtonIsWiredAndNoneReachesAnUnbuiltHandler) {
             SCOPED_TRACE(path);
             // A fresh copy of the scene for each press, so one button's effect does not hide another's.
             ASSERT_TRUE(SceneManager::loadNow(scene));
+            engine.runFrame();
             SceneObject* o = find(engine, path);
             ASSERT_TRUE(o);
+            // Shown the way the player reaches it: its panel and every panel around it open.
+            for (SceneObject* up = o; up; up = up->parent()) up->setActive(true);
             Ref<Button> button = o->getComponent<Button>();
             EXPECT_FALSE(button->clickTargets().empty());
             log.clear();

@@ -637,7 +637,7 @@ def outputs():
     }
     for name, template in traffic_templates.items():
         files["assets/templates/%s.json" % name] = dump(template)
-    files.update(menu.outputs(dump))
+    files.update(menu.outputs(dump, CAR_MODELS, CAR_COLOURS))
     return files, scene, infos
 
 

@@ -1,6 +1,7 @@
-"""The front-end scenes: "Splash", the tap that leads to the main menu."""
+"""The front-end scenes: "Splash", the tap that leads to the main menu, and "MainMenu" with its panels,
+showroom, dialogs and the store popup's template."""
 from content import SOUNDS
-from hud import click, image, stretch, text, ui
+from hud import button, click, image, stretch, text, ui
 
 BANNER_STRIP = 140  # reference pixels kept free of buttons at the top and the bottom
 
@@ -34,5 +35,336 @@ def splash():
     return {"name": "Splash", "objects": [camera, sound_controller(), canvas]}
 
 
-def outputs(dump):
-    return {"assets/scenes/Splash.json": dump(splash())}
+
+
+# ------------------------------------------------------------------------------------- main menu
+
+C = "/Canvas"
+LEVELS = C + "/LevelPanel"
+VEHICLES = C + "/VehicleScreen"
+LOADING = C + "/LoadingPanel"
+OPTIONS = C + "/Options"
+QUIT = C + "/Quit"
+DIALOG = "/Dialogs"
+SOUND = "/SoundController"
+VEHICLE_PRICES = [5000, 6000, 7000, 8000, 10000, 12000]
+COLOUR_PRICES = [1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500]
+PANEL = (0.04, 0.06, 0.12, 0.82)
+SWITCH = {"type": "ActiveSwitch"}
+
+
+def show(path):
+    return click(path, "ActiveSwitch", "show")
+
+
+def hide(path):
+    return click(path, "ActiveSwitch", "hide")
+
+
+def ref(path, component):
+    return {"ref": path, "component": component}
+
+
+def label(name, value, pos, size, font=30, anchor=(0.5, 0.5), colour=(1, 1, 1, 1), align="MiddleCenter",
+          active=True):
+    return ui(name, pos, size, anchor, [text(value, font, colour, align)], active=active)
+
+
+def menu_panel(name, comps, children, active=False, colour=PANEL):
+    o = {"name": name, "components": [stretch(), image(None, colour), SWITCH] + comps, "children": children}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def mode_panel():
+    modes = [("Career", 0, [show(C + "/MissionPanel")]), ("Free ride", 1, [show(VEHICLES)]),
+             ("Off-road", 2, [show(VEHICLES)]), ("Village", 3, [show(VEHICLES)])]
+    buttons = []
+    for k, (name, mode, then) in enumerate(modes):
+        buttons.append(button("Mode%d" % mode, name, (-390 + 260 * k, -20), [
+            click(C, "UIController", "modeSelection", mode), hide(C + "/ModePanel")] + then, size=(230, 120)))
+    return menu_panel("ModePanel", [], [label("Title", "Choose a mode", (0, 170), (800, 80), 52)] + buttons,
+                      active=True, colour=(0, 0, 0, 0))
+
+
+def mission_panel():
+    names = ["Downtown", "Rush hour", "Night shift"]
+    buttons = [button("Mission%d" % (m + 1), names[m], (-300 + 300 * m, -10), [
+        click(C, "UIController", "PressedMissionMode", m + 1),
+        click(LEVELS, "LevelSelection", "CheckToUpdateLevelsUnlock"),
+        hide(C + "/MissionPanel"), show(LEVELS),
+        click(LEVELS, "PositionTween", "resetToBeginning"), click(LEVELS, "PositionTween", "playForward")],
+        size=(260, 120)) for m in range(3)]
+    back = button("BackBtn", "Back", (110, 220), [hide(C + "/MissionPanel"), show(C + "/ModePanel")],
+                  size=(160, 88), anchor=(0, 0))
+    return menu_panel("MissionPanel", [], [label("Title", "Mission mode", (0, 170), (800, 80), 52)] + buttons + [back])
+
+
+def level_panel():
+    levels, stars = [], []
+    for n in range(1, 11):
+        col, row = (n - 1) % 5, (n - 1) // 5
+        star_objects = [ui("Star%d" % s, (-30 + 30 * s, -40), (26, 26), active=False, comps=[image("star")])
+                        for s in range(3)]
+        levels.append(ui("Level%d" % n, (-360 + 180 * col, 120 - 150 * row), (140, 120), comps=[
+            image("level_locked"), {"type": "Button", "onClick": [
+                click(LEVELS, "LevelSelection", "LevelsClick", n),
+                click(LEVELS, "LevelSelection", "LevelObjectiveDescription", n),
+                show(LEVELS + "/PlayBtn")]}], children=[
+            ui("Unlocked", (0, 0), (140, 120), active=False, comps=[text(str(n), 44)]),
+        ] + star_objects))
+        stars.append({"name": "Level%d" % n, "totalStar": [LEVELS + "/Level%d/Star%d" % (n, s) for s in range(3)]})
+    objectives = ["Reach the pick-up point", "Wait for the passengers to board", "Drive them to the destination",
+                  "Beat the clock", "Pass the green rings and grab the star"]
+    description = ui("Description", (0, -200), (900, 170), active=False, comps=[image(None, (0, 0, 0, 0.6))],
+                     children=[label("Objective%d" % k, "- " + t, (-440 + 440 * (k % 2), 60 - 40 * (k // 2)),
+                                     (420, 36), 24, align="MiddleLeft", active=False)
+                               for k, t in enumerate(objectives)])
+    play = button("PlayBtn", "Play", (-130, 220), [hide(LEVELS), show(VEHICLES)], size=(200, 96), anchor=(1, 0),
+                  active=False)
+    play["components"].append(SWITCH)
+    back = button("BackBtn", "Back", (110, 220), [
+        click(LEVELS, "LevelSelection", "BackBtnClicked"), hide(LEVELS), show(C + "/MissionPanel")],
+        size=(160, 88), anchor=(0, 0))
+    selection = {
+        "type": "LevelSelection", "levelList": [LEVELS + "/Level%d" % n for n in range(1, 11)],
+        "LevelImgList": ["level_face_0", "level_face_1", "level_face_2", "level_locked"],
+        "levelwiseStars": stars, "totalObjectivesList": [LEVELS + "/Description/Objective%d" % k for k in range(5)],
+        "LevelUIPanel": LEVELS, "playBtn": LEVELS + "/PlayBtn", "DiscriptionPanel": LEVELS + "/Description",
+        "levelNumber": ref(LEVELS + "/Title", "Text")}
+    slide = {"type": "PositionTween", "from": [440, 0, 0], "to": [0, 0, 0], "duration": 0.25, "enabled": False}
+    return menu_panel("LevelPanel", [selection, slide],
+                      [label("Title", "Choose a level", (0, 280), (800, 70), 48)] + levels + [description, play, back])
+
+
+def vehicle_screen(car_names, colours):
+    v = VEHICLES
+    thumbs = []
+    for k, name in enumerate(car_names):
+        thumbs.append(ui("Thumb%d" % k, (-400 + 160 * k, 200), (150, 88), (0.5, 0), [
+            image(None, (0.16, 0.42, 0.72, 1)), {"type": "Button", "onClick": [
+                click(v, "VehicleSelection", "DirectVehicleShow", k)]}], [
+            label("Name", name, (0, 0), (150, 88), 24),
+            ui("Lock", (55, 25), (36, 36), active=False, comps=[image("lock")])]))
+    swatches = []
+    for k, c in enumerate(colours):
+        x, y = -90 - 110 * (k % 2), 170 - 110 * (k // 2)
+        swatches.append(ui("Colour%d" % k, (x, y), (96, 96), (1, 0.5), [
+            image(None, c), {"type": "Button", "onClick": [click(v, "VehicleSelection", "ColorClicked", k)]}], [
+            ui("Buy", (0, 0), (96, 96), active=False, comps=[
+                image("lock", (0, 0, 0, 0.6)), {"type": "Button", "onClick": [
+                    click(v, "VehicleSelection", "ColorBuyBtnClicked", k)]}], children=[
+                label("Price", str(COLOUR_PRICES[k]), (0, -30), (96, 30), 20)])]))
+    stats = [ui("Stats%d" % k, (190, 40), (320, 160), (0, 0.5), active=False, comps=[image(None, (0, 0, 0, 0.5))],
+                children=[label("Name", name, (0, 40), (300, 50), 34), label("Price", "$%d" % VEHICLE_PRICES[k],
+                                                                             (0, -20), (300, 40), 26)])
+             for k, name in enumerate(car_names)]
+    p = v + "/PurchasePopUp"
+    purchase = menu_panel("PurchasePopUp", [{"type": "PurchasingPopUp", "msg": ref(p + "/Msg", "Text"),
+                                             "title": ref(p + "/Title", "Text"), "noBtn": p + "/No",
+                                             "yesBtn": p + "/Yes", "backBtn": p + "/Back",
+                                             "storeBtn": p + "/StoreBtn"}], [
+        label("Title", "Confirmation", (0, 140), (700, 70), 48),
+        label("Msg", "Are You Sure ?", (0, 40), (800, 120), 32),
+        button("Yes", "Yes", (-150, -120), [click(p, "PurchasingPopUp", "YesBtnClicked")]),
+        button("No", "No", (150, -120), [click(p, "PurchasingPopUp", "NoBtnClicked")]),
+        button("Back", "Back", (-150, -120), [click(p, "PurchasingPopUp", "BackBtnClicked")]),
+        button("StoreBtn", "Go To Store", (150, -120), [click(p, "PurchasingPopUp", "StoreBtnClicked")]),
+    ])
+    msg = menu_panel("MsgPopUp", [], [
+        label("Text", "Watch a video to start without a car of your own", (0, 40), (900, 100), 32),
+        button("Close", "Close", (0, -120), [click(v, "VehicleSelection", "BackBtnPopUp")])])
+    selection = {
+        "type": "VehicleSelection", "vehicleList": ["/Showroom/Turntable/Car_%d" % k for k in range(len(car_names))],
+        "vehicleBodyList": ["/Showroom/Turntable/Car_%d/Body" % k for k in range(len(car_names))],
+        "vehicleColorList": [list(c) for c in colours], "loadingPanel": LOADING, "vehicleSelection_UI": v,
+        "MsgPopUp": v + "/MsgPopUp", "mainCam": C + "/ModePanel", "EnergyMsg": ref(v + "/EnergyMsg", "Text"),
+        "vehicle_LowerLockList": [v + "/Thumb%d/Lock" % k for k in range(len(car_names))],
+        "ColorBtnList": [v + "/Colour%d/Buy" % k for k in range(len(colours))],
+        "ColorList": [ref(v + "/Colour%d" % k, "Button") for k in range(len(colours))],
+        "vehicle_CenterLock": v + "/CenterLock", "buyBtn": v + "/BuyBtn",
+        "continueBtn": ref(v + "/ContinueBtn", "Button"), "vehicleBuy_txt": ref(v + "/BuyBtn/Price", "Text"),
+        "StatsList": [v + "/Stats%d" % k for k in range(len(car_names))],
+        "vehiclePriceList": VEHICLE_PRICES, "colorPriceList": COLOUR_PRICES, "purchasingPopUp": p}
+    children = [
+        label("Title", "Showroom", (200, -70), (360, 70), 44, anchor=(0, 1)),
+        label("CarCash", "0", (-420, -70), (200, 60), 34, anchor=(1, 1), colour=(1, 0.85, 0.2, 1)),
+        button("BackBtn", "Back", (-130, -70), [click(v, "VehicleSelection", "BackBtnClicked")], size=(160, 88),
+               anchor=(1, 1)),
+        button("LeftArrow", "<", (-250, 40), [click(v, "VehicleSelection", "ArrowBtnClicked", "Left")],
+               size=(100, 100)),
+        button("RightArrow", ">", (250, 40), [click(v, "VehicleSelection", "ArrowBtnClicked", "Right")],
+               size=(100, 100)),
+        ui("CenterLock", (0, 40), (120, 120), active=False, comps=[image("lock", (1, 1, 1, 0.8))]),
+        button("BuyBtn", "Buy", (0, 330), [click(v, "VehicleSelection", "vehicleBuyBtnClicked")], size=(260, 96),
+               anchor=(0.5, 0), active=False),
+        button("ContinueBtn", "Continue", (-420, 330), [click(v, "VehicleSelection", "ContinueBtnClicked")],
+               size=(220, 96), anchor=(1, 0)),
+        button("VideoBtn", "Watch video", (420, 330), [click(v, "VehicleSelection", "WatchVideoGetEnergy")],
+               size=(220, 96), anchor=(0, 0)),
+        label("EnergyMsg", "", (0, -150), (900, 50), 26),
+    ]
+    children[6]["children"].append(label("Price", str(VEHICLE_PRICES[0]), (0, -34), (260, 28), 22))
+    return menu_panel("VehicleScreen", [selection], children + stats + thumbs + swatches + [purchase, msg],
+                      colour=(0, 0, 0, 0))
+
+
+def loading_panel():
+    lp = LOADING
+    return menu_panel("LoadingPanel", [{
+        "type": "Loading", "ProgressBarSlider": ref(lp + "/BarPanel/Bar", "Image"), "ProgressBarPanel": lp + "/BarPanel",
+        "continueBtn": lp + "/ContinueBtn", "freemode": lp + "/FreeMode", "careerMode": lp + "/CareerMode",
+        "levelNo": ref(lp + "/Heading", "Text")}], [
+        label("Heading", "level # 1", (0, 200), (600, 80), 52),
+        label("CareerMode", "Pick up your passengers and beat the clock", (0, 60), (1000, 60), 32, active=False),
+        label("FreeMode", "Roam the map: take calls and ride offers", (0, 60), (1000, 60), 32, active=False),
+        ui("BarPanel", (0, -60), (700, 40), children=[
+            ui("Back", (0, 0), (700, 40), comps=[image(None, (0.1, 0.1, 0.1, 1))]),
+            ui("Bar", (0, 0), (690, 30), comps=[image(None, (0.2, 0.8, 0.3, 1), fillAmount=0.0,
+                                                      fillDirection="LeftToRight")])]),
+        button("ContinueBtn", "Continue", (0, -60), [click(lp, "Loading", "ContinueBtnClicked")], size=(260, 96),
+               active=False),
+    ], colour=(0.04, 0.06, 0.12, 1))
+
+
+def options_panel():
+    o = OPTIONS
+    return menu_panel("Options", [{
+        "type": "OptionsUIController", "btnOn_Img": "toggle_on", "btnOff_Img": "toggle_off",
+        "music_Img": ref(o + "/MusicBtn", "Image"), "sound_Img": ref(o + "/SoundBtn", "Image"),
+        "checkboxOn": "checkbox_on", "checkboxOff": "checkbox_off", "tilt_Img": ref(o + "/TiltBtn", "Image"),
+        "button_Img": ref(o + "/ButtonsBtn", "Image")}], [
+        label("Title", "Options", (0, 230), (600, 80), 52),
+        label("MusicLabel", "Music", (-250, 110), (240, 60), 32),
+        ui("MusicBtn", (0, 110), (120, 88), comps=[image("toggle_on"), {"type": "Button", "onClick": [
+            click(o, "OptionsUIController", "MusicClicked")]}]),
+        label("SoundLabel", "Sound", (-250, 0), (240, 60), 32),
+        ui("SoundBtn", (0, 0), (120, 88), comps=[image("toggle_on"), {"type": "Button", "onClick": [
+            click(o, "OptionsUIController", "SoundClicked")]}]),
+        label("ControlsLabel", "Steering", (-250, -110), (240, 60), 32),
+        ui("TiltBtn", (0, -110), (88, 88), comps=[image("checkbox_off"), {"type": "Button", "onClick": [
+            click(o, "OptionsUIController", "CheckBoxClicked", "tilt")]}]),
+        label("TiltLabel", "Tilt", (100, -110), (100, 60), 28),
+        ui("ButtonsBtn", (220, -110), (88, 88), comps=[image("checkbox_on"), {"type": "Button", "onClick": [
+            click(o, "OptionsUIController", "CheckBoxClicked", "buttons")]}]),
+        label("ButtonsLabel", "Buttons", (340, -110), (140, 60), 28),
+        button("BackBtn", "Back", (0, -230), [click(o, "OptionsUIController", "BackPressed"), hide(o)]),
+    ])
+
+
+def quit_panel():
+    q = QUIT
+    return menu_panel("Quit", [{"type": "QuitUIController"}], [
+        label("Title", "Leave the game?", (0, 120), (800, 80), 48),
+        button("Yes", "Yes", (-150, -40), [click(q, "QuitUIController", "YesPressed")]),
+        button("No", "No", (150, -40), [click(q, "QuitUIController", "NoPressed"), hide(q)]),
+    ])
+
+
+def top_bar():
+    return [
+        label("Cash", "0", (200, -60), (220, 60), 36, anchor=(0, 1), colour=(1, 0.85, 0.2, 1)),
+        label("Score", "0", (200, -115), (220, 44), 26, anchor=(0, 1)),
+        button("StoreBtn", "Store", (-130, -70), [click(C, "UIController", "StoreBtnClicked")], size=(160, 88),
+               anchor=(1, 1)),
+        button("SettingsBtn", "Options", (-310, -70), [click(C, "UIController", "SettingBtnClicked"), show(OPTIONS)],
+               size=(170, 88), anchor=(1, 1)),
+        button("ExitBtn", "Quit", (-130, 70), [click(C, "UIController", "ExitBtnClicked"), show(QUIT)],
+               size=(160, 88), anchor=(1, 0)),
+        button("PrivacyBtn", "Privacy", (100, 70), [click(C, "UIController", "PrivcyPolicy")], size=(160, 88),
+               anchor=(0, 0)),
+        button("MoreGamesBtn", "More", (280, 70), [click(C, "UIController", "MoreGames")], size=(160, 88),
+               anchor=(0, 0)),
+        button("RateBtn", "Rate", (-310, 70), [click(C, "UIController", "Rateus")], size=(160, 88), anchor=(1, 0)),
+        button("VideoBtn", "+100", (-130, -180), [click(C, "UIController", "WatchVideo")], size=(160, 88),
+               anchor=(1, 1)),
+        # Left for the daily bonus and free cash panels.
+        ui("DailyBonusPlace", (100, -200), (160, 88), (0, 1)),
+        ui("FreeCashPlace", (100, -300), (160, 88), (0, 1)),
+        label("MoreGames", "More games by the Curbside team are on the way", (0, -200), (900, 50), 26,
+              active=False),
+    ]
+
+
+def dialog():
+    d = DIALOG + "/Dialog"
+    sound = [click(SOUND, "SoundController", "ButtonSoundPlay")]
+    return {"name": "Dialogs", "components": [
+        {"type": "Canvas", "referenceSize": [1280, 720, 0], "sortOrder": 5}, stretch(),
+        {"type": "MainMenuPopUp", "headingText": ref(d + "/Heading", "Text"),
+         "instructionText": ref(d + "/Question", "Text"), "positiveButton": ref(d + "/Yes", "Button"),
+         "negativeButton": ref(d + "/No", "Button"), "Dialog": d}], "children": [
+        menu_panel("Dialog", [], [
+            label("Heading", "", (0, 150), (800, 70), 48),
+            label("Question", "", (0, 40), (1000, 100), 32),
+            button("Yes", "Yes", (-150, -120), sound),
+            button("No", "No", (150, -120), sound)])]}
+
+
+def rate_us():
+    # Its own root and canvas: it is kept across loads, and keeping an object keeps its whole tree.
+    def prompt(name):
+        return menu_panel(name, [], [
+            label("Title", "Enjoying the ride?", (0, 120), (800, 80), 48),
+            button("Rate", "Rate us", (-150, -40), [click("/RateUs", "RateUS_Popup", "btnRateClick")]),
+            button("No", "Later", (150, -40), [click("/RateUs", "RateUS_Popup", "btnNoClick")]),
+        ])
+    return {"name": "RateUs", "components": [
+        {"type": "Canvas", "referenceSize": [1280, 720, 0], "sortOrder": 10}, stretch(),
+        {"type": "RateUS_Popup", "popUp": "/RateUs/Prompt", "popUpDefault": "/RateUs/PromptAtStart"}],
+        "children": [prompt("Prompt"), prompt("PromptAtStart")]}
+
+
+def showroom(car_models):
+    cars = []
+    for k, (name, length, cabin, _torque) in enumerate(car_models):
+        half = length / 2
+        wheels = [{"name": "Wheel%d" % w, "position": [sx * 0.95, 0.36, sz * (half - 0.8)], "rotation": [0, 0, 90],
+                   "scale": [0.72, 0.13, 0.72], "components": [{"type": "MeshRenderer", "mesh": "cylinder",
+                                                                 "material": "Tyre"}]}
+                  for w, (sx, sz) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)])]
+        cars.append({"name": "Car_%d" % k, "active": k == 0, "children": [
+            {"name": "Body", "position": [0, 0.8, 0], "scale": [1.9, 0.7, length],
+             "components": [{"type": "MeshRenderer", "mesh": "box", "material": "CarBody_%d" % k}]},
+            {"name": "Cabin", "position": [0, 1.45, -0.2], "scale": [1.7, 0.6, cabin],
+             "components": [{"type": "MeshRenderer", "mesh": "box", "material": "CarGlass"}]}] + wheels})
+    return {"name": "Showroom", "children": [
+        {"name": "Floor", "position": [0, -0.05, 0], "scale": [9, 0.1, 9],
+         "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": "Pavement"}]},
+        {"name": "Turntable", "components": [{"type": "CharacterRotation", "speed": 2}], "children": cars}]}
+
+
+def main_menu(car_models, colours):
+    names = [m[0] for m in car_models]
+    canvas = {"name": "Canvas", "components": [
+        {"type": "Canvas", "referenceSize": [1280, 720, 0]}, stretch(),
+        {"type": "UIController", "totalCash": ref(C + "/Cash", "Text"), "totalScore": ref(C + "/Score", "Text"),
+         "CarCash": ref(VEHICLES + "/CarCash", "Text"), "storeUI": {"template": "MenuStore"},
+         "moreGames": C + "/MoreGames"}],
+        "children": top_bar() + [mode_panel(), mission_panel(), level_panel(), vehicle_screen(names, colours),
+                                 loading_panel(), options_panel(), quit_panel()]}
+    camera = {"name": "MainCamera", "position": [0, 2.4, -8], "rotation": [10, 0, 0], "components": [
+        {"type": "Camera", "isMain": True, "fieldOfView": 50, "nearClip": 0.3, "farClip": 200},
+        {"type": "Skybox", "material": "SkyNight"}]}
+    sun = {"name": "Sun", "position": [0, 20, 0], "rotation": [50, 330, 0], "components": [
+        {"type": "Light", "directional": True, "colour": [1, 0.96, 0.88, 1], "intensity": 1.1}]}
+    return {"name": "MainMenu", "objects": [camera, sun, sound_controller(), showroom(car_models), canvas, dialog(),
+                                            rate_us()]}
+
+
+def store_template():
+    return {"name": "MenuStore", "components": [
+        stretch(), image(None, (0.05, 0.1, 0.2, 0.95)),
+        {"type": "PositionTween", "from": [0, -720, 0], "to": [0, 0, 0], "duration": 0.3, "enabled": False},
+        {"type": "Store", "tweenPos": {"ref": ".", "component": "PositionTween"}}], "children": [
+        label("Title", "STORE", (0, 250), (600, 80), 56),
+        label("Info", "Cash packs are on their way. Earn cash by driving passengers!", (0, 40), (1000, 120), 32),
+        button("BackBtn", "Back", (0, -230), [click("..", "Store", "BackBtnClicked")]),
+    ]}
+
+
+def outputs(dump, car_models, colours):
+    return {"assets/scenes/Splash.json": dump(splash()),
+            "assets/scenes/MainMenu.json": dump(main_menu(car_models, colours)),
+            "assets/templates/MenuStore.json": dump(store_template())}
