@@ -5,6 +5,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/services/AppServices.h"
 #include "platform/ui/Image.h"
+#include "rewards/AdsManager.h"
 #include "state/Constants.h"
 #include "state/PrefKeys.h"
 
@@ -18,6 +19,7 @@ void OptionsUIController::onStart() {
     setBtns();
     soundController = Object::findSingle<SoundController>();
     VehicleControlsUpdateUI();
+    ConsentUpdateUI();
 }
 
 void OptionsUIController::clickSound() {
@@ -78,6 +80,22 @@ void OptionsUIController::CheckBoxClicked(std::string val) {
     clickSound();
 }
 
+namespace {
+bool consentGiven() { return Prefs::current().getString(PrefKeys::kConsentValue) == "true"; }
+}  // namespace
+
+void OptionsUIController::ConsentUpdateUI() { wear(consent_Img, consentGiven() ? btnOn_Img : btnOff_Img); }
+
+void OptionsUIController::ConsentClicked() {
+    const bool granted = !consentGiven();
+    if (AdsManager::Instance)
+        AdsManager::Instance->ChangeConsent(granted);
+    else
+        AdsManager::storeConsent(granted);
+    ConsentUpdateUI();
+    clickSound();
+}
+
 void OptionsUIController::BackPressed() {
     clickSound();
     AppServices::releaseUnusedResources();
@@ -92,6 +110,7 @@ REGISTER_CLASS(OptionsUIController, Behaviour) {
     c.field("checkboxOff", &OptionsUIController::checkboxOff);
     c.field("tilt_Img", &OptionsUIController::tilt_Img);
     c.field("button_Img", &OptionsUIController::button_Img);
+    c.field("consent_Img", &OptionsUIController::consent_Img);
     c.field("soundController", &OptionsUIController::soundController);
     c.handler("setBtns", &OptionsUIController::setBtns);
     c.handler("VehicleControlsUpdateUI", &OptionsUIController::VehicleControlsUpdateUI);
@@ -99,4 +118,6 @@ REGISTER_CLASS(OptionsUIController, Behaviour) {
     c.handler("SoundClicked", &OptionsUIController::SoundClicked);
     c.handler("CheckBoxClicked", &OptionsUIController::CheckBoxClicked);
     c.handler("BackPressed", &OptionsUIController::BackPressed);
+    c.handler("ConsentClicked", &OptionsUIController::ConsentClicked);
+    c.handler("ConsentUpdateUI", &OptionsUIController::ConsentUpdateUI);
 }

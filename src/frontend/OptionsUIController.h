@@ -20,6 +20,7 @@ public:
     std::string checkboxOff;
     Ref<Image> tilt_Img;
     Ref<Image> button_Img;
+    Ref<Image> consent_Img;  // the ads consent switch, on while personalised ads are allowed
     // Looked up before the first frame.
     Ref<SoundController> soundController;
 
@@ -31,6 +32,9 @@ public:
     void SoundClicked();
     void CheckBoxClicked(std::string val);
     void BackPressed();
+    // Changes the answer to the start-up's consent question, as that question promises.
+    void ConsentClicked();
+    void ConsentUpdateUI();
 
 private:
     void clickSound();

@@ -30,12 +30,21 @@ void AdsManager::onAppPause(bool paused) { AdNetwork::onPause(paused); }
 void AdsManager::OnClickYesConsent() { answerConsent(true); }
 void AdsManager::OnClickNoConsent() { answerConsent(false); }
 
-void AdsManager::answerConsent(bool granted) {
-    setActiveIfSet(consentCanvas, false);
+void AdsManager::storeConsent(bool granted) {
     Prefs::current().setString(PrefKeys::kConsentSet, "true");
     Prefs::current().setString(PrefKeys::kConsentValue, granted ? "true" : "false");
+}
+
+void AdsManager::answerConsent(bool granted) {
+    setActiveIfSet(consentCanvas, false);
+    storeConsent(granted);
     AdNetwork::setConsent(granted);
     startNetwork();
+}
+
+void AdsManager::ChangeConsent(bool granted) {
+    storeConsent(granted);
+    AdNetwork::setConsent(granted);
 }
 
 void AdsManager::startNetwork() {
@@ -99,6 +108,7 @@ REGISTER_CLASS(AdsManager, Behaviour) {
     c.handler("HasRewardedVideo", &AdsManager::HasRewardedVideo);
     c.handler("OnClickYesConsent", &AdsManager::OnClickYesConsent);
     c.handler("OnClickNoConsent", &AdsManager::OnClickNoConsent);
+    c.handler("ChangeConsent", &AdsManager::ChangeConsent);
     c.handler("LoadScene", &AdsManager::LoadScene);
     c.handler("ShowBanner", &AdsManager::ShowBanner);
 }

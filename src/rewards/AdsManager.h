@@ -35,6 +35,11 @@ public:
     void ShowRewardedVideo(Action onSuccess);
     void OnClickYesConsent();
     void OnClickNoConsent();
+    // A later change of the answer (the options panel): stored the same way and passed on to the
+    // running network.
+    void ChangeConsent(bool granted);
+    // Writes the answer under the consent keys, read at the next start.
+    static void storeConsent(bool granted);
 
     // Delayed calls.
     void LoadScene();

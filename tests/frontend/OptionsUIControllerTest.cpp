@@ -8,6 +8,7 @@
 #include "frontend/OptionsUIController.h"
 #include "frontend/QuitUIController.h"
 #include "frontend/Store.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/media/AudioSource.h"
 #include "platform/prefs/Prefs.h"
@@ -179,4 +180,27 @@ TEST(Store, SlidesInAndItsBackButtonDestroysItOnlyInTheMainMenu) {
     menuStore->BackBtnClicked();
     engine.runFrame();
     EXPECT_FALSE(menuStore);
+}
+
+TEST_F(OptionsUIControllerTest, TheConsentSwitchChangesTheStoredAnswerAndTellsTheAdNetwork) {
+    Object::keepAcrossLoads(startAdsManager(engine).object());  // answered yes at start-up
+    make(true);
+    auto& face = engine.createObject("ConsentFace").addComponent<Image>();
+    options->consent_Img = Ref<Image>(&face);
+    options->ConsentUpdateUI();
+    EXPECT_EQ(face.sprite, "on");
+    options->ConsentClicked();
+    EXPECT_EQ(Prefs::current().getString("ConsentValue"), "false");
+    EXPECT_FALSE(AdNetwork::consentGiven);
+    EXPECT_EQ(face.sprite, "off");
+    options->ConsentClicked();
+    EXPECT_EQ(Prefs::current().getString("ConsentValue"), "true");
+    EXPECT_TRUE(AdNetwork::consentGiven);
+}
+
+TEST_F(OptionsUIControllerTest, WithoutAnAdManagerTheConsentSwitchStillStoresTheAnswer) {
+    make(false);
+    options->ConsentClicked();
+    EXPECT_EQ(Prefs::current().getString("ConsentSet"), "true");
+    EXPECT_EQ(Prefs::current().getString("ConsentValue"), "true");
 }

@@ -234,7 +234,7 @@ def options_panel():
         "type": "OptionsUIController", "btnOn_Img": "toggle_on", "btnOff_Img": "toggle_off",
         "music_Img": ref(o + "/MusicBtn", "Image"), "sound_Img": ref(o + "/SoundBtn", "Image"),
         "checkboxOn": "checkbox_on", "checkboxOff": "checkbox_off", "tilt_Img": ref(o + "/TiltBtn", "Image"),
-        "button_Img": ref(o + "/ButtonsBtn", "Image")}], [
+        "button_Img": ref(o + "/ButtonsBtn", "Image"), "consent_Img": ref(o + "/ConsentBtn", "Image")}], [
         label("Title", "Options", (0, 230), (600, 80), 52),
         label("MusicLabel", "Music", (-250, 110), (240, 60), 32),
         ui("MusicBtn", (0, 110), (120, 88), comps=[image("toggle_on"), {"type": "Button", "onClick": [
@@ -249,6 +249,9 @@ def options_panel():
         ui("ButtonsBtn", (220, -110), (88, 88), comps=[image("checkbox_on"), {"type": "Button", "onClick": [
             click(o, "OptionsUIController", "CheckBoxClicked", "buttons")]}]),
         label("ButtonsLabel", "Buttons", (340, -110), (140, 60), 28),
+        label("ConsentLabel", "Ads that fit my interests", (330, 55), (300, 100), 28),
+        ui("ConsentBtn", (330, -20), (120, 88), comps=[image("toggle_off"), {"type": "Button", "onClick": [
+            click(o, "OptionsUIController", "ConsentClicked")]}]),
         button("BackBtn", "Back", (0, -230), [click(o, "OptionsUIController", "BackPressed"), hide(o)]),
     ])
 
