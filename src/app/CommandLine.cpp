@@ -64,8 +64,9 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
                        "career:M:L: play level L (1-10) of mission mode M (1-3) in \"GamePlay\" "
                        "through the autopilot, as fast as frames go; exit 0 when it completes, "
                        "else 1. free:city: roam the city for two rides and a refuel; exit 0 when both "
-                       "rides were paid")
-            ->type_name("career:M:L|free:city");
+                       "rides were paid. menu: play the front end from the start-up through the main "
+                       "menu into career level 1, printing each screen; exit 0 when the level runs")
+            ->type_name("career:M:L|free:city|menu");
     CLI::Option* recordOption =
         app.add_option(
                "--record", o.record,
@@ -142,10 +143,17 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
         err << "curbside: --script and --console cannot be used together\n";
         return kCannotStart;
     }
-    if (autoplayOption->count() > 0 && !CareerAutoplay::parseSpec(autoplay, o.autoplayMissionMode, o.autoplayLevel) &&
+    o.autoplayMenu = autoplayOption->count() > 0 && autoplay == "menu";
+    if (autoplayOption->count() > 0 && !o.autoplayMenu &&
+        !CareerAutoplay::parseSpec(autoplay, o.autoplayMissionMode, o.autoplayLevel) &&
         !FreeRoamAutoplay::parseSpec(autoplay, o.autoplayFreeScene)) {
-        err << "curbside: --autoplay takes career:M:L with M 1 to 3 and L 1 to 10, or free:city, not '" << autoplay
+        err << "curbside: --autoplay takes career:M:L with M 1 to 3 and L 1 to 10, free:city or menu, not '" << autoplay
             << "'\n";
+        return kCannotStart;
+    }
+    if (o.autoplayMenu && (!o.record.empty() || o.scene)) {
+        err << "curbside: --autoplay menu starts from the start-up scene and is not recorded, so it cannot be "
+               "used with --record or --scene\n";
         return kCannotStart;
     }
     if (!o.autoplayFreeScene.empty() && !o.record.empty()) {

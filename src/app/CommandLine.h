@@ -17,6 +17,8 @@ struct HostOptions {
     int autoplayLevel = 0;
     // --autoplay free:MAP: the scene of the map to roam (empty when not asked for).
     std::string autoplayFreeScene;
+    // --autoplay menu: play the front end from the start-up scene into a career level.
+    bool autoplayMenu = false;
     bool verbose = false;
     std::optional<std::string> scene;
     std::optional<std::uint64_t> seed;
@@ -37,7 +39,7 @@ struct HostOptions {
 
     // A script, the console, the demo, the autoplay or a replay: runs that play no part in the player's own game.
     bool unattended() const { return !script.empty() || console || demo || autoplaying() || !replay.empty(); }
-    bool autoplaying() const { return autoplayMissionMode > 0 || !autoplayFreeScene.empty(); }
+    bool autoplaying() const { return autoplayMissionMode > 0 || !autoplayFreeScene.empty() || autoplayMenu; }
 };
 
 class CommandLine {

@@ -11,6 +11,7 @@
 #include "app/FrameRunner.h"
 #include "app/FreeRoamAutoplay.h"
 #include "app/HeadlessDemo.h"
+#include "app/MenuTour.h"
 #include "app/ScriptRunner.h"
 #include "app/StateHash.h"
 #include "platform/core/Engine.h"
@@ -108,6 +109,7 @@ int HeadlessHost::play() {
     if (options_.demo) return runDemo(engine);
     if (options_.autoplayMissionMode > 0) return runAutoplay(engine);
     if (!options_.autoplayFreeScene.empty()) return runFreeAutoplay(engine);
+    if (options_.autoplayMenu) return runMenuTour(engine);
     return runLive(engine);
 }
 
@@ -225,6 +227,17 @@ int HeadlessHost::runFreeAutoplay(Engine& engine) {
     FreeRoamAutoplay player;
     FreeRoamAutoplay::Outcome outcome = player.play(std::cout, step);
     int code = finishRun(outcome.completed ? 0 : 1, true);
+    engine.appQuit();
+    return code;
+}
+
+int HeadlessHost::runMenuTour(Engine& engine) {
+    std::cout << "Curbside autoplay: the front end, from the start-up into career level 1\n";
+    if (!loadStartScene(true)) return finishRun(1);
+    MenuTour tour;
+    bool reached = tour.run(std::cout, [&engine] { FrameRunner::runFrame(engine); });
+    if (!reached) std::cerr << "curbside: the front-end tour stopped: " << tour.failure() << "\n";
+    int code = finishRun(reached ? 0 : 1);
     engine.appQuit();
     return code;
 }

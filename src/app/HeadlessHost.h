@@ -41,6 +41,7 @@ private:
     int runDemo(Engine& engine);
     int runAutoplay(Engine& engine);
     int runFreeAutoplay(Engine& engine);
+    int runMenuTour(Engine& engine);
 
     int playReplay(Engine& engine, Console& console);
     int finishRun(int code, bool printHash = false) { return replay_.finish(code, printHash); }

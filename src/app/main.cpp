@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
     HostOptions options;
     int code = CommandLine::parse(argc, argv, options, std::cout, std::cerr);
     if (code >= 0) return code;
-    const bool windowed = !options.headless && options.script.empty() && !options.console && !options.demo &&
-                          !options.autoplaying();
+    const bool windowed =
+        !options.headless && options.script.empty() && !options.console && !options.demo && !options.autoplaying();
 #ifdef CURBSIDE_WINDOW
     // A window's recording plays back in a window where there is a display, else headless.
     if (windowed && !options.replay.empty()) {
