@@ -40,6 +40,7 @@ def splash():
 # ------------------------------------------------------------------------------------- main menu
 
 C = "/Canvas"
+HOME = C + "/ModePanel"
 LEVELS = C + "/LevelPanel"
 VEHICLES = C + "/VehicleScreen"
 LOADING = C + "/LoadingPanel"
@@ -82,9 +83,10 @@ def mode_panel():
              ("Off-road", 2, [show(VEHICLES)]), ("Village", 3, [show(VEHICLES)])]
     buttons = []
     for k, (name, mode, then) in enumerate(modes):
-        buttons.append(button("Mode%d" % mode, name, (-390 + 260 * k, -20), [
+        buttons.append(button("Mode%d" % mode, name, (-390 + 260 * k, -160), [
             click(C, "UIController", "modeSelection", mode), hide(C + "/ModePanel")] + then, size=(230, 120)))
-    return menu_panel("ModePanel", [], [label("Title", "Choose a mode", (0, 170), (800, 80), 52)] + buttons,
+    # The home screen: its balances, links and menu buttons go when a choice is made.
+    return menu_panel("ModePanel", [], top_bar() + [label("Title", "Choose a mode", (0, -40), (800, 80), 52)] + buttons,
                       active=True, colour=(0, 0, 0, 0))
 
 
@@ -142,23 +144,22 @@ def vehicle_screen(car_names, colours):
     v = VEHICLES
     thumbs = []
     for k, name in enumerate(car_names):
-        thumbs.append(ui("Thumb%d" % k, (-400 + 160 * k, 200), (150, 88), (0.5, 0), [
+        thumbs.append(ui("Thumb%d" % k, (-400 + 160 * k, 140), (150, 88), (0.5, 0), [
             image(None, (0.16, 0.42, 0.72, 1)), {"type": "Button", "onClick": [
                 click(v, "VehicleSelection", "DirectVehicleShow", k)]}], [
             label("Name", name, (0, 0), (150, 88), 24),
-            ui("Lock", (55, 25), (36, 36), active=False, comps=[image("lock")])]))
+            ui("Lock", (55, 25), (36, 36), active=False, comps=[image("lock", (0.1, 0.1, 0.1, 0.85))])]))
     swatches = []
     for k, c in enumerate(colours):
-        x, y = -90 - 110 * (k % 2), 170 - 110 * (k // 2)
-        swatches.append(ui("Colour%d" % k, (x, y), (96, 96), (1, 0.5), [
+        swatches.append(ui("Colour%d" % k, (-336 + 96 * k, 250), (88, 88), (0.5, 0), [
             image(None, c), {"type": "Button", "onClick": [click(v, "VehicleSelection", "ColorClicked", k)]}], [
-            ui("Buy", (0, 0), (96, 96), active=False, comps=[
+            ui("Buy", (0, 0), (88, 88), active=False, comps=[
                 image("lock", (0, 0, 0, 0.6)), {"type": "Button", "onClick": [
                     click(v, "VehicleSelection", "ColorBuyBtnClicked", k)]}], children=[
-                label("Price", str(COLOUR_PRICES[k]), (0, -30), (96, 30), 20)])]))
-    stats = [ui("Stats%d" % k, (190, 40), (320, 160), (0, 0.5), active=False, comps=[image(None, (0, 0, 0, 0.5))],
-                children=[label("Name", name, (0, 40), (300, 50), 34), label("Price", "$%d" % VEHICLE_PRICES[k],
-                                                                             (0, -20), (300, 40), 26)])
+                label("Price", str(COLOUR_PRICES[k]), (0, -28), (88, 28), 18)])]))
+    stats = [ui("Stats%d" % k, (170, 60), (280, 140), (0, 0.5), active=False, comps=[image(None, (0, 0, 0, 0.5))],
+                children=[label("Name", name, (0, 30), (260, 50), 34), label("Price", "$%d" % VEHICLE_PRICES[k],
+                                                                             (0, -25), (260, 40), 26)])
              for k, name in enumerate(car_names)]
     p = v + "/PurchasePopUp"
     purchase = menu_panel("PurchasePopUp", [{"type": "PurchasingPopUp", "msg": ref(p + "/Msg", "Text"),
@@ -192,20 +193,20 @@ def vehicle_screen(car_names, colours):
         label("CarCash", "0", (-420, -70), (200, 60), 34, anchor=(1, 1), colour=(1, 0.85, 0.2, 1)),
         button("BackBtn", "Back", (-130, -70), [click(v, "VehicleSelection", "BackBtnClicked")], size=(160, 88),
                anchor=(1, 1)),
-        button("LeftArrow", "<", (-250, 40), [click(v, "VehicleSelection", "ArrowBtnClicked", "Left")],
+        button("LeftArrow", "<", (-250, 90), [click(v, "VehicleSelection", "ArrowBtnClicked", "Left")],
                size=(100, 100)),
-        button("RightArrow", ">", (250, 40), [click(v, "VehicleSelection", "ArrowBtnClicked", "Right")],
+        button("RightArrow", ">", (250, 90), [click(v, "VehicleSelection", "ArrowBtnClicked", "Right")],
                size=(100, 100)),
         ui("CenterLock", (0, 40), (120, 120), active=False, comps=[image("lock", (1, 1, 1, 0.8))]),
-        button("BuyBtn", "Buy", (0, 330), [click(v, "VehicleSelection", "vehicleBuyBtnClicked")], size=(260, 96),
-               anchor=(0.5, 0), active=False),
-        button("ContinueBtn", "Continue", (-420, 330), [click(v, "VehicleSelection", "ContinueBtnClicked")],
-               size=(220, 96), anchor=(1, 0)),
-        button("VideoBtn", "Watch video", (420, 330), [click(v, "VehicleSelection", "WatchVideoGetEnergy")],
-               size=(220, 96), anchor=(0, 0)),
-        label("EnergyMsg", "", (0, -150), (900, 50), 26),
+        button("BuyBtn", "Buy", (-140, -200), [click(v, "VehicleSelection", "vehicleBuyBtnClicked")],
+               size=(220, 96), anchor=(1, 1), active=False),
+        button("ContinueBtn", "Continue", (-140, -310), [click(v, "VehicleSelection", "ContinueBtnClicked")],
+               size=(220, 96), anchor=(1, 1)),
+        button("VideoBtn", "Watch video", (-140, -420), [click(v, "VehicleSelection", "WatchVideoGetEnergy")],
+               size=(220, 96), anchor=(1, 1)),
+        label("EnergyMsg", "", (0, -150), (700, 50), 24, anchor=(0.5, 1)),
     ]
-    children[6]["children"].append(label("Price", str(VEHICLE_PRICES[0]), (0, -34), (260, 28), 22))
+    children[6]["children"].append(label("Price", str(VEHICLE_PRICES[0]), (0, -34), (220, 28), 22))
     return menu_panel("VehicleScreen", [selection], children + stats + thumbs + swatches + [purchase, msg],
                       colour=(0, 0, 0, 0))
 
@@ -267,8 +268,10 @@ def quit_panel():
 
 def top_bar():
     return [
-        label("Cash", "0", (200, -60), (220, 60), 36, anchor=(0, 1), colour=(1, 0.85, 0.2, 1)),
-        label("Score", "0", (200, -115), (220, 44), 26, anchor=(0, 1)),
+        label("CashCaption", "Cash", (80, -60), (120, 60), 30, anchor=(0, 1)),
+        label("Cash", "0", (240, -60), (200, 60), 36, anchor=(0, 1), colour=(1, 0.85, 0.2, 1), align="MiddleLeft"),
+        label("ScoreCaption", "Score", (80, -115), (120, 44), 24, anchor=(0, 1)),
+        label("Score", "0", (240, -115), (200, 44), 26, anchor=(0, 1), align="MiddleLeft"),
         button("StoreBtn", "Store", (-130, -70), [click(C, "UIController", "StoreBtnClicked")], size=(160, 88),
                anchor=(1, 1)),
         button("SettingsBtn", "Options", (-310, -70), [click(C, "UIController", "SettingBtnClicked"), show(OPTIONS)],
@@ -342,12 +345,13 @@ def main_menu(car_models, colours):
     names = [m[0] for m in car_models]
     canvas = {"name": "Canvas", "components": [
         {"type": "Canvas", "referenceSize": [1280, 720, 0]}, stretch(),
-        {"type": "UIController", "totalCash": ref(C + "/Cash", "Text"), "totalScore": ref(C + "/Score", "Text"),
+        {"type": "UIController", "totalCash": ref(HOME + "/Cash", "Text"), "totalScore": ref(HOME + "/Score", "Text"),
          "CarCash": ref(VEHICLES + "/CarCash", "Text"), "storeUI": {"template": "MenuStore"},
-         "moreGames": C + "/MoreGames"}],
-        "children": top_bar() + [mode_panel(), mission_panel(), level_panel(), vehicle_screen(names, colours),
+         "moreGames": HOME + "/MoreGames"}],
+        "children": [mode_panel(), mission_panel(), level_panel(), vehicle_screen(names, colours),
                                  loading_panel(), options_panel(), quit_panel()]}
-    camera = {"name": "MainCamera", "position": [0, 2.4, -8], "rotation": [10, 0, 0], "components": [
+    # In front of the turntable and to one side, so the car shows its nose and flank.
+    camera = {"name": "MainCamera", "position": [4.2, 3.6, 6.4], "rotation": [24, 213, 0], "components": [
         {"type": "Camera", "isMain": True, "fieldOfView": 50, "nearClip": 0.3, "farClip": 200},
         {"type": "Skybox", "material": "SkyNight"}]}
     sun = {"name": "Sun", "position": [0, 20, 0], "rotation": [50, 330, 0], "components": [
