@@ -110,7 +110,7 @@ def level_panel():
         star_objects = [ui("Star%d" % s, (-30 + 30 * s, -40), (26, 26), active=False, comps=[image("star")])
                         for s in range(3)]
         levels.append(ui("Level%d" % n, (-360 + 180 * col, 120 - 150 * row), (140, 120), comps=[
-            image("level_locked"), {"type": "Button", "onClick": [
+            image("level_locked", (0.16, 0.42, 0.72, 1)), {"type": "Button", "onClick": [
                 click(LEVELS, "LevelSelection", "LevelsClick", n),
                 click(LEVELS, "LevelSelection", "LevelObjectiveDescription", n),
                 show(LEVELS + "/PlayBtn")]}], children=[
@@ -119,9 +119,9 @@ def level_panel():
         stars.append({"name": "Level%d" % n, "totalStar": [LEVELS + "/Level%d/Star%d" % (n, s) for s in range(3)]})
     objectives = ["Reach the pick-up point", "Wait for the passengers to board", "Drive them to the destination",
                   "Beat the clock", "Pass the green rings and grab the star"]
-    description = ui("Description", (0, -200), (900, 170), active=False, comps=[image(None, (0, 0, 0, 0.6))],
-                     children=[label("Objective%d" % k, "- " + t, (-440 + 440 * (k % 2), 60 - 40 * (k // 2)),
-                                     (420, 36), 24, align="MiddleLeft", active=False)
+    description = ui("Description", (0, -160), (800, 170), active=False, comps=[image(None, (0, 0, 0, 0.6))],
+                     children=[label("Objective%d" % k, "- " + t, (-195 + 395 * (k % 2), 55 - 45 * (k // 2)),
+                                     (385, 40), 22, align="MiddleLeft", active=False)
                                for k, t in enumerate(objectives)])
     play = button("PlayBtn", "Play", (-130, 220), [hide(LEVELS), show(VEHICLES)], size=(200, 96), anchor=(1, 0),
                   active=False)

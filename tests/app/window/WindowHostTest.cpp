@@ -34,6 +34,7 @@
 #include "platform/render/FrameCapture.h"
 #include "platform/render/HostHooks.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiLayout.h"
@@ -367,3 +368,59 @@ TEST_F(WindowHostTest, TheBackquoteOpensTheConsoleAndItTakesTheKeys) {
     EXPECT_LT(Vec3::distance(car->position(), start), 1.0f) << "the car drove on keys typed into the console";
 }
 #endif
+
+namespace {
+// A point just inside the lower edge of the drawn object called `name`: its face, clear of the
+// label at its centre.
+UiAffine::Point faceOf(const UiLayout& layout, const std::string& name) {
+    const int i = nodeNamed(layout, name);
+    if (i < 0) return {-1, -1};
+    std::array<UiAffine::Point, 4> c = layout.nodes()[static_cast<std::size_t>(i)].corners();
+    const UiAffine::Point mid = layout.nodes()[static_cast<std::size_t>(i)].centre();
+    // Three quarters of the way from the centre to the lowest corner.
+    UiAffine::Point low = c[0];
+    for (const auto& p : c)
+        if (p.y > low.y) low = p;
+    return {mid.x, mid.y + 0.75f * (low.y - mid.y)};
+}
+}  // namespace
+
+TEST_F(WindowHostTest, TheFrontEndScreensDrawTheirButtons) {
+    const Rgb face{0.16f, 0.42f, 0.72f};  // a labelled button's face
+    struct Screen {
+        const char* picture;
+        const char* button;  // the button pressed to leave the screen, checked first
+    };
+    ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
+    for (Screen s : {Screen{"menu", "Mode0"},
+                     {"mission", "Mission1"},
+                     {"levels", "Level1"},
+                     {"levels", "PlayBtn"},
+                     {"showroom", "ContinueBtn"}}) {
+        SCOPED_TRACE(s.button);
+        frames(30);
+        picture();
+        if (const char* dir = std::getenv("CURBSIDE_TEST_PICTURES")) {
+            std::string why;
+            host->screenshot(std::string(dir) + "/" + s.picture + ".png", why);
+        }
+        UiLayout layout;
+        layout.update(static_cast<float>(w), static_cast<float>(h));
+        const UiAffine::Point at = faceOf(layout, s.button);
+        ASSERT_GE(at.x, 0) << "not drawn";
+        const Rgb seen = pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+        if (std::string(s.button) != "Level1")
+            EXPECT_LT(distance(seen, face), 0.12f) << seen.r << " " << seen.g << " " << seen.b;
+        int index = -1;
+        for (std::size_t i = 0; i < layout.nodes().size(); ++i)
+            if (layout.nodes()[i].object->name == s.button) index = static_cast<int>(i);
+        Ref<Button> button = layout.nodes()[static_cast<std::size_t>(index)].object->getComponent<Button>();
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->press());
+    }
+    frames(120);  // the loading bar fills
+    picture();
+    UiLayout layout;
+    layout.update(static_cast<float>(w), static_cast<float>(h));
+    EXPECT_GE(faceOf(layout, "ContinueBtn").x, 0) << "the loading panel's continue button";
+}
