@@ -651,8 +651,10 @@ def main(argv):
         for rel, text in files.items():
             path = os.path.join(ROOT, rel)
             try:
-                with open(path, encoding="utf-8") as f:
+                with open(path, "rb") as f:
                     on_disk = f.read()
+                if not isinstance(text, bytes):
+                    on_disk = on_disk.decode("utf-8")
             except OSError:
                 on_disk = None
             if on_disk != text:
@@ -662,6 +664,10 @@ def main(argv):
     for rel, text in files.items():
         path = os.path.join(ROOT, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)
+        if isinstance(text, bytes):
+            with open(path, "wb") as f:
+                f.write(text)
+            continue
         with open(path, "w", encoding="utf-8", newline="\n") as f:
             f.write(text)
     if "--quiet" not in argv:

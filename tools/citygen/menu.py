@@ -1,6 +1,7 @@
 """The front-end scenes: "Splash", the tap that leads to the main menu, and "MainMenu" with its panels,
 showroom, dialogs and the store popup's template."""
 from content import SOUNDS
+import sprites
 from hud import button, click, image, stretch, text, ui
 
 BANNER_STRIP = 140  # reference pixels kept free of buttons at the top and the bottom
@@ -110,7 +111,7 @@ def level_panel():
         star_objects = [ui("Star%d" % s, (-30 + 30 * s, -40), (26, 26), active=False, comps=[image("star")])
                         for s in range(3)]
         levels.append(ui("Level%d" % n, (-360 + 180 * col, 120 - 150 * row), (140, 120), comps=[
-            image("level_locked", (0.16, 0.42, 0.72, 1)), {"type": "Button", "onClick": [
+            image("level_locked"), {"type": "Button", "onClick": [
                 click(LEVELS, "LevelSelection", "LevelsClick", n),
                 click(LEVELS, "LevelSelection", "LevelObjectiveDescription", n),
                 show(LEVELS + "/PlayBtn")]}], children=[
@@ -119,7 +120,7 @@ def level_panel():
         stars.append({"name": "Level%d" % n, "totalStar": [LEVELS + "/Level%d/Star%d" % (n, s) for s in range(3)]})
     objectives = ["Reach the pick-up point", "Wait for the passengers to board", "Drive them to the destination",
                   "Beat the clock", "Pass the green rings and grab the star"]
-    description = ui("Description", (0, -160), (800, 170), active=False, comps=[image(None, (0, 0, 0, 0.6))],
+    description = ui("Description", (0, -180), (800, 170), active=False, comps=[image(None, (0, 0, 0, 0.6))],
                      children=[label("Objective%d" % k, "- " + t, (-195 + 395 * (k % 2), 55 - 45 * (k // 2)),
                                      (385, 40), 22, align="MiddleLeft", active=False)
                                for k, t in enumerate(objectives)])
@@ -372,6 +373,8 @@ def store_template():
 
 
 def outputs(dump, car_models, colours):
-    return {"assets/scenes/Splash.json": dump(splash()),
-            "assets/scenes/MainMenu.json": dump(main_menu(car_models, colours)),
-            "assets/templates/MenuStore.json": dump(store_template())}
+    files = {"assets/scenes/Splash.json": dump(splash()),
+             "assets/scenes/MainMenu.json": dump(main_menu(car_models, colours)),
+             "assets/templates/MenuStore.json": dump(store_template())}
+    files.update(sprites.outputs())
+    return files

@@ -392,7 +392,14 @@ TEST_F(WindowHostTest, TheFrontEndScreensDrawTheirButtons) {
         const char* button;  // the button pressed to leave the screen, checked first
     };
     ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
-    for (Screen s : {Screen{"menu", "Mode0"},
+    // The options, the quit question and a menu dialog first, each closed again, then on to a level.
+    for (Screen s : {Screen{"menu", "SettingsBtn"},
+                     {"options", "BackBtn"},
+                     {"menu", "ExitBtn"},
+                     {"quit", "No"},
+                     {"menu", "PrivacyBtn"},
+                     {"dialog", "No"},
+                     {"menu", "Mode0"},
                      {"mission", "Mission1"},
                      {"levels", "Level1"},
                      {"levels", "PlayBtn"},
