@@ -14,7 +14,8 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColour;
+// Every triangle of the UI has one colour: flat, so a software renderer interpolates nothing for it.
+flat out vec4 vColour;
 void main() {
     vUv = aUv;
     vColour = aColour;
@@ -24,10 +25,16 @@ void main() {
 
 const char* kFs = R"(#version 330 core
 in vec2 vUv;
-in vec4 vColour;
+flat in vec4 vColour;
 uniform sampler2D uAtlas;
 out vec4 fragColour;
 void main() { fragColour = texture(uAtlas, vUv) * vColour; }
+)";
+
+const char* kPlainFs = R"(#version 330 core
+flat in vec4 vColour;
+out vec4 fragColour;
+void main() { fragColour = vColour; }
 )";
 }  // namespace
 
@@ -38,8 +45,9 @@ OverlayRenderer::~OverlayRenderer() {
 }
 
 bool OverlayRenderer::init(std::string& error) {
-    if (!program_.build(kVs, kFs, error)) return false;
+    if (!program_.build(kVs, kFs, error) || !plainProgram_.build(kVs, kPlainFs, error)) return false;
     screenUniform_ = program_.uniform("uScreen");
+    plainScreenUniform_ = plainProgram_.uniform("uScreen");
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
@@ -85,21 +93,31 @@ void OverlayRenderer::draw(const UiDrawList& list, int width, int height) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const std::size_t count = list.vertices.size();
     if (count > capacity_) capacity_ = count + count / 2;
+    // A fresh store each frame (the old one is the driver's to drop), then one upload of it all.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(UiVertex)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(UiVertex)), list.vertices.data());
 
     glUseProgram(program_.id());
     glUniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
+    glUseProgram(plainProgram_.id());
+    glUniform2f(plainScreenUniform_, static_cast<float>(width), static_cast<float>(height));
+    unsigned program = plainProgram_.id();
+    unsigned bound = atlas_;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (const UiBatch& b : list.batches) {
         if (b.count == 0 || b.first + b.count > count) continue;
-        // A camera's target (the minimap) is drawn once that camera has drawn into it.
-        const unsigned texture = b.texture == 0 ? atlas_ : SceneRenderer::targetTexture(b.texture);
-        if (texture == 0) continue;
-        glBindTexture(GL_TEXTURE_2D, texture);
+        const bool plain = b.texture == UiBatch::kPlainColour;
+        if (!plain) {
+            // A camera's target (the minimap) is drawn once that camera has drawn into it.
+            const unsigned texture = b.texture == 0 ? atlas_ : SceneRenderer::targetTexture(b.texture);
+            if (texture == 0) continue;
+            if (texture != bound) glBindTexture(GL_TEXTURE_2D, bound = texture);
+        }
+        if (const unsigned want = plain ? plainProgram_.id() : program_.id(); want != program)
+            glUseProgram(program = want);
         if (b.clipW > 0) {
             glEnable(GL_SCISSOR_TEST);
             // Clip rectangles are top-down, GL's scissor bottom-up.

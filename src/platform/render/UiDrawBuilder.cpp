@@ -62,7 +62,6 @@ void UiDrawBuilder::buildOnce(UiDrawList& list, int windowWidth, int windowHeigh
     list.clear();
     list.atlas = &packer_.atlas();
     layout_.update(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
-    useTexture(list, 0);
     const Button* focus = UiNavigator::shownFocus(layout_);
     const UiNode* focusNode = nullptr;
     int canvas = -1;
@@ -77,16 +76,16 @@ void UiDrawBuilder::buildOnce(UiDrawList& list, int windowWidth, int windowHeigh
         }
         const UiNode& n = nodes[i];
         if (n.image) addImage(list, n);
-        useTexture(list, 0);  // an image may have drawn from a camera's target
         if (n.text) addText(list, n);
         if (focus && n.button == focus) focusNode = &n;
     }
     closeBatch(list);
     // The atlas's texture coordinates were written in atlas pixels, as it may have grown meanwhile.
+    // Plain colour keeps pointing at the white block, so it stays white under any texture.
     const float su = 1.0f / static_cast<float>(packer_.atlas().width);
     const float sv = 1.0f / static_cast<float>(packer_.atlas().height);
     for (const UiBatch& b : list.batches) {
-        if (b.texture != 0) continue;
+        if (b.texture > 0) continue;
         for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
             list.vertices[i].u *= su;
             list.vertices[i].v *= sv;
@@ -169,16 +168,19 @@ void UiDrawBuilder::addImage(UiDrawList& list, const UiNode& n) {
     float amount = image.fillAmount();
     if (colour.a <= 0 || amount <= 0 || n.width == 0 || n.height == 0) return;
     UvRect uv = whiteUv();
+    int texture = UiBatch::kPlainColour;
     if (const int target = Camera::targetId(image.cameraTarget); target != 0) {
         // The whole of what the camera sees, top row first like the atlas; the sprite is not drawn.
-        useTexture(list, target);
+        texture = target;
         uv = {0, 0, 1, 1};
     } else if (!image.sprite.empty()) {
         if (const UiSpriteCache::Sprite* s = sprites_.find(image.sprite)) {
+            texture = 0;
             uv = {static_cast<float>(s->x), static_cast<float>(s->y), static_cast<float>(s->x + s->w),
                   static_cast<float>(s->y + s->h)};
         }
     }
+    useTexture(list, texture);
     float x0 = n.left, y0 = n.bottom, x1 = n.left + n.width, y1 = n.bottom + n.height;
     switch (image.fillDirection) {
         case FillDirection::LeftToRight: x1 = x0 + n.width * amount; break;
@@ -273,6 +275,7 @@ void UiDrawBuilder::addText(UiDrawList& list, const UiNode& n) {
     if (t.text.empty() || t.colour.a <= 0 || !text_.ready()) return;
     float k = n.toWindow.pixelScale();
     if (!(k > 0)) return;
+    useTexture(list, 0);
     int px = UiTextAtlas::pixelSize(static_cast<float>(t.fontSize) * k);
     const UiTextAtlas::Metrics& m = text_.metrics(px);
     float boxW = std::fabs(n.width) * k, boxH = std::fabs(n.height) * k;
@@ -334,6 +337,7 @@ void UiDrawBuilder::addFocus(UiDrawList& list, const UiNode& n, float scale) {
         y1 = std::max(y1, p.y);
     }
     float t = std::max(2.0f, std::round(3 * scale));
+    useTexture(list, UiBatch::kPlainColour);
     UvRect white = whiteUv();
     addWindowRect(list, x0 - t, y0 - t, x1 + t, y0, white, kFocusColour);  // top
     addWindowRect(list, x0 - t, y1, x1 + t, y1 + t, white, kFocusColour);  // bottom

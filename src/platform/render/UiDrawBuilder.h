@@ -37,8 +37,8 @@ private:
     };
 
     void buildOnce(UiDrawList& list, int windowWidth, int windowHeight);
-    // Later triangles draw from `texture` (0 the atlas; N a camera's target, for the minimap's panel):
-    // a new batch when it changes.
+    // Later triangles draw from `texture` (0 the atlas; N a camera's target, for the minimap's panel;
+    // or none): a new batch when it changes.
     static void useTexture(UiDrawList& list, int texture);
     static void closeBatch(UiDrawList& list);
     void addImage(UiDrawList& list, const UiNode& node);

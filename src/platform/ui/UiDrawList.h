@@ -1,7 +1,7 @@
 #pragma once
 // What the window draws of the UI in one frame: triangles in window pixels (origin top-left, y down),
-// each vertex with a texture coordinate and a colour, in batches that share one texture and one clip
-// rectangle. The UI side fills it from the canvases after the frame; the renderer only uploads and
+// each vertex with a texture coordinate and a colour (one colour a triangle: it is drawn with its
+// last vertex's), in batches that share one texture and one clip rectangle. The UI side fills it from the canvases after the frame; the renderer only uploads and
 // draws it, in order, over the 3D scene.
 #include <cstdint>
 #include <vector>
@@ -25,8 +25,12 @@ struct UiBatch {
     std::uint32_t first = 0;  // first vertex
     std::uint32_t count = 0;  // vertices (a multiple of 3)
     // 0: the atlas; N > 0: the colour target of the camera whose `targetTexture` name has the id N
-    // (Camera::targetId): the minimap, shown by an image naming that target.
+    // (Camera::targetId): the minimap, shown by an image naming that target; kPlainColour: no
+    // texture, the vertices' colour alone.
     int texture = 0;
+    // Plain quads are most of the UI's pixels, and a software renderer spends much of a textured
+    // pixel fetching the texel, so they say they need none.
+    static constexpr int kPlainColour = -1;
     // Window pixels; a zero width means no clipping.
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
 };

@@ -1,5 +1,6 @@
 // The UI pass over the 3D scene: a hand-made draw list in window pixels, its atlas uploaded when
-// its version moves, clip rectangles kept, camera-target batches left for later.
+// its version moves, clip rectangles kept, plain colour drawn without a texture, camera-target
+// batches left out until a camera has drawn them.
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@
 #include "PinLoadedLibraries.h"
 
 #include "platform/render/FrameCapture.h"
-#include "platform/render/SdlWindow.h"
 #include "platform/render/OverlayRenderer.h"
+#include "platform/render/SdlWindow.h"
 #include "platform/ui/UiDrawList.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_F(OverlayRendererTest, DrawsBatchesInWindowPixelsWithTheirClipAndAtlas) {
     EXPECT_GT(green[1], 240);
     EXPECT_GT(at(px, 50, 190)[2], 240) << "inside the clip";
     EXPECT_LT(at(px, 150, 190)[2], 15) << "outside the clip";
-    EXPECT_LT(at(px, 260, 190)[0], 15) << "camera targets wait for render targets";
+    EXPECT_LT(at(px, 260, 190)[0], 15) << "a camera target no camera drew is skipped";
     EXPECT_LT(at(px, 150, 120)[0], 15) << "nothing drawn between";
 
     // New pixels under a new version are uploaded; the same version is not sent again.
@@ -87,4 +88,19 @@ TEST_F(OverlayRendererTest, DrawsBatchesInWindowPixelsWithTheirClipAndAtlas) {
     EXPECT_EQ(ui.uploadedAtlasVersion(), 2u);
     EXPECT_GT(at(px, 250, 50)[0], 240) << "the magenta texel";
     EXPECT_LT(at(px, 250, 50)[1], 15);
+}
+
+TEST_F(OverlayRendererTest, PlainColourIsDrawnWithoutSamplingTheAtlas) {
+    // The atlas is all green here: a plain batch sampling it would come out black.
+    UiAtlas atlas{1, 1, {0, 255, 0, 255}, 1};
+    list.atlas = &atlas;
+    rect(0, 0, 100, 100, 0.5f, 0.5f, 1, 0, 0);
+    rect(200, 0, 300, 100, 0.5f, 0.5f, 1, 1, 1);
+    list.batches = {{0, 6, UiBatch::kPlainColour, 0, 0, 0, 0}, {6, 6, 0, 0, 0, 0, 0}};
+    std::vector<std::uint8_t> px = drawn();
+    EXPECT_EQ(ui.drawCalls(), 2);
+    EXPECT_GT(at(px, 50, 50)[0], 240);
+    EXPECT_LT(at(px, 50, 50)[1], 15) << "plain red, not red times the atlas";
+    EXPECT_GT(at(px, 250, 50)[1], 240) << "the textured batch after it still samples the atlas";
+    EXPECT_LT(at(px, 250, 50)[0], 15);
 }

@@ -80,13 +80,13 @@ TEST(UiDrawBuilder, ImagesBecomeQuadsOnTheirWindowRectangles) {
     ASSERT_EQ(list.vertices.size(), 6u);
     expectBox(boxOf(list), 540, 310, 740, 410);
     EXPECT_EQ(colourOf(list.vertices[0]), (Colour{0.2f, 0.4f, 0.6f, 1}));
-    // Plain colour samples the atlas's white block.
+    // Plain colour needs no texture, and would sample the atlas's white block under one.
     const UiAtlas& atlas = *list.atlas;
     int tx = static_cast<int>(list.vertices[0].u * static_cast<float>(atlas.width));
     int ty = static_cast<int>(list.vertices[0].v * static_cast<float>(atlas.height));
     EXPECT_EQ(atlas.rgba[(static_cast<std::size_t>(ty) * atlas.width + tx) * 4 + 3], 255);
     ASSERT_EQ(list.batches.size(), 1u);
-    EXPECT_EQ(list.batches[0].texture, 0);
+    EXPECT_EQ(list.batches[0].texture, UiBatch::kPlainColour);
     EXPECT_EQ(list.batches[0].count, 6u);
 
     // Twice the window, twice the pixels; a wider one keeps the panel centred (Expand).
@@ -200,6 +200,27 @@ TEST(UiDrawBuilder, TextSitsInsideItsRectangleAsAligned) {
     EXPECT_NEAR((big.x0 + big.x1) / 2, 1280, 3);
 }
 
+TEST(UiDrawBuilder, PlainQuadsAndTextTakeTurnsInDrawOrder) {
+    UiFixture ui;
+    image(ui, "Back", {0, 0, 0}, {200, 100, 0}, Colour::white());
+    label(ui, "Hi", {200, 100, 0}, TextAlignment::MiddleCenter);
+    image(ui, "Front", {0, 0, 0}, {20, 20, 0}, Colour::red());
+    image(ui, "Front2", {30, 0, 0}, {20, 20, 0}, Colour::red());
+    UiDrawBuilder builder;
+    ASSERT_TRUE(builder.textReady()) << "the DejaVu font (fonts-dejavu-core) is missing";
+    UiDrawList list;
+
+    builder.build(list, 1280, 720);
+    // The label over the back panel, the two front quads over the label, in one batch.
+    ASSERT_EQ(list.batches.size(), 3u);
+    EXPECT_EQ(list.batches[0].texture, UiBatch::kPlainColour);
+    EXPECT_EQ(list.batches[0].count, 6u);
+    EXPECT_EQ(list.batches[1].texture, 0);
+    EXPECT_EQ(list.batches[1].count, 12u);
+    EXPECT_EQ(list.batches[2].texture, UiBatch::kPlainColour);
+    EXPECT_EQ(list.batches[2].count, 12u);
+}
+
 TEST(UiDrawBuilder, ButtonsTintWhenPressedOrLockedAndTheFocusIsOutlined) {
     UiFixture ui;
     Button& ok = ui.button("Ok", {0.5f, 0.5f, 0}, {0, 0, 0}, {200, 100, 0});
@@ -298,11 +319,16 @@ TEST(UiDrawBuilder, SpritesComeFromTheAssetRootsAndMissingOnesDrawTheirColour) {
     const std::uint8_t* texel = &atlas.rgba[(static_cast<std::size_t>(ty) * atlas.width + tx) * 4];
     EXPECT_EQ(texel[0], 255);
     EXPECT_EQ(texel[1], 0);
-    // The others are plain green, from the white block.
+    // The others are plain green, needing no texture.
     for (std::size_t v : {6u, 12u}) {
         EXPECT_EQ(colourOf(list.vertices[v]), Colour::green());
         EXPECT_NEAR(list.vertices[v].u * atlas.width, UiAtlasPacker::kWhiteX, 1e-3f);
     }
+    ASSERT_EQ(list.batches.size(), 2u);
+    EXPECT_EQ(list.batches[0].texture, 0);
+    EXPECT_EQ(list.batches[0].count, 6u);
+    EXPECT_EQ(list.batches[1].texture, UiBatch::kPlainColour);
+    EXPECT_EQ(list.batches[1].count, 12u);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("not a sprite name"), std::string::npos);
     // Asked again next frame, nothing is looked up or said again.
@@ -380,6 +406,6 @@ TEST(UiDrawBuilder, AnImageOfACameraTargetDrawsFromThatCamerasTexture) {
     for (std::uint32_t i = 0; i < 6; ++i) uv.add(list.vertices[i].u, list.vertices[i].v);
     expectBox(uv, 0, 0, 1, 1);
     expectBox(boxOf(list, 0, 6), 540, 310, 740, 410);
-    EXPECT_EQ(list.batches[1].texture, 0);
+    EXPECT_EQ(list.batches[1].texture, UiBatch::kPlainColour);
     EXPECT_EQ(Camera::targetId(""), 0);
 }
