@@ -284,6 +284,7 @@ void Engine::addRoots(std::vector<std::unique_ptr<SceneObject>> roots) {
     for (auto& r : roots) {
         r->sceneId_ = sceneId_;
         r->parent_ = nullptr;
+        r->worldChanged();
         walk_.emplace_back(r.get());
         scene_.push_back(std::move(r));
     }
@@ -353,6 +354,7 @@ std::unique_ptr<SceneObject> Engine::detach(SceneObject& o) {
     if (o.parent_) {
         auto p = take(o.parent_->children_);
         o.parent_ = nullptr;
+        o.worldChanged();
         return p;
     }
     if (auto p = take(scene_)) return p;
@@ -518,6 +520,7 @@ Ref<SceneObject> Engine::instantiate(const SceneObject& original, SceneObject* p
         ref.localPosition_ = lp;
         ref.localRotation_ = lr;
     }
+    ref.worldChanged();
     if (position) ref.setPosition(*position);
     if (rotation) ref.setRotation(*rotation);
     for (Component* c : copy.components) c->onFieldsLoaded();

@@ -74,6 +74,7 @@ SceneObject& SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
     SceneObject& ref = *child;
     child->parent_ = this;
     child->sceneId_ = -1;
+    child->worldChanged();
     children_.push_back(std::move(child));
     if (Engine::exists() && root_()->sceneId_ >= 0) Engine::get().childAdded(ref);
     return ref;
@@ -109,29 +110,29 @@ void SceneObject::setLocalScale(Vec3 s) {
     poseChanged();
 }
 
-Vec3 SceneObject::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
-
-Quat SceneObject::rotation() const {
-    // Local rotations are unit quaternions, so their product is one too.
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+const SceneObject::Pose& SceneObject::refreshWorld() const {
+    if (!parent_) {
+        world_ = {localPosition_, localRotation_, localScale_};
+    } else {
+        const Pose& p = parent_->worldPose();
+        // Local rotations are unit quaternions, so their product is one too.
+        world_.position = p.position + p.rotation * localPosition_.scaled(p.scale);
+        world_.rotation = p.rotation * localRotation_;
+        world_.scale = p.scale.scaled(localScale_);
+    }
+    worldDirty_ = false;
+    return world_;
 }
 
-SceneObject::Pose SceneObject::worldPose() const {
-    if (!parent_) return {localPosition_, localRotation_, localScale_};
-    Pose p = parent_->worldPose();
-    p.position = p.position + p.rotation * localPosition_.scaled(p.scale);
-    p.rotation = p.rotation * localRotation_;
-    p.scale = p.scale.scaled(localScale_);
-    return p;
+Vec3 SceneObject::transformPoint(Vec3 local) const {
+    const Pose& w = worldPose();
+    return w.position + w.rotation * local.scaled(w.scale);
 }
-
-Vec3 SceneObject::lossyScale() const { return parent_ ? parent_->lossyScale().scaled(localScale_) : localScale_; }
-
-Vec3 SceneObject::transformPoint(Vec3 local) const { return position() + rotation() * local.scaled(lossyScale()); }
 
 Vec3 SceneObject::inverseTransformPoint(Vec3 world) const {
-    Vec3 l = rotation().inverse() * (world - position());
-    Vec3 s = lossyScale();
+    const Pose& w = worldPose();
+    Vec3 l = w.rotation.inverse() * (world - w.position);
+    Vec3 s = w.scale;
     return {s.x != 0 ? l.x / s.x : l.x, s.y != 0 ? l.y / s.y : l.y, s.z != 0 ? l.z / s.z : l.z};
 }
 

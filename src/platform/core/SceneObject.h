@@ -66,11 +66,14 @@ public:
         Quat rotation;
         Vec3 scale;
     };
-    // Position, rotation and scale in one walk up the parents (cheaper than asking for each).
-    Pose worldPose() const;
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossyScale() const;
+    // Position, rotation and scale together. World poses are kept between writes: a write marks the
+    // object and its subtree stale, and a read recomputes only the stale links up from the nearest
+    // ancestor still known, with the same arithmetic as a walk from the root, so the answers do not
+    // depend on when they are asked for.
+    const Pose& worldPose() const { return worldDirty_ ? refreshWorld() : world_; }
+    Vec3 position() const { return worldPose().position; }
+    Quat rotation() const { return worldPose().rotation; }
+    Vec3 lossyScale() const { return worldPose().scale; }
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setPosition(Vec3 p);
     void setRotation(Quat q);
@@ -139,13 +142,26 @@ public:
 
     // Set by physics: told of every pose or parent write on an object (and so its subtree).
     static inline void (*poseHook)(SceneObject&) = nullptr;
+    // Set by physics on the objects it keeps colliders or a body for, so that its walk over a moved
+    // subtree looks up those alone.
+    bool hasPhysicsParts() const { return physicsParts_; }
+    void setPhysicsParts(bool has) { physicsParts_ = has; }
 
 private:
     friend class Engine;
     const SceneObject* root_() const;
     void poseChanged() {
+        worldChanged();
         if (poseHook) poseHook(*this);
     }
+    // Marks this object's world pose, and so its subtree's, stale. A stale object's descendants are
+    // all stale (a fresh one's ancestors are all fresh), so the walk stops at the first stale one.
+    void worldChanged() {
+        if (worldDirty_) return;
+        worldDirty_ = true;
+        for (const auto& ch : children_) ch->worldChanged();
+    }
+    const Pose& refreshWorld() const;
     void refreshActive(bool parentActive);
 
     // Set over a tree while Engine::destroyNow runs its callbacks (Root on the object destroyed).
@@ -157,10 +173,13 @@ private:
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    mutable Pose world_{};
+    mutable bool worldDirty_ = true;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // true only once in a scene (or kept) and active up the chain
     bool pendingDestroy_ = false;
     bool templateAsset_ = false;
+    bool physicsParts_ = false;
     Dying dying_ = Dying::No;
     int sceneId_ = -1;  // set on roots by the engine
 };

@@ -268,6 +268,10 @@ void PhysicsWorld::poseChanged(SceneObject& object) {
 }
 
 void PhysicsWorld::markSubtree(SceneObject& object) {
+    if (!object.hasPhysicsParts()) {
+        for (const auto& child : object.children()) markSubtree(*child);
+        return;
+    }
     if (auto it = parts_.find(&object); it != parts_.end()) {
         for (int c : it->second.colliders) markCollider(c);
         if (int b = it->second.body; b >= 0 && b != writingBack_) markBody(b, false, true);
@@ -294,6 +298,7 @@ void PhysicsWorld::markBody(int i, bool rebuild, bool pose) {
 void PhysicsWorld::track(SceneObject& object, int c, int b, bool add) {
     if (add) {
         Parts& p = parts_[&object];
+        object.setPhysicsParts(true);
         if (c >= 0) p.colliders.push_back(c);
         if (b >= 0) p.body = b;
         return;
@@ -302,7 +307,10 @@ void PhysicsWorld::track(SceneObject& object, int c, int b, bool add) {
     if (it == parts_.end()) return;
     if (c >= 0) eraseValue(it->second.colliders, c);
     if (b >= 0 && it->second.body == b) it->second.body = -1;
-    if (it->second.colliders.empty() && it->second.body < 0) parts_.erase(it);
+    if (it->second.colliders.empty() && it->second.body < 0) {
+        parts_.erase(it);
+        object.setPhysicsParts(false);
+    }
 }
 
 PhysicsHandle PhysicsWorld::colliderJoined(Collider& collider, PhysicsHandle h) {
@@ -459,6 +467,7 @@ int PhysicsWorld::findBody(int c) const {
         if (bo == own.parent()) return e.body;
     }
     for (const SceneObject* o = &own; o; o = o->parent()) {
+        if (!o->hasPhysicsParts()) continue;
         auto it = parts_.find(o);
         if (it != parts_.end() && it->second.body >= 0) return it->second.body;
     }

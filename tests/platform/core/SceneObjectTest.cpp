@@ -1,6 +1,9 @@
 // Transforms in the engine's left-handed frame, hierarchy edits and template copies.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "ExpectNear.h"
 
 #include "platform/core/Engine.h"
@@ -179,4 +182,89 @@ TEST(SceneObject, RefsReadEmptyOnlyOnceDestroyedAndSlotsAreNotConfused) {
     Ref<Linker> empty;
     EXPECT_FALSE(empty);
     EXPECT_TRUE(empty == nullptr);
+}
+
+namespace {
+// The world pose walked down from the root with the engine's own arithmetic, asked for afresh.
+SceneObject::Pose walkedPose(const SceneObject& o) {
+    if (!o.parent()) return {o.localPosition(), o.localRotation(), o.localScale()};
+    SceneObject::Pose p = walkedPose(*o.parent());
+    return {p.position + p.rotation * o.localPosition().scaled(p.scale), p.rotation * o.localRotation(),
+            p.scale.scaled(o.localScale())};
+}
+
+void expectSamePose(const SceneObject& o) {
+    const SceneObject::Pose kept = o.worldPose(), walked = walkedPose(o);
+    EXPECT_EQ(kept.position, walked.position);
+    const Quat a = kept.rotation, b = walked.rotation;
+    EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w);
+    EXPECT_EQ(kept.scale, walked.scale);
+}
+}  // namespace
+
+// World poses are kept between reads: every way an ancestor can change must reach the leaf, and a
+// kept answer is the same, bit for bit, as one walked from the root.
+TEST(SceneObject, KeptWorldPosesFollowEveryChangeAboveThem) {
+    Engine engine;
+    auto& root = engine.createObject("Root");
+    auto& mid = engine.createObject("Mid", &root);
+    auto& leaf = engine.createObject("Leaf", &mid);
+    auto& other = engine.createObject("Other");
+    root.setPosition({3, 1, -2});
+    root.setEulerAngles({0, 30, 0});
+    mid.setLocalPosition({0.3f, 0, 7});
+    mid.setLocalScale({2, 1, 2});
+    leaf.setLocalPosition({1, 2, 3});
+    other.setPosition({-40, 0, 9});
+    other.setEulerAngles({10, 0, 5});
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"root moved",
+         [&] {
+             root.setPosition({100.25f, 0, 3});
+         }},
+        {"root turned",
+         [&] {
+             root.setEulerAngles({0, 271, 4});
+         }},
+        {"root scaled",
+         [&] {
+             root.setLocalScale({0.5f, 3, 1});
+         }},
+        {"mid moved and turned",
+         [&] {
+             mid.setPositionAndRotation({9, 9, 9}, Quat::euler({45, 0, 0}));
+         }},
+        {"mid rotated about a point",
+         [&] {
+             mid.rotateAround({0, 0, 0}, Vec3::up(), 33);
+         }},
+        {"mid under another, world kept", [&] { mid.setParent(&other, true); }},
+        {"mid back, local kept", [&] { mid.setParent(&root, false); }},
+        {"mid to the top", [&] { mid.setParent(nullptr, true); }},
+        {"top-level mid under the root", [&] { mid.setParent(&root, false); }},
+        {"the leaf itself",
+         [&] {
+             leaf.setLocalEulerAngles({0, 0, 90});
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        expectSamePose(leaf);  // read, so the change has a kept answer to make stale
+        c.apply();
+        expectSamePose(leaf);
+        expectSamePose(mid);
+    }
+
+    // A copy of the tree made under another object, which then moves.
+    Ref<SceneObject> copy = Object::instantiate(root, &other, false);
+    ASSERT_TRUE(copy);
+    SceneObject& copiedLeaf = *copy->findChild("Mid/Leaf");
+    expectSamePose(copiedLeaf);
+    other.setPosition({1, 2, 3});
+    expectSamePose(copiedLeaf);
 }
