@@ -482,7 +482,7 @@ void Engine::reparent(SceneObject& o, SceneObject* parent, bool worldStays) {
                          ps.z != 0 ? ws.z / ps.z : ws.z};
     }
     orderDirty_ = true;
-    o.poseChanged();
+    o.poseChanged(SceneObject::PoseChange::Reshaped);
     if (intoDying) {
         destroyNow(o);
         return;
@@ -525,7 +525,7 @@ Ref<SceneObject> Engine::instantiate(const SceneObject& original, SceneObject* p
     if (rotation) ref.setRotation(*rotation);
     for (Component* c : copy.components) c->onFieldsLoaded();
     orderDirty_ = true;
-    ref.poseChanged();
+    ref.poseChanged(SceneObject::PoseChange::Reshaped);
     if (parent && parent->dying_ != SceneObject::Dying::No) {
         destroyNow(ref);
         return {};

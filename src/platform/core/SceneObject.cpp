@@ -97,17 +97,17 @@ Component& SceneObject::attach(std::unique_ptr<Component> component) {
 
 void SceneObject::setLocalPosition(Vec3 p) {
     localPosition_ = p;
-    poseChanged();
+    poseChanged(PoseChange::Moved);
 }
 
 void SceneObject::setLocalRotation(Quat q) {
     localRotation_ = q.normalized();
-    poseChanged();
+    poseChanged(PoseChange::Moved);
 }
 
 void SceneObject::setLocalScale(Vec3 s) {
     localScale_ = s;
-    poseChanged();
+    poseChanged(PoseChange::Reshaped);
 }
 
 const SceneObject::Pose& SceneObject::refreshWorld() const {
@@ -143,7 +143,7 @@ void SceneObject::setRotation(Quat q) { setLocalRotation(parent_ ? parent_->rota
 void SceneObject::setPositionAndRotation(Vec3 p, Quat q) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
     localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
-    poseChanged();
+    poseChanged(PoseChange::Moved);
 }
 
 void SceneObject::lookAt(Vec3 target, Vec3 worldUp) {

@@ -140,19 +140,22 @@ public:
     // Internal: children are owned by their parent.
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
 
+    // What a pose write changed: only position and rotation (nothing below changes its scale or
+    // its place among the parents), or anything (scale, parent, a copy's first pose).
+    enum class PoseChange : std::uint8_t { Moved, Reshaped };
     // Set by physics: told of every pose or parent write on an object (and so its subtree).
-    static inline void (*poseHook)(SceneObject&) = nullptr;
-    // Set by physics on the objects it keeps colliders or a body for, so that its walk over a moved
-    // subtree looks up those alone.
-    bool hasPhysicsParts() const { return physicsParts_; }
-    void setPhysicsParts(bool has) { physicsParts_ = has; }
+    static inline void (*poseHook)(SceneObject&, PoseChange) = nullptr;
+    // Where physics keeps its record of the colliders and body on this object (null for none), so
+    // a walk over a moved subtree finds them without a search.
+    void* physicsParts() const { return physicsParts_; }
+    void setPhysicsParts(void* parts) { physicsParts_ = parts; }
 
 private:
     friend class Engine;
     const SceneObject* root_() const;
-    void poseChanged() {
+    void poseChanged(PoseChange change) {
         worldChanged();
-        if (poseHook) poseHook(*this);
+        if (poseHook) poseHook(*this, change);
     }
     // Marks this object's world pose, and so its subtree's, stale. A stale object's descendants are
     // all stale (a fresh one's ancestors are all fresh), so the walk stops at the first stale one.
@@ -179,7 +182,7 @@ private:
     bool activeInHierarchy_ = false;  // true only once in a scene (or kept) and active up the chain
     bool pendingDestroy_ = false;
     bool templateAsset_ = false;
-    bool physicsParts_ = false;
+    void* physicsParts_ = nullptr;
     Dying dying_ = Dying::No;
     int sceneId_ = -1;  // set on roots by the engine
 };

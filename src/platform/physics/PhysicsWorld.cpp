@@ -150,6 +150,7 @@ PhysicsWorld::~PhysicsWorld() {
     std::vector<int> colliders;
     std::vector<int> bodies;
     for (auto& [object, parts] : parts_) {
+        object->setPhysicsParts(nullptr);
         colliders.insert(colliders.end(), parts.colliders.begin(), parts.colliders.end());
         if (parts.body >= 0) bodies.push_back(parts.body);
     }
@@ -258,25 +259,29 @@ PhysicsHandle PhysicsWorld::bodyMade(Rigidbody& rigidbody, PhysicsHandle h) {
 // ---------------------------------------------------------------------------------------------
 // Bookkeeping
 
-void PhysicsWorld::onPose(SceneObject& object) {
-    if (gWorld) gWorld->poseChanged(object);
+void PhysicsWorld::onPose(SceneObject& object, SceneObject::PoseChange change) {
+    if (gWorld) gWorld->poseChanged(object, change);
 }
 
-void PhysicsWorld::poseChanged(SceneObject& object) {
+void PhysicsWorld::poseChanged(SceneObject& object, SceneObject::PoseChange change) {
     if (parts_.empty()) return;
-    markSubtree(object);
+    markSubtree(object, change);
 }
 
-void PhysicsWorld::markSubtree(SceneObject& object) {
-    if (!object.hasPhysicsParts()) {
-        for (const auto& child : object.children()) markSubtree(*child);
-        return;
+void PhysicsWorld::markSubtree(SceneObject& object, SceneObject::PoseChange change) {
+    if (const auto* parts = static_cast<const Parts*>(object.physicsParts())) {
+        for (int c : parts->colliders) {
+            // A solid shape of the body on its own object sits where it sat in the body's frame
+            // unless a scale changed: moving the object moves the body, and the shape goes along.
+            const ColliderEntry& e = colliders_[at(c)];
+            const bool ridesOwnBody = e.compoundIndex >= 0 && parts->body >= 0 && e.body == parts->body;
+            if (change == SceneObject::PoseChange::Reshaped || !ridesOwnBody) markCollider(c);
+        }
+        if (int b = parts->body; b >= 0 && b != writingBack_) markBody(b, false, true);
     }
-    if (auto it = parts_.find(&object); it != parts_.end()) {
-        for (int c : it->second.colliders) markCollider(c);
-        if (int b = it->second.body; b >= 0 && b != writingBack_) markBody(b, false, true);
-    }
-    for (const auto& child : object.children()) markSubtree(*child);
+    // Most of a car's parts are leaves without physics (its meshes): not worth a call each.
+    for (const auto& child : object.children())
+        if (child->physicsParts() || child->childCount() > 0) markSubtree(*child, change);
 }
 
 void PhysicsWorld::markCollider(int c) {
@@ -298,7 +303,7 @@ void PhysicsWorld::markBody(int i, bool rebuild, bool pose) {
 void PhysicsWorld::track(SceneObject& object, int c, int b, bool add) {
     if (add) {
         Parts& p = parts_[&object];
-        object.setPhysicsParts(true);
+        object.setPhysicsParts(&p);
         if (c >= 0) p.colliders.push_back(c);
         if (b >= 0) p.body = b;
         return;
@@ -309,7 +314,7 @@ void PhysicsWorld::track(SceneObject& object, int c, int b, bool add) {
     if (b >= 0 && it->second.body == b) it->second.body = -1;
     if (it->second.colliders.empty() && it->second.body < 0) {
         parts_.erase(it);
-        object.setPhysicsParts(false);
+        object.setPhysicsParts(nullptr);
     }
 }
 
@@ -384,7 +389,7 @@ PhysicsHandle PhysicsWorld::bodyJoined(Rigidbody& rigidbody, PhysicsHandle h) {
     joined_.push_back(i);
     markBody(i, true, true);
     // Colliders below it that already take part now belong to it.
-    markSubtree(rigidbody.object());
+    markSubtree(rigidbody.object(), SceneObject::PoseChange::Reshaped);
     return h;
 }
 
@@ -466,11 +471,9 @@ int PhysicsWorld::findBody(int c) const {
         if (bo == &own) return e.body;
         if (bo == own.parent()) return e.body;
     }
-    for (const SceneObject* o = &own; o; o = o->parent()) {
-        if (!o->hasPhysicsParts()) continue;
-        auto it = parts_.find(o);
-        if (it != parts_.end() && it->second.body >= 0) return it->second.body;
-    }
+    for (const SceneObject* o = &own; o; o = o->parent())
+        if (const auto* parts = static_cast<const Parts*>(o->physicsParts()); parts && parts->body >= 0)
+            return parts->body;
     return -1;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/PhysicsStep.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Vec3.h"
 #include "platform/physics/ContactBook.h"
 #include "platform/physics/PhysicsHandle.h"
@@ -33,7 +34,6 @@ class btCompoundShape;
 class btRigidBody;
 class Collider;
 class Rigidbody;
-class SceneObject;
 
 class PhysicsWorld final : public PhysicsStep {
 public:
@@ -71,7 +71,7 @@ public:
     Collider* colliderOf(const btCollisionObject* object, int childIndex) const;
 
     // Told of every pose, parent or scale write of an object (and so of its subtree).
-    void poseChanged(SceneObject& object);
+    void poseChanged(SceneObject& object, SceneObject::PoseChange change = SceneObject::PoseChange::Reshaped);
 
     // Called by colliders and bodies. Those given a handle return the one to keep: the same, or a
     // new entry's when the one given names none.
@@ -127,10 +127,10 @@ private:
         int body = -1;
     };
 
-    static void onPose(SceneObject& object);
+    static void onPose(SceneObject& object, SceneObject::PoseChange change);
     int colliderAt(PhysicsHandle h) const;  // the entry's index, or -1
     int bodyAt(PhysicsHandle h) const;
-    void markSubtree(SceneObject& object);
+    void markSubtree(SceneObject& object, SceneObject::PoseChange change);
     void markCollider(int c);
     void markBody(int b, bool rebuild, bool pose);
     void track(SceneObject& object, int c, int b, bool add);
@@ -159,7 +159,8 @@ private:
     std::vector<BodyEntry> bodies_;
     std::vector<int> freeColliders_;
     std::vector<int> freeBodies_;
-    std::unordered_map<const SceneObject*, Parts> parts_;
+    // Node-based, so the records the objects point at stay where they are as the map grows.
+    std::unordered_map<SceneObject*, Parts> parts_;
     std::vector<int> dirtyColliders_;
     std::vector<int> dirtyBodies_;
     std::vector<int> joined_;  // bodies taking part, in the order they joined

@@ -87,6 +87,28 @@ TEST_F(PhysicsTest, MovingAnObjectMovesItsCollidersAtOnce) {
     }
 }
 
+TEST_F(PhysicsTest, ABodysOwnColliderFollowsItsMovesTurnsAndScale) {
+    // The shape sits 2 m behind its object, on the object that carries the body.
+    SceneObject& car = engine.createObject("Car");
+    car.setPosition({0, 0, 10});
+    car.addComponent<BoxCollider>().setCentre({0, 0, -2});
+    car.addComponent<Rigidbody>().setKinematic(true);
+    auto nearFace = [&] {
+        RaycastHit hit;
+        return Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers, hit) ? hit.distance : -1.0f;
+    };
+    EXPECT_NEAR(nearFace(), 7.5f, 1e-3f);
+    car.setPosition({0, 0, 20});
+    EXPECT_NEAR(nearFace(), 17.5f, 1e-3f);
+    car.setEulerAngles({0, 180, 0});  // the shape swings round to 2 m ahead
+    EXPECT_NEAR(nearFace(), 21.5f, 1e-3f);
+    car.setLocalScale({1, 1, 2});  // its offset and depth double
+    EXPECT_NEAR(nearFace(), 23.0f, 1e-3f);
+    engine.runFrames(1);
+    car.setPositionAndRotation({0, 0, 30}, Quat{});
+    EXPECT_NEAR(nearFace(), 25.0f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, InactiveAndDisabledCollidersTakeNoPart) {
     SceneObject& a = wall("A", 5);
     wall("B", 10);
