@@ -34,6 +34,8 @@ void ConsoleSession::open() {
         flushOutput();
         if (level == LogLevel::Error)
             add(Line::Kind::Error, "error: " + std::string(text));
+        else if (level == LogLevel::Warning)
+            add(Line::Kind::Log, "warning: " + std::string(text));
         else
             add(Line::Kind::Log, text);
     });

@@ -18,9 +18,9 @@ Sinks& sinks() {
 
 void Log::write(LogLevel level, std::string_view line) {
     Sinks& s = sinks();
-    if ((level == LogLevel::Error && s.echoErrors) || (level == LogLevel::Debug && s.echoDebug)) {
-        std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "", static_cast<int>(line.size()),
-                     line.data());
+    if ((level != LogLevel::Debug && s.echoErrors) || (level == LogLevel::Debug && s.echoDebug)) {
+        const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
     }
     // A sink may remove itself while we walk, so walk a copy of the ids.
     for (std::size_t i = 0; i < s.list.size(); ++i) s.list[i].second(level, line);

@@ -96,11 +96,11 @@ bool AudioDevice::open(float volume, const std::vector<AudioClipSpec>& clips) {
 bool AudioDevice::startOutput() {
     quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::errorf("audio: no sound device ({}); the game plays on without sound", SDL_GetError());
+        Log::warnf("audio: no sound device ({}); the game plays on without sound", SDL_GetError());
         return false;
     }
     if (Mix_OpenAudio(AudioSynth::kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
-        Log::errorf("audio: no sound device ({}); the game plays on without sound", Mix_GetError());
+        Log::warnf("audio: no sound device ({}); the game plays on without sound", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -294,6 +294,7 @@ TEST(AudioDevice, NoOutputGivesOneWarningLineAndASilentGame) {
     AudioDevice device;
     EXPECT_FALSE(device.open(1, testClips()));
     ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Warning) << "the game plays on as meant: not an error";
     EXPECT_NE(log.lines()[0].text.find("audio: no sound device ("), std::string::npos) << log.lines()[0].text;
     EXPECT_NE(log.lines()[0].text.find("the game plays on without sound"), std::string::npos);
     EXPECT_EQ(AudioSink::current(), nullptr);
