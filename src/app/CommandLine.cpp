@@ -8,6 +8,9 @@
 #if CURBSIDE_AUDIO
 #include "platform/render/AudioVolume.h"
 #endif
+#if CURBSIDE_WINDOW
+#include "app/window/DesktopSettings.h"
+#endif
 
 namespace {
 // A whole number from 0 to 2^64 - 1, in decimal; signs and anything after the digits are refused.
@@ -83,9 +86,15 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
                        "malformed")
             ->type_name("FILE");
     app.add_flag("--verbose", o.verbose, "Echo debug log lines to standard error too");
-    app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
+    bool fullscreenFlag = false, windowedFlag = false;
+    CLI::Option* fullscreenOption =
+        app.add_flag("--fullscreen", fullscreenFlag, "Open the window full screen, and keep doing so in later runs");
+    CLI::Option* windowedOption =
+        app.add_flag("--windowed", windowedFlag, "Open a window (not full screen), and keep doing so in later runs");
+    fullscreenOption->excludes(windowedOption);
     std::string size;
-    CLI::Option* sizeOption = app.add_option("--size", size, "The window's size in pixels, WxH; default 1280x720");
+    CLI::Option* sizeOption =
+        app.add_option("--size", size, "The window's size in pixels, WxH; kept for later runs (first 1280x720)");
     app.add_option("--screenshot", o.screenshot,
                    "Open the window, run --frames frames, write what it shows to this PNG file and exit "
                    "(with a store that is not kept)");
@@ -99,6 +108,27 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
             ->check([](const std::string& text) {
                 float v = 0;
                 return AudioVolume::parse(text, v);
+            });
+#endif
+#if CURBSIDE_WINDOW
+    std::string sensitivityText, deadzoneText;
+    CLI::Option* sensitivityOption =
+        app.add_option("--tilt-sensitivity", sensitivityText,
+                       "Tilt the game reads at a full lean of a controller or a held steering key, 0.1 to 5 "
+                       "(first 1); kept for later runs")
+            ->type_name("S")
+            ->check([](const std::string& text) {
+                float v = 0;
+                return DesktopSettings::parseTiltSensitivity(text, v);
+            });
+    CLI::Option* deadzoneOption =
+        app.add_option("--tilt-deadzone", deadzoneText,
+                       "Lean of a controller (in g, 0 to 0.5; first 0.05) that steers nothing, so a hand that is "
+                       "never quite still drives straight; kept for later runs")
+            ->type_name("D")
+            ->check([](const std::string& text) {
+                float v = 0;
+                return DesktopSettings::parseTiltDeadzone(text, v);
             });
 #endif
     app.get_formatter()->column_width(24);
@@ -164,10 +194,29 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
         err << "curbside: --autoplay cannot be used with --script, --console or --demo\n";
         return kCannotStart;
     }
-    if (sizeOption->count() > 0 && !parseSize(size, o.windowWidth, o.windowHeight)) {
-        err << "curbside: --size takes WxH (each 64 to 16384), not '" << size << "'\n";
-        return 2;
+    if (sizeOption->count() > 0) {
+        int w = 0, h = 0;
+        if (!parseSize(size, w, h)) {
+            err << "curbside: --size takes WxH (each 64 to 16384), not '" << size << "'\n";
+            return kCannotStart;
+        }
+        o.windowWidth = w;
+        o.windowHeight = h;
     }
+    if (fullscreenOption->count() > 0) o.fullscreen = true;
+    if (windowedOption->count() > 0) o.fullscreen = false;
+#if CURBSIDE_WINDOW
+    if (sensitivityOption->count() > 0) {
+        float v = 0;
+        (void)DesktopSettings::parseTiltSensitivity(sensitivityText, v);
+        o.tiltSensitivity = v;
+    }
+    if (deadzoneOption->count() > 0) {
+        float v = 0;
+        (void)DesktopSettings::parseTiltDeadzone(deadzoneText, v);
+        o.tiltDeadzone = v;
+    }
+#endif
 #if CURBSIDE_AUDIO
     if (volumeOption->count() > 0) {
         float v = 0;

@@ -28,14 +28,17 @@ struct HostOptions {
     // --record FILE: the run's replay file; --replay FILE: a replay file to play back.
     std::string record;
     std::string replay;
-    // The window: full screen or a window of this size; --screenshot runs `frames` frames, writes
-    // the picture there and quits.
-    bool fullscreen = false;
-    int windowWidth = 1280, windowHeight = 720;
+    // The window: full screen (--fullscreen, or --windowed) and the window's size; each unset is as
+    // the store keeps it (a 1280 x 720 window at first), each given is kept for later runs.
+    // --screenshot runs `frames` frames, writes the picture there and quits.
+    std::optional<bool> fullscreen;
+    std::optional<int> windowWidth, windowHeight;  // given together
     std::string screenshot;
     int frames = 60;
     // --volume V: the sound volume (0..1) to keep in the store; unset keeps what is stored.
     std::optional<float> volume;
+    // --tilt-sensitivity S, --tilt-deadzone D: how tilt is read, kept; unset keeps what is stored.
+    std::optional<float> tiltSensitivity, tiltDeadzone;
 
     // A script, the console, the demo, the autoplay or a replay: runs that play no part in the player's own game.
     bool unattended() const { return !script.empty() || console || demo || autoplaying() || !replay.empty(); }

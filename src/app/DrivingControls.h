@@ -16,9 +16,10 @@ class SceneObject;
 
 class DrivingControls {
 public:
-    static inline float tiltSensitivity = 1.0f;  // tilt (g) at a full key or a full device lean
-    static inline float tiltDeadzone = 0.05f;    // g of device lean ignored (hands are never still)
-    static inline float tiltRate = 4.0f;         // g per second an emulated tilt moves
+    static constexpr float kDefaultTiltSensitivity = 1.0f, kDefaultTiltDeadzone = 0.05f;
+    static inline float tiltSensitivity = kDefaultTiltSensitivity;  // tilt (g) at a full key or a full device lean
+    static inline float tiltDeadzone = kDefaultTiltDeadzone;        // g of device lean ignored (hands are never still)
+    static inline float tiltRate = 4.0f;                            // g per second an emulated tilt moves
 
     // Applies `held` (and consumes its one-shot presses) before a frame of `seconds`.
     void apply(Engine& engine, HeldControls& held, float seconds);

@@ -10,6 +10,7 @@
 #include "app/Console.h"
 #include "app/FrameRunner.h"
 #include "app/HeadlessHost.h"
+#include "app/window/DesktopSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -37,6 +38,7 @@
 WindowHost::WindowHost(HostOptions options) : options_(std::move(options)) {}
 
 WindowHost::~WindowHost() {
+    DesktopSettings::attach(nullptr);
     if (HostHooks::get().closeAudio && engine_) HostHooks::get().closeAudio();
     // The hooks point into this host; the overlay draws with the window's context, so it goes first.
     HostHooks::get() = HostHooks{};
@@ -65,6 +67,13 @@ int WindowHost::setUp() {
 #if CURBSIDE_AUDIO
     if (options_.volume) AudioVolume::set(*options_.volume);
 #endif
+    // What the command line gives is the player's choice from now on.
+    if (options_.windowWidth && options_.windowHeight)
+        DesktopSettings::setWindowSize(*options_.windowWidth, *options_.windowHeight);
+    if (options_.fullscreen) DesktopSettings::setFullscreen(*options_.fullscreen);
+    if (options_.tiltSensitivity) DesktopSettings::setTiltSensitivity(*options_.tiltSensitivity);
+    if (options_.tiltDeadzone) DesktopSettings::setTiltDeadzone(*options_.tiltDeadzone);
+    DesktopSettings::applyTilt();
     std::uint64_t seed = options_.seed ? *options_.seed
                          : repeatable
                              ? CommandLine::kScriptSeed
@@ -78,13 +87,18 @@ bool WindowHost::start(std::string& why) {
         why = "the game could not start";
         return false;
     }
+    const DesktopSettings::WindowShape shape = DesktopSettings::window();
     WindowSettings settings;
-    settings.width = options_.windowWidth;
-    settings.height = options_.windowHeight;
-    settings.fullscreen = options_.fullscreen;
+    settings.width = shape.width;
+    settings.height = shape.height;
+    settings.fullscreen = shape.fullscreen;
     // A replay's fingers land where they did on the window it was recorded on.
-    if (replay_.replaying()) replay_.startScreen(settings.width, settings.height);
+    if (replay_.replaying()) {
+        replay_.startScreen(settings.width, settings.height);
+        settings.fullscreen = false;
+    }
     if (!window_.open(settings, why)) return false;
+    DesktopSettings::attach(&window_);
     if (!scene_.init(why) || !ui_.init(why)) return false;
     AppServices::applyToDisplay();
     devices_.start();
@@ -174,6 +188,16 @@ void WindowHost::quit() {
     quit_ = true;
     if (quitRan_ || !engine_) return;
     quitRan_ = true;
+    // The size the player left the window at is the size it opens at next time.
+    if (window_.isOpen() && !window_.fullscreen()) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_.handle(), &w, &h);
+        const DesktopSettings::WindowShape kept = DesktopSettings::window();
+        if (w != kept.width || h != kept.height) {
+            DesktopSettings::attach(nullptr);
+            DesktopSettings::setWindowSize(w, h);
+        }
+    }
     engine_->appQuit();
 }
 

@@ -63,6 +63,14 @@ void SdlWindow::resize(int width, int height) {
     if (window_) SDL_SetWindowSize(window_, width, height);
 }
 
+void SdlWindow::setFullscreen(bool on) {
+    if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlWindow::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 void SdlWindow::swap() {
     if (window_) SDL_GL_SwapWindow(window_);
 }

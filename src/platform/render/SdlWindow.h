@@ -29,6 +29,9 @@ public:
     // The size of the GL drawable in pixels (larger than the window's on a high-DPI display).
     void drawableSize(int& width, int& height) const;
     void resize(int width, int height);
+    // Full screen at the desktop's own resolution, or back to the window it was.
+    void setFullscreen(bool on);
+    bool fullscreen() const;
     void swap();
     bool vsyncOn() const { return vsync_; }
 

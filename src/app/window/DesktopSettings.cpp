@@ -1,0 +1,130 @@
+#include "app/window/DesktopSettings.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "app/DrivingControls.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/SdlWindow.h"
+
+namespace {
+constexpr const char* kSensitivityRule = "the tilt sensitivity is a number from 0.1 to 5";
+constexpr const char* kDeadzoneRule = "the tilt deadzone is a number from 0 to 0.5";
+
+// A plain decimal number ("1.5", ".25"): no sign, exponent, spaces or words.
+bool plainNumber(std::string_view text, float& out) {
+    const char* end = text.data() + text.size();
+    auto [stop, ec] = std::from_chars(text.data(), end, out, std::chars_format::fixed);
+    return !text.empty() && ec == std::errc() && stop == end && std::isfinite(out);
+}
+
+bool sideFits(int side) { return side >= DesktopSettings::kMinSide && side <= DesktopSettings::kMaxSide; }
+}  // namespace
+
+DesktopSettings::WindowShape DesktopSettings::window() {
+    Prefs& store = Prefs::current();
+    WindowShape shape;
+    const int w = store.getInt(kWidthKey, kDefaultWidth), h = store.getInt(kHeightKey, kDefaultHeight);
+    // A size the console's prefs set made impossible opens the default window.
+    if (sideFits(w) && sideFits(h)) {
+        shape.width = w;
+        shape.height = h;
+    }
+    shape.fullscreen = store.getInt(kFullscreenKey, 0) != 0;
+    return shape;
+}
+
+bool DesktopSettings::setWindowSize(int width, int height) {
+    if (!sideFits(width) || !sideFits(height)) {
+        Log::errorf("window: the size is {} to {} pixels a side, not {} x {}; kept as it was", kMinSide, kMaxSide,
+                    width, height);
+        return false;
+    }
+    Prefs::current().setInt(kWidthKey, width);
+    Prefs::current().setInt(kHeightKey, height);
+    if (window_) window_->resize(width, height);
+    return true;
+}
+
+void DesktopSettings::setFullscreen(bool on) {
+    Prefs::current().setInt(kFullscreenKey, on ? 1 : 0);
+    if (window_) window_->setFullscreen(on);
+}
+
+std::string DesktopSettings::checkTiltSensitivity(float value) {
+    if (std::isfinite(value) && value >= kMinTiltSensitivity && value <= kMaxTiltSensitivity) return {};
+    return fmt::format("{}, not {}", kSensitivityRule, value);
+}
+
+std::string DesktopSettings::checkTiltDeadzone(float value) {
+    if (std::isfinite(value) && value >= 0 && value <= kMaxTiltDeadzone) return {};
+    return fmt::format("{}, not {}", kDeadzoneRule, value);
+}
+
+float DesktopSettings::tiltSensitivity() {
+    const float v = Prefs::current().getFloat(kTiltSensitivityKey, DrivingControls::kDefaultTiltSensitivity);
+    return checkTiltSensitivity(v).empty() ? v : DrivingControls::kDefaultTiltSensitivity;
+}
+
+float DesktopSettings::tiltDeadzone() {
+    const float v = Prefs::current().getFloat(kTiltDeadzoneKey, DrivingControls::kDefaultTiltDeadzone);
+    return checkTiltDeadzone(v).empty() ? v : DrivingControls::kDefaultTiltDeadzone;
+}
+
+bool DesktopSettings::setTiltSensitivity(float value) {
+    if (std::string why = checkTiltSensitivity(value); !why.empty()) {
+        Log::errorf("window: {}; kept at {}", why, DrivingControls::tiltSensitivity);
+        return false;
+    }
+    Prefs::current().setFloat(kTiltSensitivityKey, value);
+    DrivingControls::tiltSensitivity = value;
+    return true;
+}
+
+bool DesktopSettings::setTiltDeadzone(float value) {
+    if (std::string why = checkTiltDeadzone(value); !why.empty()) {
+        Log::errorf("window: {}; kept at {}", why, DrivingControls::tiltDeadzone);
+        return false;
+    }
+    Prefs::current().setFloat(kTiltDeadzoneKey, value);
+    DrivingControls::tiltDeadzone = value;
+    return true;
+}
+
+void DesktopSettings::applyTilt() {
+    DrivingControls::tiltSensitivity = tiltSensitivity();
+    DrivingControls::tiltDeadzone = tiltDeadzone();
+}
+
+std::string DesktopSettings::parseTiltSensitivity(std::string_view text, float& out) {
+    float v = 0;
+    if (!plainNumber(text, v) || !checkTiltSensitivity(v).empty())
+        return fmt::format("{}, not '{}'", kSensitivityRule, text);
+    out = v;
+    return {};
+}
+
+std::string DesktopSettings::parseTiltDeadzone(std::string_view text, float& out) {
+    float v = 0;
+    if (!plainNumber(text, v) || !checkTiltDeadzone(v).empty()) return fmt::format("{}, not '{}'", kDeadzoneRule, text);
+    out = v;
+    return {};
+}
+
+REGISTER_CLASS(DesktopSettings, void) {
+    // A restart is an app start: the driving controls take the kept tilt again, not their defaults.
+    c.onAppStart(&DesktopSettings::applyTilt);
+    c.staticOp("tiltSensitivity", &DesktopSettings::tiltSensitivity);
+    c.staticOp("setTiltSensitivity", &DesktopSettings::setTiltSensitivity);
+    c.staticOp("tiltDeadzone", &DesktopSettings::tiltDeadzone);
+    c.staticOp("setTiltDeadzone", &DesktopSettings::setTiltDeadzone);
+    c.staticOp("windowWidth", &DesktopSettings::windowWidth);
+    c.staticOp("windowHeight", &DesktopSettings::windowHeight);
+    c.staticOp("setWindowSize", &DesktopSettings::setWindowSize);
+    c.staticOp("fullscreen", &DesktopSettings::fullscreen);
+    c.staticOp("setFullscreen", &DesktopSettings::setFullscreen);
+}

@@ -1,0 +1,153 @@
+#pragma once
+// The game in its window for the tests that play it: a host started under the display (skipped
+// without one, except under the suite's Xvfb run), frames drawn one in N, the drawing read back, the
+// laid-out widgets found by name, and SDL's own mouse and finger events pushed at them.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DisplayRequired.h"
+#include "FreshRun.h"
+#include "PinLoadedLibraries.h"
+
+#include "app/window/WindowHost.h"
+#include "platform/core/Colour.h"
+#include "platform/core/Log.h"
+#include "platform/render/FrameCapture.h"
+#include "platform/ui/UiLayout.h"
+
+class WindowFixture : public ::testing::Test {
+protected:
+    struct Rgb {
+        float r, g, b;
+    };
+    struct Box {
+        int x0, y0, x1, y1;  // window pixels, x1 and y1 past the end
+    };
+
+    // A host on `options` (a memory store and no start scene unless they say otherwise).
+    void open(HostOptions o) {
+        Log::setEcho(false, false);
+        host = std::make_unique<WindowHost>(std::move(o));
+        std::string why;
+        if (!host->start(why)) {
+            if (!host->window().isOpen() && !displayRequired()) GTEST_SKIP() << why;
+            FAIL() << why;
+        }
+        pinLoadedLibraries();
+    }
+    void SetUp() override {
+        HostOptions o;
+        o.prefsPath = ":memory:";
+        o.scene = "MainMenu";
+        open(o);
+    }
+    void TearDown() override {
+        host.reset();
+        Log::setEcho(true, false);
+    }
+
+    // Frames of 1/60 s, drawn one in `drawEvery` (pictures are taken apart).
+    void frames(int n, int drawEvery = 30) {
+        for (int i = 0; i < n; ++i) host->frame(1.0 / 60, (i + 1) % drawEvery == 0);
+    }
+    // The scene as it stands drawn and read back; kept as a PNG under $CURBSIDE_TEST_PICTURES.
+    void picture(const char* name = nullptr) {
+        host->draw();
+        host->window().drawableSize(w, h);
+        FrameCapture::read(w, h, px);
+        if (const char* dir = std::getenv("CURBSIDE_TEST_PICTURES"); dir && name) {
+            std::string why;
+            host->screenshot(std::string(dir) + "/" + name + ".png", why);
+        }
+    }
+    Rgb pixel(int x, int y) const {
+        const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    static float distance(Rgb a, Rgb b) {
+        return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+    }
+    static Rgb rgb(const Colour& c) { return {c.r, c.g, c.b}; }
+
+    // The laid-out node of the active object `name` under a parent called `parent` (any when empty).
+    const UiNode* node(const std::string& name, const std::string& parent = "") {
+        layout.update(static_cast<float>(w), static_cast<float>(h));
+        for (const UiNode& n : layout.nodes()) {
+            if (n.object->name != name || !n.object->activeInHierarchy()) continue;
+            if (parent.empty() || (n.object->parent() && n.object->parent()->name == parent)) return &n;
+        }
+        return nullptr;
+    }
+    Box box(const UiNode& n, int inset = 0) const {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (UiAffine::Point p : n.corners()) {
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        auto clampX = [&](float v) { return std::clamp(static_cast<int>(v), 0, w); };
+        auto clampY = [&](float v) { return std::clamp(static_cast<int>(v), 0, h); };
+        return {clampX(x0) + inset, clampY(y0) + inset, clampX(x1) - inset, clampY(y1) - inset};
+    }
+    // The share of the box's pixels within `tolerance` of `colour`.
+    float share(Box b, Rgb colour, float tolerance = 0.08f) const {
+        int near = 0, all = 0;
+        for (int y = b.y0; y < b.y1; ++y)
+            for (int x = b.x0; x < b.x1; ++x, ++all) near += distance(pixel(x, y), colour) < tolerance ? 1 : 0;
+        return all ? static_cast<float>(near) / static_cast<float>(all) : 0;
+    }
+
+    // SDL's own events, as the desktop sends them, taken in the next frame.
+    void mouse(Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(host->window().handle());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(x);
+        e.button.y = static_cast<Sint32>(y);
+        SDL_PushEvent(&e);
+    }
+    void finger(Uint32 type, SDL_FingerID id, float x, float y, float dx = 0, float dy = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x / static_cast<float>(w);
+        e.tfinger.y = y / static_cast<float>(h);
+        e.tfinger.dx = dx / static_cast<float>(w);
+        e.tfinger.dy = dy / static_cast<float>(h);
+        e.tfinger.pressure = 1;
+        e.tfinger.windowID = SDL_GetWindowID(host->window().handle());
+        SDL_PushEvent(&e);
+    }
+    // A click and a tap at a widget's centre, each pressed and lifted a frame apart.
+    void click(const UiNode& n) {
+        const UiAffine::Point c = n.centre();
+        mouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+        frames(1);
+        mouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+        frames(1);
+    }
+    void tap(const UiNode& n, SDL_FingerID id = 7) {
+        const UiAffine::Point c = n.centre();
+        finger(SDL_FINGERDOWN, id, c.x, c.y);
+        frames(1);
+        finger(SDL_FINGERUP, id, c.x, c.y);
+        frames(1);
+    }
+
+    FreshRun fresh;
+    std::unique_ptr<WindowHost> host;
+    UiLayout layout;
+    std::vector<std::uint8_t> px;
+    int w = 1280, h = 720;
+};

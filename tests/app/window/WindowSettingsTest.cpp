@@ -1,0 +1,78 @@
+// The desktop settings on a real window: what the command line gives opens the window and is kept
+// for the next run, and the console's changes reach the open window at once.
+#include "WindowFixture.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/DrivingControls.h"
+#include "app/window/DesktopSettings.h"
+
+namespace {
+class WindowSettingsTest : public WindowFixture {
+protected:
+    void SetUp() override {}  // each test opens its own runs
+    void TearDown() override {
+        WindowFixture::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    // A run of the game on the command line `args` (plus this test's save).
+    void run(std::vector<std::string> args) {
+        host.reset();
+        args.insert(args.begin(), {"curbside", "--prefs", save});
+        std::vector<const char*> argv;
+        for (const std::string& a : args) argv.push_back(a.c_str());
+        HostOptions o;
+        std::ostringstream out, err;
+        ASSERT_EQ(CommandLine::parse(static_cast<int>(argv.size()), argv.data(), o, out, err), -1) << err.str();
+        o.scene = "MainMenu";
+        open(o);
+    }
+    void windowSize(int& ww, int& wh) { SDL_GetWindowSize(host->window().handle(), &ww, &wh); }
+
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("curbside-window-settings-" + std::to_string(::getpid()));
+    std::string save = (dir / "prefs.sqlite3").string();
+};
+}  // namespace
+
+TEST_F(WindowSettingsTest, TheCommandLineOpensTheWindowAndIsKeptForTheNextRun) {
+    run({"--size", "800x600", "--tilt-sensitivity", "2", "--tilt-deadzone", "0.2"});
+    if (IsSkipped() || HasFatalFailure()) return;
+    int ww = 0, wh = 0;
+    windowSize(ww, wh);
+    EXPECT_EQ(ww, 800);
+    EXPECT_EQ(wh, 600);
+    EXPECT_FLOAT_EQ(DrivingControls::tiltSensitivity, 2);
+
+    DrivingControls::tiltSensitivity = DrivingControls::kDefaultTiltSensitivity;  // as a new process has it
+    DrivingControls::tiltDeadzone = DrivingControls::kDefaultTiltDeadzone;
+    run({});
+    windowSize(ww, wh);
+    EXPECT_EQ(ww, 800) << "the kept size, with no --size";
+    EXPECT_EQ(wh, 600);
+    EXPECT_FLOAT_EQ(DrivingControls::tiltSensitivity, 2);
+    EXPECT_FLOAT_EQ(DrivingControls::tiltDeadzone, 0.2f);
+
+    // From the console: `call DesktopSettings::setWindowSize 640 480`, then full screen and back.
+    ASSERT_TRUE(DesktopSettings::setWindowSize(640, 480));
+    frames(2, 1);
+    windowSize(ww, wh);
+    EXPECT_EQ(ww, 640);
+    EXPECT_EQ(wh, 480);
+    DesktopSettings::setFullscreen(true);
+    frames(2, 1);
+    EXPECT_TRUE(host->window().fullscreen());
+    DesktopSettings::setFullscreen(false);
+    frames(2, 1);
+    EXPECT_FALSE(host->window().fullscreen());
+
+    run({"--windowed"});
+    windowSize(ww, wh);
+    EXPECT_EQ(ww, 640) << "what the console set is kept too";
+    EXPECT_EQ(DesktopSettings::fullscreen(), false);
+}
