@@ -140,14 +140,16 @@ bool WindowHost::routeToUi(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // A touch also arrives as a mouse click; it is taken as its finger instead.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+            if (e.button.button != SDL_BUTTON_LEFT) return false;
+            // Like a finger, a press the UI takes is not the game's touch as well.
             if (e.type == SDL_MOUSEBUTTONDOWN)
-                UiPointer::down(UiPointer::kMouse, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            else
-                UiPointer::up(UiPointer::kMouse, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                return UiPointer::down(UiPointer::kMouse, static_cast<float>(e.button.x),
+                                       static_cast<float>(e.button.y));
+            UiPointer::up(UiPointer::kMouse, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             return false;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
             UiPointer::move(UiPointer::kMouse, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             return false;
         case SDL_FINGERDOWN:
@@ -157,13 +159,17 @@ bool WindowHost::routeToUi(const SDL_Event& e) {
             SDL_GetWindowSize(window_.handle(), &ww, &wh);
             const float x = e.tfinger.x * static_cast<float>(ww), y = e.tfinger.y * static_cast<float>(wh);
             const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN)
-                UiPointer::down(id, x, y);
-            else if (e.type == SDL_FINGERMOTION)
+            // A finger on no widget is the game's touch (a drag across the screen) until it lifts.
+            if (e.type == SDL_FINGERDOWN) {
+                if (!UiPointer::down(id, x, y)) devices_.fingerDown(id, x, y);
+            } else if (e.type == SDL_FINGERMOTION) {
                 UiPointer::move(id, x, y);
-            else
+                devices_.fingerMoved(id, x, y);
+            } else {
                 UiPointer::up(id, x, y);
-            return false;
+                devices_.fingerUp(id);
+            }
+            return true;
         }
         case SDL_KEYDOWN: return UiNavigator::key(SDL_GetKeyName(e.key.keysym.sym));
         case SDL_CONTROLLERBUTTONDOWN:

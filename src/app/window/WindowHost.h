@@ -71,8 +71,9 @@ public:
 private:
     int setUp();  // -1 to go on, else the exit code
     void handleWindowEvent(const SDL_Event& e);
-    // Fingers and the mouse to the UI's widgets, menu keys and buttons to the focus; true when
-    // the event was the menu's and the car must not see it.
+    // Fingers and the mouse to the UI's widgets (a finger on none to the game's touches), menu keys
+    // and buttons to the focus; true when the event is dealt with and the devices must not see it
+    // (the menu's key, a press the UI took, any finger).
     bool routeToUi(const SDL_Event& e);
     void hookUp();
     void setPaused(bool paused);

@@ -117,10 +117,42 @@ bool DeviceInput::handle(const SDL_Event& e) {
     }
 }
 
+void DeviceInput::fingerDown(std::int64_t id, float x, float y) {
+    fingerUp(id);
+    for (Finger& f : fingers_)
+        if (!f.down) {
+            f = Finger{true, id, x, y, x, y};
+            return;
+        }
+}
+
+void DeviceInput::fingerMoved(std::int64_t id, float x, float y) {
+    for (Finger& f : fingers_)
+        if (f.down && f.id == id) {
+            f.x = x;
+            f.y = y;
+        }
+}
+
+void DeviceInput::fingerUp(std::int64_t id) {
+    for (Finger& f : fingers_)
+        if (f.down && f.id == id) f = Finger{};
+}
+
+int DeviceInput::fingersDown() const {
+    return static_cast<int>(std::count_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.down; }));
+}
+
 void DeviceInput::beginFrame() {
     if (mouseDown_) Input::addTouch(mouseX_, mouseY_, mouseX_ - lastMouseX_, mouseY_ - lastMouseY_);
     lastMouseX_ = mouseX_;
     lastMouseY_ = mouseY_;
+    for (Finger& f : fingers_) {
+        if (!f.down) continue;
+        Input::addTouch(f.x, f.y, f.x - f.lastX, f.y - f.lastY);
+        f.lastX = f.x;
+        f.lastY = f.y;
+    }
 
     float throttle = keyUp_ ? 1.0f : 0.0f;
     float brake = keyDown_ ? 1.0f : 0.0f;
@@ -148,6 +180,7 @@ void DeviceInput::beginFrame() {
 void DeviceInput::releaseAll() {
     keyUp_ = keyDown_ = keyLeft_ = keyRight_ = keyBrake_ = false;
     mouseDown_ = false;
+    for (Finger& f : fingers_) f = Finger{};
     controls_.throttle = controls_.brake = controls_.steer = 0;
     controls_.handBrake = false;
 }

@@ -6,8 +6,9 @@
 // lifts, is cancelled or slides off (sliding on to another HoldButton presses that one, so a thumb can
 // rock between the steering arrows). Every finger is its own, so gas and steering hold together.
 //
-// This only routes to widgets: the host feeds the same fingers to Input as well, whatever they
-// land on. It lays out for UiLayout::screenWidth x screenHeight, which the host keeps current.
+// This only routes to widgets: a finger (or the mouse) that lands on none is the host's to feed to
+// Input as the game's touch. It lays out for UiLayout::screenWidth x screenHeight, which the host
+// keeps current.
 // Console: `call UiPointer::tap X Y` clicks whatever is drawn at that window point.
 #include <cstdint>
 
