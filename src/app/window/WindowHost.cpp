@@ -11,6 +11,7 @@
 #include "app/FrameRunner.h"
 #include "app/HeadlessHost.h"
 #include "app/window/DesktopSettings.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -39,6 +40,7 @@ WindowHost::WindowHost(HostOptions options) : options_(std::move(options)) {}
 
 WindowHost::~WindowHost() {
     DesktopSettings::attach(nullptr);
+    if (keptAutoFill_) AdNetwork::settings().autoFillRewarded = *keptAutoFill_;
     if (HostHooks::get().closeAudio && engine_) HostHooks::get().closeAudio();
     // The hooks point into this host; the overlay draws with the window's context, so it goes first.
     HostHooks::get() = HostHooks{};
@@ -103,6 +105,10 @@ bool WindowHost::start(std::string& why) {
     AppServices::applyToDisplay();
     devices_.start();
     engine_ = std::make_unique<Engine>();
+    // The house ads on screen always have a video ready (after the network's load delay), so a
+    // player can continue after a crash; headless runs make one ready by hand (`ads ready`).
+    keptAutoFill_ = AdNetwork::settings().autoFillRewarded;
+    AdNetwork::settings().autoFillRewarded = true;
     hookUp();
     if (HostHooks::get().openAudio) HostHooks::get().openAudio();
     if (!options_.scene && SceneManager::buildList().empty()) return true;

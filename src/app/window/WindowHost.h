@@ -8,6 +8,7 @@
 // recording back at its recorded pace, the devices left out.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,7 @@ private:
 #endif
     std::unique_ptr<Console> console_;
     std::unique_ptr<ConsoleOverlay> overlay_;
+    std::optional<bool> keptAutoFill_;  // the ad network's setting before this host changed it
     bool paused_ = false;
     bool quit_ = false;     // the quit was asked for
     bool quitRan_ = false;  // the game has had its app quit
