@@ -172,9 +172,14 @@ def build():
     free_offer, free_success = free_ride_panels()
     help_menu = panel("Help", [], [
         ui("Title", (0, 250), (600, 80), comps=[text("HOW TO PLAY", 52)]),
-        ui("Body", (0, 40), (1000, 300), comps=[text(
+        ui("Body", (0, 40), (1100, 400), comps=[text(
             "Drive to the yellow ring, wait for your passengers, then take them to the destination "
-            "before the time runs out. Pass the green rings and grab the star for a bonus.", 30)]),
+            "before the time runs out. Pass the green rings and grab the star for a bonus.\n\n"
+            "Touch: hold the pedals and arrows on the screen, or tilt to steer.\n"
+            "Keys: arrows or W A S D drive, Space hand brake, R resets the car, L police lights,\n"
+            "C camera, Esc pause. In menus the arrows move and Enter presses. ` opens the console.\n"
+            "Gamepad: right trigger or A gas, left trigger or B brake, stick or d-pad steer,\n"
+            "X hand brake, Y camera, Back reset, Start pause, right shoulder police lights.", 24)]),
         button("CloseBtn", "Close", (0, -250), [click(HUD, "UIManager", "CloseHelp")]),
     ])
     hud_buttons = [

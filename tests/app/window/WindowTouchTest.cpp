@@ -7,9 +7,11 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/HoldButton.h"
+#include "platform/ui/Text.h"
 #include "state/PrefKeys.h"
 
 namespace {
@@ -119,4 +121,22 @@ TEST_F(WindowTouchTest, AFingerOnNoWidgetIsTheGamesTouchWithItsMovement) {
     mouse(SDL_MOUSEBUTTONUP, g.x, g.y);
     frames(1);
     EXPECT_FALSE(pedal("Accelerate")->held());
+}
+
+TEST_F(WindowTouchTest, TheHelpButtonShowsHowToPlayAndCloses) {
+    const UiNode* help = node("HelpBtn", "Canvas");
+    ASSERT_TRUE(help);
+    tap(*help);
+    frames(1, 1);
+    picture("help");
+    const UiNode* body = node("Body", "Help");
+    ASSERT_TRUE(body && body->text);
+    EXPECT_NE(body->text->text.find("Esc pause"), std::string::npos);
+    const float lettering = share(box(*body), rgb(body->text->colour), 0.25f);
+    EXPECT_GT(lettering, 0.02f) << "the text is drawn";
+    EXPECT_LT(lettering, 0.5f);
+    EXPECT_EQ(Time::timeScale(), 0) << "the game waits while the player reads";
+    tap(*node("CloseBtn", "Help"));
+    EXPECT_FALSE(node("Body", "Help"));
+    EXPECT_EQ(Time::timeScale(), 1);
 }
