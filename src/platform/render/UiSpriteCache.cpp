@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/render/UiSpriteArt.h"
 #include "platform/scene/SceneManager.h"
 
 bool UiSpriteCache::validName(const std::string& name) {
@@ -54,5 +55,16 @@ UiSpriteCache::Entry UiSpriteCache::load(const std::string& name) {
         SDL_FreeSurface(rgba);
         return e;
     }
-    return {};
+    return paintArt(name);
+}
+
+UiSpriteCache::Entry UiSpriteCache::paintArt(const std::string& name) {
+    UiSpriteArt::Picture art;
+    Entry e;
+    if (!UiSpriteArt::paint(name, art) || !packer_.place(art.width, art.height, e.sprite.x, e.sprite.y)) return {};
+    packer_.write(e.sprite.x, e.sprite.y, art.width, art.height, art.rgba.data(), art.width * 4);
+    e.sprite.w = art.width;
+    e.sprite.h = art.height;
+    e.found = true;
+    return e;
 }

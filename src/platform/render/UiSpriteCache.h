@@ -1,8 +1,8 @@
 #pragma once
 // The UI's sprites: an image's sprite name is a picture at ui/NAME.bmp under an asset root (tests'
 // roots first, as for scenes), loaded into the UI atlas on first use and kept. A sprite that is not
-// there is remembered as missing, so its image draws its plain colour without a look at the disk each
-// frame. Names are plain words (letters, digits, '_' and '-'): a name cannot reach outside ui/.
+// there is painted when UiSpriteArt has a picture of that name, else remembered as missing, so its
+// image draws its plain colour without a look at the disk each frame. Names are plain words (letters, digits, '_' and '-'): a name cannot reach outside ui/.
 #include <string>
 #include <unordered_map>
 
@@ -30,6 +30,8 @@ private:
         Sprite sprite;
     };
     Entry load(const std::string& name);
+    // A name with no picture on disk may have one painted (UiSpriteArt).
+    Entry paintArt(const std::string& name);
 
     UiAtlasPacker& packer_;
     std::unordered_map<std::string, Entry> sprites_;

@@ -302,7 +302,7 @@ TEST(UiDrawBuilder, SpritesComeFromTheAssetRootsAndMissingOnesDrawTheirColour) {
 
     UiFixture ui;
     image(ui, "Arrow", {0, 0, 0}, {80, 40, 0}, Colour::white()).sprite = "arrow_left";
-    image(ui, "Pedal", {0, 0, 0}, {80, 40, 0}, Colour::green()).sprite = "pedal_gas";  // no such picture
+    image(ui, "Pedal", {0, 0, 0}, {80, 40, 0}, Colour::green()).sprite = "no_such_picture";
     image(ui, "Sneaky", {0, 0, 0}, {80, 40, 0}, Colour::green()).sprite = "../../etc/passwd";
     UiDrawBuilder builder;
     UiDrawList list;
