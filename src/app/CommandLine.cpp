@@ -91,7 +91,6 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
         app.add_flag("--fullscreen", fullscreenFlag, "Open the window full screen, and keep doing so in later runs");
     CLI::Option* windowedOption =
         app.add_flag("--windowed", windowedFlag, "Open a window (not full screen), and keep doing so in later runs");
-    fullscreenOption->excludes(windowedOption);
     std::string size;
     CLI::Option* sizeOption =
         app.add_option("--size", size, "The window's size in pixels, WxH; kept for later runs (first 1280x720)");
@@ -202,6 +201,10 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
         }
         o.windowWidth = w;
         o.windowHeight = h;
+    }
+    if (fullscreenOption->count() > 0 && windowedOption->count() > 0) {
+        err << "curbside: --fullscreen and --windowed cannot be used together\n";
+        return kCannotStart;
     }
     if (fullscreenOption->count() > 0) o.fullscreen = true;
     if (windowedOption->count() > 0) o.fullscreen = false;

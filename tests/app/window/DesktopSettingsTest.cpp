@@ -79,7 +79,7 @@ TEST(DesktopSettings, TheCommandLineGivesEachSettingOrRefusesIt) {
     } bad[] = {
         {{"--tilt-sensitivity", "9"}, "the tilt sensitivity is a number from 0.1 to 5, not '9'"},
         {{"--tilt-deadzone", "-0.1"}, "the tilt deadzone is a number from 0 to 0.5, not '-0.1'"},
-        {{"--fullscreen", "--windowed"}, "excludes"},
+        {{"--fullscreen", "--windowed"}, "--fullscreen and --windowed cannot be used together"},
         {{"--size", "10x10"}, "--size takes WxH (each 64 to 16384), not '10x10'"},
     };
     for (const Bad& b : bad) {
