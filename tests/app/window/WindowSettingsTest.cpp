@@ -71,8 +71,16 @@ TEST_F(WindowSettingsTest, TheCommandLineOpensTheWindowAndIsKeptForTheNextRun) {
     frames(2, 1);
     EXPECT_FALSE(host->window().fullscreen());
 
+    // The player drags the window to another size and closes it: it opens at that size next time.
+    host->window().resize(900, 500);
+    frames(2, 1);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(host->frame(1.0 / 60, false));
     run({"--windowed"});
     windowSize(ww, wh);
-    EXPECT_EQ(ww, 640) << "what the console set is kept too";
+    EXPECT_EQ(ww, 900);
+    EXPECT_EQ(wh, 500);
     EXPECT_EQ(DesktopSettings::fullscreen(), false);
 }
