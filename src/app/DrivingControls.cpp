@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HoldButton.h"
 
@@ -98,7 +99,24 @@ void DrivingControls::releaseAll() {
     emulatedTilt_ = 0;
 }
 
+float DrivingControls::storedTiltSensitivity() {
+    const float v = Prefs::current().getFloat(kTiltSensitivityKey, kDefaultTiltSensitivity);
+    return tiltSensitivityFits(v) ? v : kDefaultTiltSensitivity;
+}
+
+float DrivingControls::storedTiltDeadzone() {
+    const float v = Prefs::current().getFloat(kTiltDeadzoneKey, kDefaultTiltDeadzone);
+    return tiltDeadzoneFits(v) ? v : kDefaultTiltDeadzone;
+}
+
+void DrivingControls::applyStoredTilt() {
+    tiltSensitivity = storedTiltSensitivity();
+    tiltDeadzone = storedTiltDeadzone();
+}
+
 REGISTER_CLASS(DrivingControls, void) {
+    // A restart is an app start: the kept tilt comes back, not the defaults.
+    c.onAppStart(&DrivingControls::applyStoredTilt);
     c.staticField("tiltSensitivity", &DrivingControls::tiltSensitivity);
     c.staticField("tiltDeadzone", &DrivingControls::tiltDeadzone);
     c.staticField("tiltRate", &DrivingControls::tiltRate);

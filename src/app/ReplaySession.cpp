@@ -5,7 +5,9 @@
 #include <iostream>
 
 #include "app/CareerAutoplay.h"
+#include "app/DrivingControls.h"
 #include "app/StateHash.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/Clock.h"
 #include "platform/prefs/Prefs.h"
 
@@ -54,6 +56,10 @@ void ReplaySession::startScreen(int& width, int& height) const {
     }
 }
 
+ReplaySession::~ReplaySession() {
+    if (keptAutoFill_) AdNetwork::settings().autoFillRewarded = *keptAutoFill_;
+}
+
 int ReplaySession::begin(const HostOptions& options, std::uint64_t seed, ReplayFile::Run live) {
     if (!replayPath_.empty()) {
         // The store as the recorded run found it, on the memory store a replay plays on.
@@ -73,6 +79,13 @@ int ReplaySession::begin(const HostOptions& options, std::uint64_t seed, ReplayF
             }
         }
         Clock::setUtc(file_.clockUtcMillis, file_.clockOffsetMinutes);
+        // A window's held keys lean its tilt through the player's kept settings, and its house ads
+        // always had a rewarded video ready: the replay plays with both as the window had them.
+        DrivingControls::applyStoredTilt();
+        if (file_.run == ReplayFile::Run::Window) {
+            keptAutoFill_ = AdNetwork::settings().autoFillRewarded;
+            AdNetwork::settings().autoFillRewarded = true;
+        }
         player_ = std::make_unique<ReplayPlayer>(file_);
         return -1;
     }

@@ -5,6 +5,7 @@
 // hash line, and a replay on its verdict.
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/CommandLine.h"
 #include "app/ReplayFile.h"
@@ -15,6 +16,11 @@ class Console;
 
 class ReplaySession {
 public:
+    ReplaySession() = default;
+    ~ReplaySession();
+    ReplaySession(const ReplaySession&) = delete;
+    ReplaySession& operator=(const ReplaySession&) = delete;
+
     // Before the host's set-up: with --replay, reads the file and fills `options` from it. -1 to go
     // on, else the exit code of a file that cannot be played (the message is written).
     int prepare(HostOptions& options);
@@ -48,4 +54,5 @@ private:
     ReplayFile file_;
     std::unique_ptr<ReplayPlayer> player_;
     std::unique_ptr<ReplayRecorder> recorder_;
+    std::optional<bool> keptAutoFill_;  // the ad network's setting before a window's replay changed it
 };

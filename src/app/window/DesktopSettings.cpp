@@ -56,31 +56,25 @@ void DesktopSettings::setFullscreen(bool on) {
 }
 
 std::string DesktopSettings::checkTiltSensitivity(float value) {
-    if (std::isfinite(value) && value >= kMinTiltSensitivity && value <= kMaxTiltSensitivity) return {};
+    if (std::isfinite(value) && DrivingControls::tiltSensitivityFits(value)) return {};
     return fmt::format("{}, not {}", kSensitivityRule, value);
 }
 
 std::string DesktopSettings::checkTiltDeadzone(float value) {
-    if (std::isfinite(value) && value >= 0 && value <= kMaxTiltDeadzone) return {};
+    if (std::isfinite(value) && DrivingControls::tiltDeadzoneFits(value)) return {};
     return fmt::format("{}, not {}", kDeadzoneRule, value);
 }
 
-float DesktopSettings::tiltSensitivity() {
-    const float v = Prefs::current().getFloat(kTiltSensitivityKey, DrivingControls::kDefaultTiltSensitivity);
-    return checkTiltSensitivity(v).empty() ? v : DrivingControls::kDefaultTiltSensitivity;
-}
+float DesktopSettings::tiltSensitivity() { return DrivingControls::storedTiltSensitivity(); }
 
-float DesktopSettings::tiltDeadzone() {
-    const float v = Prefs::current().getFloat(kTiltDeadzoneKey, DrivingControls::kDefaultTiltDeadzone);
-    return checkTiltDeadzone(v).empty() ? v : DrivingControls::kDefaultTiltDeadzone;
-}
+float DesktopSettings::tiltDeadzone() { return DrivingControls::storedTiltDeadzone(); }
 
 bool DesktopSettings::setTiltSensitivity(float value) {
     if (std::string why = checkTiltSensitivity(value); !why.empty()) {
         Log::errorf("window: {}; kept at {}", why, DrivingControls::tiltSensitivity);
         return false;
     }
-    Prefs::current().setFloat(kTiltSensitivityKey, value);
+    Prefs::current().setFloat(DrivingControls::kTiltSensitivityKey, value);
     DrivingControls::tiltSensitivity = value;
     return true;
 }
@@ -90,14 +84,9 @@ bool DesktopSettings::setTiltDeadzone(float value) {
         Log::errorf("window: {}; kept at {}", why, DrivingControls::tiltDeadzone);
         return false;
     }
-    Prefs::current().setFloat(kTiltDeadzoneKey, value);
+    Prefs::current().setFloat(DrivingControls::kTiltDeadzoneKey, value);
     DrivingControls::tiltDeadzone = value;
     return true;
-}
-
-void DesktopSettings::applyTilt() {
-    DrivingControls::tiltSensitivity = tiltSensitivity();
-    DrivingControls::tiltDeadzone = tiltDeadzone();
 }
 
 std::string DesktopSettings::parseTiltSensitivity(std::string_view text, float& out) {
@@ -116,8 +105,6 @@ std::string DesktopSettings::parseTiltDeadzone(std::string_view text, float& out
 }
 
 REGISTER_CLASS(DesktopSettings, void) {
-    // A restart is an app start: the driving controls take the kept tilt again, not their defaults.
-    c.onAppStart(&DesktopSettings::applyTilt);
     c.staticOp("tiltSensitivity", &DesktopSettings::tiltSensitivity);
     c.staticOp("setTiltSensitivity", &DesktopSettings::setTiltSensitivity);
     c.staticOp("tiltDeadzone", &DesktopSettings::tiltDeadzone);

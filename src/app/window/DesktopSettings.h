@@ -17,15 +17,9 @@ public:
     static constexpr std::string_view kWidthKey = "window.width";
     static constexpr std::string_view kHeightKey = "window.height";
     static constexpr std::string_view kFullscreenKey = "window.fullscreen";
-    static constexpr std::string_view kTiltSensitivityKey = "window.tiltSensitivity";
-    static constexpr std::string_view kTiltDeadzoneKey = "window.tiltDeadzone";
 
     static constexpr int kDefaultWidth = 1280, kDefaultHeight = 720;
     static constexpr int kMinSide = 64, kMaxSide = 16384;  // window pixels
-    // Tilt (g) at a full lean, and the lean (g) ignored: a hand is never still, but past half a g
-    // of deadzone the car would hardly steer.
-    static constexpr float kMinTiltSensitivity = 0.1f, kMaxTiltSensitivity = 5;
-    static constexpr float kMaxTiltDeadzone = 0.5f;
 
     struct WindowShape {
         int width = kDefaultWidth, height = kDefaultHeight;
@@ -41,14 +35,12 @@ public:
     static bool setWindowSize(int width, int height);
     static void setFullscreen(bool on);
 
-    // The stored tilt settings (the driving controls' defaults where nothing valid is stored).
+    // The stored tilt settings (the driving controls' keys; their defaults where nothing valid is kept).
     static float tiltSensitivity();
     static float tiltDeadzone();
     // Keep and apply to the driving controls; a value out of range is refused with an error line.
     static bool setTiltSensitivity(float value);
     static bool setTiltDeadzone(float value);
-    // The stored tilt settings into the driving controls (at start, and at every app start).
-    static void applyTilt();
 
     // A value as written on a command line ("1.5"): empty on success, else why it is refused.
     static std::string parseTiltSensitivity(std::string_view text, float& out);

@@ -75,7 +75,7 @@ int WindowHost::setUp() {
     if (options_.fullscreen) DesktopSettings::setFullscreen(*options_.fullscreen);
     if (options_.tiltSensitivity) DesktopSettings::setTiltSensitivity(*options_.tiltSensitivity);
     if (options_.tiltDeadzone) DesktopSettings::setTiltDeadzone(*options_.tiltDeadzone);
-    DesktopSettings::applyTilt();
+    DrivingControls::applyStoredTilt();
     std::uint64_t seed = options_.seed ? *options_.seed
                          : repeatable
                              ? CommandLine::kScriptSeed

@@ -2,6 +2,8 @@
 // for the next run, and the console's changes reach the open window at once.
 #include "WindowFixture.h"
 
+#include "CurbsideBinary.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +12,9 @@
 #include "app/CommandLine.h"
 #include "app/DrivingControls.h"
 #include "app/window/DesktopSettings.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PrefsStore.h"
+#include "state/PrefKeys.h"
 
 namespace {
 class WindowSettingsTest : public WindowFixture {
@@ -29,7 +34,7 @@ protected:
         HostOptions o;
         std::ostringstream out, err;
         ASSERT_EQ(CommandLine::parse(static_cast<int>(argv.size()), argv.data(), o, out, err), -1) << err.str();
-        o.scene = "MainMenu";
+        if (!o.scene) o.scene = "MainMenu";
         open(o);
     }
     void windowSize(int& ww, int& wh) { SDL_GetWindowSize(host->window().handle(), &ww, &wh); }
@@ -78,9 +83,43 @@ TEST_F(WindowSettingsTest, TheCommandLineOpensTheWindowAndIsKeptForTheNextRun) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(host->frame(1.0 / 60, false));
+    host->finish();
     run({"--windowed"});
     windowSize(ww, wh);
     EXPECT_EQ(ww, 900);
     EXPECT_EQ(wh, 500);
     EXPECT_EQ(DesktopSettings::fullscreen(), false);
+}
+
+TEST_F(WindowSettingsTest, AReplayLeansThroughTheRecordedTiltSettings) {
+    // Tilt steering, at half the usual lean: the held key's tilt, and so the drive, follow from it.
+    {
+        std::unique_ptr<Prefs> store = PrefsStore::open(save);
+        store->setString(PrefKeys::kVehicleControl, "tilt");
+        store->setInt(PrefKeys::kControlsPopUpOnceShow, 1);
+    }
+    const std::string file = (dir / "tilt.rep").string();
+    run({"--tilt-sensitivity", "0.5", "--record", file, "--scene", "GamePlay"});
+    if (IsSkipped() || HasFatalFailure()) return;
+    auto key = [](SDL_Keycode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = code;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+        SDL_PushEvent(&e);
+    };
+    key(SDLK_UP, true);
+    key(SDLK_RIGHT, true);
+    frames(150);
+    EXPECT_NEAR(Input::acceleration().x, 0.5f, 1e-4f) << "the key leans as far as the setting says";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(host->finish(), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string recorded = out.substr(out.rfind("state hash ") + 11, 16);
+    host.reset();
+
+    DrivingControls::tiltSensitivity = DrivingControls::kDefaultTiltSensitivity;  // as a new process has it
+    BinaryRun headless = runCurbsideBinary("--headless --replay '" + file + "'");
+    EXPECT_EQ(headless.code, 0) << headless.output;
+    EXPECT_NE(headless.output.find("state hash " + recorded), std::string::npos) << headless.output;
 }
