@@ -1,5 +1,5 @@
 // Painting every HUD sprite that has no picture on disk, as the first gameplay frame does once.
-// Goal: a few milliseconds in an optimised build, so the first frame of the HUD does not stall.
+// Goal: under 20 ms in an optimised build, once, on the first frame after the gameplay scene loads.
 #include <benchmark/benchmark.h>
 
 #include "platform/render/UiSpriteArt.h"

@@ -15,51 +15,63 @@ constexpr Rgba kDisc{0.08f, 0.09f, 0.12f, 0.6f};  // under every round icon
 constexpr Rgba kRed{0.85f, 0.15f, 0.12f, 1};
 constexpr Rgba kBlue{0.15f, 0.35f, 0.9f, 1};
 
-// Shapes are tests of a point in the picture's own units: x to the right, y down, 0..1 across its
-// width (and height / width down).
-using Shape = std::function<bool(float x, float y)>;
+// Shapes are tests of a point in the picture's own units (x to the right, y down, 0..1 across its
+// width and height / width down) with the box they lie in, so painting one visits only its pixels.
+struct Shape {
+    std::function<bool(float x, float y)> contains;
+    float x0, y0, x1, y1;
+};
 
 Shape disc(float cx, float cy, float r) {
-    return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
+    return {[=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }, cx - r, cy - r,
+            cx + r, cy + r};
 }
 Shape ring(float cx, float cy, float r0, float r1) {
-    return [=](float x, float y) {
-        const float d = std::hypot(x - cx, y - cy);
-        return d >= r0 && d <= r1;
-    };
+    return {[=](float x, float y) {
+                const float d = std::hypot(x - cx, y - cy);
+                return d >= r0 && d <= r1;
+            },
+            cx - r1, cy - r1, cx + r1, cy + r1};
 }
 Shape box(float x0, float y0, float x1, float y1) {
-    return [=](float x, float y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+    return {[=](float x, float y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }, x0, y0, x1, y1};
 }
 Shape triangle(float ax, float ay, float bx, float by, float cx, float cy) {
-    return [=](float x, float y) {
-        auto side = [&](float px, float py, float qx, float qy) { return (qx - px) * (y - py) - (qy - py) * (x - px); };
-        const float d0 = side(ax, ay, bx, by), d1 = side(bx, by, cx, cy), d2 = side(cx, cy, ax, ay);
-        return (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
-    };
+    return {[=](float x, float y) {
+                auto side = [&](float px, float py, float qx, float qy) {
+                    return (qx - px) * (y - py) - (qy - py) * (x - px);
+                };
+                const float d0 = side(ax, ay, bx, by), d1 = side(bx, by, cx, cy), d2 = side(cx, cy, ax, ay);
+                return (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
+            },
+            std::min({ax, bx, cx}), std::min({ay, by, cy}), std::max({ax, bx, cx}), std::max({ay, by, cy})};
 }
 // A stroke from (ax, ay) to (bx, by), `half` thick on each side, with round ends.
 Shape stroke(float ax, float ay, float bx, float by, float half) {
-    return [=](float x, float y) {
-        const float dx = bx - ax, dy = by - ay;
-        const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-        return std::hypot(x - ax - t * dx, y - ay - t * dy) <= half;
-    };
+    return {[=](float x, float y) {
+                const float dx = bx - ax, dy = by - ay;
+                const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+                return std::hypot(x - ax - t * dx, y - ay - t * dy) <= half;
+            },
+            std::min(ax, bx) - half, std::min(ay, by) - half, std::max(ax, bx) + half, std::max(ay, by) + half};
 }
 // Part of a shape: where the angle about (cx, cy) lies between `from` and `to` degrees (0 to the
 // right, growing clockwise on the screen).
 Shape arc(Shape s, float cx, float cy, float from, float to) {
-    return [=](float x, float y) {
+    auto inside = s.contains;
+    s.contains = [=](float x, float y) {
         float a = std::atan2(y - cy, x - cx) * 180 / std::numbers::pi_v<float>;
         if (a < from) a += 360;
-        return a >= from && a <= to && s(x, y);
+        return a >= from && a <= to && inside(x, y);
     };
+    return s;
 }
 Shape rounded(float x0, float y0, float x1, float y1, float r) {
-    return [=](float x, float y) {
-        const float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
-        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
-    };
+    return {[=](float x, float y) {
+                const float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
+                return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+            },
+            x0, y0, x1, y1};
 }
 
 class Painter {
@@ -71,13 +83,17 @@ public:
     }
     // Paints `s` in `c` over what is there, its edges smoothed by 3 x 3 samples a pixel.
     Painter& fill(const Shape& s, Rgba c) {
-        const float unit = 1.0f / static_cast<float>(p_.width);
-        for (int py = 0; py < p_.height; ++py)
-            for (int px = 0; px < p_.width; ++px) {
+        const float unit = 1.0f / static_cast<float>(p_.width), pixels = static_cast<float>(p_.width);
+        const int px0 = std::max(0, static_cast<int>(std::floor(s.x0 * pixels)));
+        const int py0 = std::max(0, static_cast<int>(std::floor(s.y0 * pixels)));
+        const int px1 = std::min(p_.width, static_cast<int>(std::ceil(s.x1 * pixels)) + 1);
+        const int py1 = std::min(p_.height, static_cast<int>(std::ceil(s.y1 * pixels)) + 1);
+        for (int py = py0; py < py1; ++py)
+            for (int px = px0; px < px1; ++px) {
                 int in = 0;
                 for (int sy = 0; sy < 3; ++sy)
                     for (int sx = 0; sx < 3; ++sx)
-                        in += s((px + (sx + 0.5f) / 3) * unit, (py + (sy + 0.5f) / 3) * unit) ? 1 : 0;
+                        in += s.contains((px + (sx + 0.5f) / 3) * unit, (py + (sy + 0.5f) / 3) * unit) ? 1 : 0;
                 if (in) blend(px, py, c, c.a * static_cast<float>(in) / 9);
             }
         return *this;
