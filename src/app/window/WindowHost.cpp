@@ -148,10 +148,11 @@ bool WindowHost::routeToUi(const SDL_Event& e) {
             // A touch also arrives as a mouse click; it is taken as its finger instead.
             if (e.button.which == SDL_TOUCH_MOUSEID) return true;
             if (e.button.button != SDL_BUTTON_LEFT) return false;
-            // Like a finger, a press the UI takes is not the game's touch as well.
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                return UiPointer::down(UiPointer::kMouse, static_cast<float>(e.button.x),
-                                       static_cast<float>(e.button.y));
+            // Like a finger, a press a button takes is not the game's touch as well.
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                UiPointer::down(UiPointer::kMouse, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                return UiPointer::onControl(UiPointer::kMouse);
+            }
             UiPointer::up(UiPointer::kMouse, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             return false;
         case SDL_MOUSEMOTION:
@@ -165,9 +166,10 @@ bool WindowHost::routeToUi(const SDL_Event& e) {
             SDL_GetWindowSize(window_.handle(), &ww, &wh);
             const float x = e.tfinger.x * static_cast<float>(ww), y = e.tfinger.y * static_cast<float>(wh);
             const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
-            // A finger on no widget is the game's touch (a drag across the screen) until it lifts.
+            // A finger on no button is the game's touch (a drag across the showroom) until it lifts.
             if (e.type == SDL_FINGERDOWN) {
-                if (!UiPointer::down(id, x, y)) devices_.fingerDown(id, x, y);
+                UiPointer::down(id, x, y);
+                if (!UiPointer::onControl(id)) devices_.fingerDown(id, x, y);
             } else if (e.type == SDL_FINGERMOTION) {
                 UiPointer::move(id, x, y);
                 devices_.fingerMoved(id, x, y);

@@ -158,6 +158,11 @@ Ref<SceneObject> UiPointer::tap(float x, float y) {
     return took;
 }
 
+bool UiPointer::onControl(std::int64_t id) {
+    const Finger* f = findFinger(id);
+    return f && (f->button || f->hold);
+}
+
 bool UiPointer::showsPressed(const Button& button) {
     for (const Finger& f : fingers())
         if (f.down && f.overButton && f.button.get() == &button) return true;

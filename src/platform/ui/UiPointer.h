@@ -6,8 +6,8 @@
 // lifts, is cancelled or slides off (sliding on to another HoldButton presses that one, so a thumb can
 // rock between the steering arrows). Every finger is its own, so gas and steering hold together.
 //
-// This only routes to widgets: a finger (or the mouse) that lands on none is the host's to feed to
-// Input as the game's touch. It lays out for UiLayout::screenWidth x screenHeight, which the host
+// This only routes to widgets: a finger (or the mouse) that is on no button or held button (a
+// backdrop does not count) is the host's to feed to Input as the game's touch. It lays out for UiLayout::screenWidth x screenHeight, which the host
 // keeps current.
 // Console: `call UiPointer::tap X Y` clicks whatever is drawn at that window point.
 #include <cstdint>
@@ -37,6 +37,9 @@ public:
     // Down and up at one point: the object whose Button or HoldButton took the press, or none.
     static Ref<SceneObject> tap(float x, float y);
 
+    // The finger is down on a Button or HoldButton (not on a backdrop that only shields what is
+    // under it): the host keeps such a finger from the game's touches.
+    static bool onControl(std::int64_t finger);
     // A finger that went down on it is over it (the pressed tint).
     static bool showsPressed(const Button& button);
     static int fingersDown();

@@ -4,6 +4,7 @@
 // stays quick under the sanitizers; the panels are checked in pictures by pixel probes.
 #include "WindowFixture.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "app/Autopilot.h"
@@ -164,4 +165,39 @@ TEST_F(WindowTourTest, ACrashIsContinuedThroughTheRewardedVideo) {
     frames(120);
     EXPECT_GT(Vec3::distance(car->position(), at), 3.0f);
     finger(SDL_FINGERUP, 3, gas->centre().x, gas->centre().y);
+}
+
+TEST_F(WindowTourTest, ADragOnTheShowroomTurnsTheCar) {
+    ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
+    for (const char* button : {"Mode0", "Mission1", "Level1", "PlayBtn"}) {
+        SCOPED_TRACE(button);
+        frames(30);
+        picture();
+        const UiNode* n = node(button);
+        ASSERT_TRUE(n);
+        tap(*n);
+    }
+    frames(30);
+    picture("showroom");
+    SceneObject* turntable = host->engine().findRoot("Showroom")->findChild("Turntable");
+    ASSERT_TRUE(turntable);
+    // Where the car is shown: under the screen's backdrop, on no button.
+    const float x = w * 0.5f, y = h * 0.45f;
+    layout.update(static_cast<float>(w), static_cast<float>(h));
+    const int hit = layout.hit(x, y), handler = hit < 0 ? -1 : layout.handlerOf(hit);
+    ASSERT_TRUE(handler < 0 || (!layout.nodes()[static_cast<std::size_t>(handler)].button &&
+                                !layout.nodes()[static_cast<std::size_t>(handler)].holdButton))
+        << "a button lies over the car";
+
+    auto yaw = [&] { return turntable->eulerAngles().y; };
+    finger(SDL_FINGERDOWN, 9, x, y);
+    frames(1);
+    const float before = yaw();
+    finger(SDL_FINGERMOTION, 9, x + 60, y, 60, 0);
+    frames(1);
+    // A drag to the right turns it the other way: a sixtieth of a second of 60 px at speed 2.
+    const float turned = std::remainder(yaw() - before, 360.0f);
+    EXPECT_NEAR(turned, 60 * 2 * -0.8f / 60, 0.1f);
+    finger(SDL_FINGERUP, 9, x + 60, y);
+    frames(1);
 }
