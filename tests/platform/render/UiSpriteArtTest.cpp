@@ -1,5 +1,5 @@
-// The HUD's painted sprites: every sprite the game's scenes name has a picture (or is meant to draw
-// its plain colour), and a picture is a real one: sized, with solid and clear pixels.
+// The HUD's painted sprites: every sprite the game's scenes name has a picture, painted or on disk (or
+// is meant to draw its plain colour), and a painted one is real: sized, with solid and clear pixels.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,7 +34,10 @@ TEST(UiSpriteArt, EverySpriteTheScenesNameIsPainted) {
     const std::set<std::string> names = spritesNamedInScenes();
     ASSERT_GT(names.size(), 10u);
     for (const std::string& name : names) {
-        if (kPlain.count(name)) continue;
+        // The generator's own pictures (the front end's switches and level faces) are on disk.
+        if (kPlain.count(name) ||
+            std::filesystem::exists(std::string(CURBSIDE_SOURCE_DIR) + "/assets/ui/" + name + ".bmp"))
+            continue;
         UiSpriteArt::Picture p;
         ASSERT_TRUE(UiSpriteArt::paint(name, p)) << name << " would draw as a blank square";
         ASSERT_GT(p.width, 0);
