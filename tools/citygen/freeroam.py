@@ -1,4 +1,4 @@
-"""The free-roam content of the city: ride points by vehicle group with their rides (passenger levels
+"""The free-roam content of a map (the city's unless another grid of roads is given): ride points by vehicle group with their rides (passenger levels
 under the level manager's root), the call dispatcher, the fuel tank and stations, the free modes' own
 traffic, the map camera and the markers only it sees.
 
@@ -116,7 +116,8 @@ def ride_point(geo, g, p, pickup, helpers):
     obj = helpers["obj"]
     h = geo.heading(pickup.a, pickup.b)
     pc = pickup.centre()
-    return obj("RidePoint_%d_%d" % (g, p), (pc[0], geo.height(*pc), pc[1]), (0, geo.yaw_of(h), 0), tag="FreeModeTask", active=False,
+    return obj("RidePoint_%d_%d" % (g, p), (pc[0], geo.height(*pc), pc[1]), (0, geo.yaw_of(h), 0), tag="FreeModeTask",
+               active=False,
                comps=[
                    helpers["box"]((geo.ROAD_WIDTH, 3, 4), True, (0, 1.5, 0)),
                    {"type": "levelLimoSimulator_FreeMode", "Level": "/Levels/Ride_%d_%d" % (g, p),

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Generates the "GamePlay" scene (the city, the 30 career levels, the player cars and the HUD),
-its shared materials and its audio clip list.
+the free-roam maps "Offroad GamePlay" and "Village GamePlay" (offroad.py, village.py), their shared
+materials and the audio clip list.
 
     generate.py          write the files
     generate.py --check  regenerate in memory; exit 1 naming the first file that differs

@@ -55,9 +55,9 @@ def blocks(g, rng):
                     along = 14 + n * 26 + rng.uniform(-2, 2)
                     w, d, h = rng.uniform(8, 12), rng.uniform(7, 9), rng.uniform(4, 7)
                     back = edge + d / 2
-                    x, z, yaw, sx, sz = {0: (x0 + along, z0 + back, 0, w, d), 1: (x0 + along, z0 + GEO.SPACING - back, 0, w, d),
-                                         2: (x0 + back, z0 + along, 0, d, w),
-                                         3: (x0 + GEO.SPACING - back, z0 + along, 0, d, w)}[side]
+                    far = GEO.SPACING - back
+                    x, z, sx, sz = ((x0 + along, z0 + back, w, d), (x0 + along, z0 + far, w, d),
+                                    (x0 + back, z0 + along, d, w), (x0 + far, z0 + along, d, w))[side]
                     if rng.random() < 0.2:
                         continue
                     houses.append(obj("House_%d" % len(houses), (x, h / 2, z), scale=(sx, h, sz),

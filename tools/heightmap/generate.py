@@ -76,7 +76,9 @@ def offroad(x, z):
     edge = max(abs(x), abs(z)) - 400
     hills += 10.0 * smoothstep(edge / 80)
     cx, cz = min(max(x, -360.0), 360.0), min(max(z, -360.0), 360.0)
-    d = min(min(abs(x - t) for t in OFFROAD_TRACKS) + abs(z - cz), min(abs(z - t) for t in OFFROAD_TRACKS) + abs(x - cx))
+    # Distance to the nearest track (the lines end at the grid's edge).
+    d = min(min(abs(x - t) for t in OFFROAD_TRACKS) + abs(z - cz),
+            min(abs(z - t) for t in OFFROAD_TRACKS) + abs(x - cx))
     track = smoothstep(1 - (d - 6) / 24)
     ramp = 0.0
     for tx, tz, start in OFFROAD_RAMPS:
