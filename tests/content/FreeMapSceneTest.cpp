@@ -3,12 +3,16 @@
 // starts upright on the ground from each of its start poses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FreshRun.h"
 
+#include "app/Autopilot.h"
+#include "app/Console.h"
 #include "app/FrameRunner.h"
 #include "freemode/FreeModeLevelActivation.h"
 #include "freemode/levelLimoSimulator_FreeMode.h"
@@ -133,6 +137,40 @@ TEST_P(FreeMapScene, TheCarStartsUprightOnTheGroundOnEachStartPose) {
         ASSERT_TRUE(Physics::raycast(car.position() + Vec3{0, 0.3f, 0}, {0, -1, 0}, 5, Physics::kAllLayers, hit));
         EXPECT_NEAR(car.position().y, hit.point.y, 0.15f) << "settled on its wheels";
     }
+}
+
+TEST(OffroadMap, TheAutopilotTakesTheCarOverARampAlongItsTrack) {
+    // The track at x = -180 rises 3 m over a ramp from z = -300 and comes down by z = -215; the
+    // car starts at the crossing to the south of it and drives north to the next one.
+    FreshRun run;
+    Engine engine;
+    Constants::gameMode = Constants::GameMode::Offroad;
+    UIController::SelectedMissionMode = 1;
+    ASSERT_TRUE(SceneManager::loadNow("Offroad GamePlay"));
+    FrameRunner::runFrame(engine);
+    std::ostringstream out;
+    Console console(out);
+    ASSERT_EQ(console.run("teleport /Roads/Nodes/N_1_0").outcome, Console::Result::Outcome::Ok) << out.str();
+    SceneObject* car = Autopilot::playerCar().get();
+    ASSERT_TRUE(car);
+    car->setRotation(Quat::euler(0, 0, 0));
+    for (int frame = 0; frame < 60; ++frame) FrameRunner::runFrame(engine);
+    Autopilot pilot;
+    ASSERT_TRUE(pilot.begin(*car, Engine::get().findRoot("Roads")->findChild("Nodes")->findChild("N_1_1")->position()));
+    // The car's height as it passes before the ramp, on its top and after it.
+    float before = 0, onTop = 0, after = 0, leastUp = 1;
+    for (int frame = 0; frame < 60 * 40 && !pilot.arrived(); ++frame) {
+        pilot.steer();
+        FrameRunner::runFrame(engine);
+        const Vec3 p = car->position();
+        if (p.z < -310) before = p.y;
+        if (p.z < -262) onTop = p.y;
+        if (p.z < -195) after = p.y;
+        leastUp = std::min(leastUp, car->up().y);
+    }
+    EXPECT_TRUE(pilot.arrived()) << pilot.distanceLeft() << " m short at z = " << car->position().z;
+    EXPECT_GT(onTop, (before + after) / 2 + 2) << "went over the ramp";
+    EXPECT_GT(leastUp, 0.9f) << "stayed upright";
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, FreeMapScene,
