@@ -1,4 +1,4 @@
-// Free roaming in the city played headless by the autopilot (two paid rides, a refuel, a call
+// Free roaming on each map (the city, the off-road map, the village) played headless by the autopilot (two paid rides, a refuel, a call
 // answered): how many times faster than real time it simulates (goal: at least 500) and the peak
 // memory of the process by its end (goal: at most 64 MB headless). Figures, not thresholds.
 #include <benchmark/benchmark.h>
@@ -13,15 +13,16 @@
 #include "platform/core/Engine.h"
 
 namespace {
-void BM_FreeRoamRealTimeFactor(benchmark::State& state) {
+void freeRoam(benchmark::State& state, const char* map) {
+    const std::string scene = FreeRoamAutoplay::sceneOf(map);
     double game = 0, wall = 0;
     int rides = 0;
     for (auto _ : state) {
         GameSetUp setUp;
         Engine engine;
         FreeRoamAutoplay::FrameStep step = [&engine] { FrameRunner::runFrame(engine); };
-        if (Result<> loaded = FreeRoamAutoplay::load("GamePlay", step); !loaded) {
-            state.SkipWithError(("cannot load GamePlay: " + loaded.why()).c_str());
+        if (Result<> loaded = FreeRoamAutoplay::load(scene, step); !loaded) {
+            state.SkipWithError(("cannot load " + scene + ": " + loaded.why()).c_str());
             return;
         }
         std::ostringstream out;
@@ -42,5 +43,10 @@ void BM_FreeRoamRealTimeFactor(benchmark::State& state) {
     // The whole process's high-water mark: run this benchmark alone for the free roam's own figure.
     state.counters["peak_MB"] = peakMegabytes();
 }
+void BM_FreeRoamRealTimeFactor(benchmark::State& state) { freeRoam(state, "city"); }
+void BM_FreeRoamOffroadRealTimeFactor(benchmark::State& state) { freeRoam(state, "offroad"); }
+void BM_FreeRoamVillageRealTimeFactor(benchmark::State& state) { freeRoam(state, "village"); }
 BENCHMARK(BM_FreeRoamRealTimeFactor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FreeRoamOffroadRealTimeFactor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FreeRoamVillageRealTimeFactor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace

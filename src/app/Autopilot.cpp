@@ -22,6 +22,9 @@ constexpr float kBlockedTurnAngle = 0.5f;   // radians off the nose at which a b
 constexpr int kReverseFrames = 90;          // how long it backs off
 constexpr int kTrafficPatienceFrames = 60;  // stopped nose to a halted traffic car before it backs off
 constexpr int kYieldFrames = 240;  // then it waits this long for the traffic car to drive on (it resumes 2 s late)
+// A surface this close to facing straight up is ground the car climbs (a ramp, a hillside), not
+// something standing in its way: cos 50 degrees, steeper than any slope the car can drive up.
+constexpr float kGroundNormalY = 0.64f;
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -107,6 +110,9 @@ float Autopilot::clearAhead(const SceneObject& car) {
     RaycastHit hit;
     blocker_ = {};
     if (!Physics::raycast(origin, fwd, reach, Physics::kAllLayers, hit)) return reach;
+    // A level ray meets rising ground ahead; braking for it would stall the car at the foot of
+    // every ramp.
+    if (hit.normal.y >= kGroundNormalY) return reach;
     // The car's own parts never block it.
     if (SceneObject* o = hit.object(); o && (&o->root() == &car.root())) return reach;
     if (SceneObject* o = hit.object()) blocker_ = o->getComponentInParent<PathFollower>();

@@ -14,7 +14,7 @@ Result autoplayFree(Console& console, const Words& w) {
     if (w.size() > 3) return console.usageError(w[0].text);
     const std::string map = w.size() == 3 ? w[2].text : "city";
     const std::string scene = FreeRoamAutoplay::sceneOf(map);
-    if (scene.empty()) return Result::error("autoplay free: only the city has free roaming, not '" + map + "'");
+    if (scene.empty()) return Result::error("autoplay free: the maps are city, offroad and village, not '" + map + "'");
     console.openLogWindow();
     FreeRoamAutoplay::FrameStep step = [&console] { console.runFramesInWindow(1); };
     if (auto loaded = FreeRoamAutoplay::load(scene, step); !loaded) return Result::error("autoplay: " + loaded.why());
@@ -56,9 +56,9 @@ Result cmdStateHash(Console& console, const Words& w) {
 
 void AutoplayCommands::add(Console& console) {
     console.addCommand("autoplay",
-                       {"autoplay MISSION_MODE LEVEL [SCENE] | autoplay free [city]",
+                       {"autoplay MISSION_MODE LEVEL [SCENE] | autoplay free [city|offroad|village]",
                         "play that career level (mission mode 1-3, level 1-10) through the autopilot, in "
-                        "\"GamePlay\" or SCENE; or roam the city for two paid rides and a refuel"},
+                        "\"GamePlay\" or SCENE; or roam a map (the city unless named) for two paid rides and a refuel"},
                        cmdAutoplay);
     console.addCommand("state-hash",
                        {"state-hash", "print the state hash line an autoplay run ends on, for the run as it stands"},

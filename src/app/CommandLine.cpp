@@ -66,10 +66,11 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
         app.add_option("--autoplay", autoplay,
                        "career:M:L: play level L (1-10) of mission mode M (1-3) in \"GamePlay\" "
                        "through the autopilot, as fast as frames go; exit 0 when it completes, "
-                       "else 1. free:city: roam the city for two rides and a refuel; exit 0 when both "
-                       "rides were paid. menu: play the front end from the start-up through the main "
-                       "menu into career level 1, printing each screen; exit 0 when the level runs")
-            ->type_name("career:M:L|free:city|menu");
+                       "else 1. free:city, free:offroad, free:village: roam that map for two rides and a "
+                       "refuel; exit 0 when both rides were paid. menu: play the front end from the "
+                       "start-up through the main menu into career level 1, printing each screen; exit 0 "
+                       "when the level runs")
+            ->type_name("career:M:L|free:MAP|menu");
     CLI::Option* recordOption =
         app.add_option(
                "--record", o.record,
@@ -176,8 +177,9 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
     if (autoplayOption->count() > 0 && !o.autoplayMenu &&
         !CareerAutoplay::parseSpec(autoplay, o.autoplayMissionMode, o.autoplayLevel) &&
         !FreeRoamAutoplay::parseSpec(autoplay, o.autoplayFreeScene)) {
-        err << "curbside: --autoplay takes career:M:L with M 1 to 3 and L 1 to 10, free:city or menu, not '" << autoplay
-            << "'\n";
+        err << "curbside: --autoplay takes career:M:L with M 1 to 3 and L 1 to 10, free:city, free:offroad, "
+               "free:village or menu, not '"
+            << autoplay << "'\n";
         return kCannotStart;
     }
     if (o.autoplayMenu && (!o.record.empty() || o.scene)) {
@@ -186,7 +188,7 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
         return kCannotStart;
     }
     if (!o.autoplayFreeScene.empty() && !o.record.empty()) {
-        err << "curbside: --record works with career autoplay runs, not free:city yet\n";
+        err << "curbside: --record works with career autoplay runs, not free roaming yet\n";
         return kCannotStart;
     }
     if (autoplayOption->count() > 0 && (!o.script.empty() || o.console || o.demo)) {

@@ -25,6 +25,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "state/Constants.h"
 #include "state/PrefKeys.h"
+#include "state/SceneNames.h"
 #include "state/Tags.h"
 #include "vehicle/RefillPopUp.h"
 #include "vehicle/RefillTank_Manager.h"
@@ -67,10 +68,17 @@ bool FreeRoamAutoplay::parseSpec(std::string_view spec, std::string& scene) {
     return !scene.empty();
 }
 
-std::string FreeRoamAutoplay::sceneOf(std::string_view map) { return map == "city" ? "GamePlay" : std::string(); }
+std::string FreeRoamAutoplay::sceneOf(std::string_view map) {
+    if (map == "city") return SceneNames::kGamePlay;
+    if (map == "offroad") return SceneNames::kOffroadGamePlay;
+    if (map == "village") return SceneNames::kVillageGamePlay;
+    return {};
+}
 
 Result<> FreeRoamAutoplay::load(std::string_view scene, const FrameStep& step) {
-    Constants::gameMode = Constants::GameMode::Free;
+    Constants::gameMode = scene == SceneNames::kOffroadGamePlay   ? Constants::GameMode::Offroad
+                          : scene == SceneNames::kVillageGamePlay ? Constants::GameMode::Village
+                                                                  : Constants::GameMode::Free;
     if (!SceneManager::loadNow(scene)) return Failure("cannot load scene '" + std::string(scene) + "'");
     step();
     return {};
@@ -92,6 +100,16 @@ Result<> FreeRoamAutoplay::findScene() {
     if (!FreeModeLevelActivation::instance) return Failure("the scene has no ride points or calls");
     vehicle_ = Prefs::current().getInt(PrefKeys::kSelectedVehicle, 0);
     return {};
+}
+
+Result<> FreeRoamAutoplay::reloaded(const FrameStep& step) {
+    reload_ = false;
+    Ref<SceneObject> old = car_;
+    pilot_.release();
+    for (int frame = 0; frame < 10 && old; ++frame) step();
+    if (old) return Failure("the map was not loaded again after the ride");
+    step();
+    return findScene();
 }
 
 float FreeRoamAutoplay::fuelLeft() const {
@@ -275,12 +293,16 @@ void FreeRoamAutoplay::watch(std::ostream& out) {
                 event(out, text);
                 ++outcome_.ridesPaid;
                 outcome_.cashEarned += total;
+                const std::string scene = SceneManager::activeSceneName();
                 result_->BackButtun();
+                // Off the city the result's back button loads the map afresh (a full tank, new
+                // points): carry on in the new scene once it is there.
+                if (scene != SceneNames::kGamePlay && outcome_.ridesPaid < kRides) reload_ = true;
                 if (outcome_.ridesPaid >= kRides) {
                     phase_ = Phase::Done;
                 } else {
                     phase_ = Phase::Roaming;
-                    roamOn();
+                    if (!reload_) roamOn();
                 }
             }
             break;
@@ -330,18 +352,33 @@ FreeRoamAutoplay::Outcome FreeRoamAutoplay::play(std::ostream& out, const FrameS
         return outcome_;
     }
     driveToNearestRidePoint();
-    if (!target_) {
-        outcome_.failure = "no ride point the car may take is on the map";
+    if (target_) {
+        event(out, "roaming to " + target_->name);
+    } else if (!FreeModeLevelActivation::instance->message) {
+        outcome_.failure = "no ride point the car may take is on the map, and no calls come";
         out << "cannot roam: " << outcome_.failure << "\n";
         return outcome_;
+    } else {
+        // The village places only the rides of better cars: the first ride comes as a call.
+        phase_ = Phase::AwaitCall;
+        roamOn();
+        event(out, "no ride point for this car: roaming until a call comes");
     }
-    event(out, "roaming to " + target_->name);
 
     Phase timed = phase_;
     double phaseStart = Time::gameTime();
     std::int64_t phaseFrames = 0;
     const auto frameCap = static_cast<std::int64_t>(kPhaseCapSeconds) * kFramesPerCapSecond;
     while (phase_ != Phase::Done && !failed_) {
+        if (reload_) {
+            if (Result<> again = reloaded(step); !again) {
+                failed_ = true;
+                failure_ = again.why();
+                break;
+            }
+            event(out, "the map was loaded again");
+            roamOn();
+        }
         if (!car_ || !ui_ || !offer_ || !result_) {
             failed_ = true;
             failure_ = "the scene was unloaded while it was played";

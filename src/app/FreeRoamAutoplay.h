@@ -1,5 +1,5 @@
 #pragma once
-// Plays free roaming in the city the way a player would: the autopilot drives into a ride point the
+// Plays free roaming on a map (the city, the off-road map or the village) the way a player would: the autopilot drives into a ride point the
 // car may take, accepts, picks up, drops off and takes the payment; roams until the tank runs low,
 // drives to a station and refuels; then answers a call and plays that ride too. One line per event.
 #include <functional>
@@ -39,9 +39,10 @@ public:
     static constexpr float kLowFuel = 0.25f;
     static constexpr double kPhaseCapSeconds = 400;
 
-    // "free:city"; the map's scene name goes to `scene`.
+    // "free:city", "free:offroad" or "free:village"; the map's scene name goes to `scene`.
     static bool parseSpec(std::string_view spec, std::string& scene);
-    // The map's scene name ("city" is "GamePlay"), or empty for a map without free roaming.
+    // The map's scene name ("city" is "GamePlay", "offroad" and "village" their own), or empty for
+    // a map without free roaming.
     static std::string sceneOf(std::string_view map);
     // Free mode, `scene` loaded and one frame of it run.
     static Result<> load(std::string_view scene, const FrameStep& step);
@@ -52,6 +53,8 @@ private:
     enum class Phase { ToRidePoint, ToPickup, Boarding, ToDestination, Alighting, Roaming, ToStation, AwaitCall, Done };
 
     Result<> findScene();
+    // Waits for the scene the result panel loads again and finds its parts.
+    Result<> reloaded(const FrameStep& step);
     void event(std::ostream& out, const std::string& text);
     void watch(std::ostream& out);
     bool handlePopups(std::ostream& out);
@@ -70,6 +73,7 @@ private:
     Outcome outcome_;
     int vehicle_ = 0;
     int roamStep_ = 0;
+    bool reload_ = false;  // the result panel has asked for the map to be loaded again
 
     Ref<SceneObject> car_;
     Ref<VehicleController> controller_;

@@ -25,9 +25,9 @@ TEST_F(FreeRoamAutoplayTest, ParsesOnlyTheMapsWithFreeRoaming) {
         const char* spec;
         const char* scene;  // null: refused
     };
-    for (Case c : {Case{"free:city", "GamePlay"}, Case{"free:", nullptr}, Case{"free:village", nullptr},
-                   Case{"free:City", nullptr}, Case{"career:1:1", nullptr}, Case{"city", nullptr},
-                   Case{"free:city:2", nullptr}}) {
+    for (Case c : {Case{"free:city", "GamePlay"}, Case{"free:", nullptr}, Case{"free:village", "Village GamePlay"},
+                   Case{"free:offroad", "Offroad GamePlay"}, Case{"free:town", nullptr}, Case{"free:City", nullptr},
+                   Case{"career:1:1", nullptr}, Case{"city", nullptr}, Case{"free:city:2", nullptr}}) {
         std::string scene = "unchanged";
         EXPECT_EQ(FreeRoamAutoplay::parseSpec(c.spec, scene), c.scene != nullptr) << c.spec;
         if (c.scene) {
@@ -49,6 +49,6 @@ TEST_F(FreeRoamAutoplayTest, AMapWithoutRidesOrFuelIsNotRoamed) {
     EXPECT_NE(out.str().find("cannot roam: "), std::string::npos) << out.str();
 
     Console console(out);
-    EXPECT_EQ(console.run("autoplay free village").outcome, Console::Result::Outcome::Error);
+    EXPECT_EQ(console.run("autoplay free town").outcome, Console::Result::Outcome::Error);
     EXPECT_EQ(console.run("autoplay free city extra").outcome, Console::Result::Outcome::Error);
 }

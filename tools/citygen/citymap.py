@@ -18,6 +18,11 @@ PAVEMENT = 4.0       # pavement width beyond the road edge
 JUNCTION_CLEAR = 16.0  # nothing that blocks or counts stands closer than this to an intersection
 
 
+def height(x, z):
+    """The city stands on level ground."""
+    return 0.0
+
+
 def node_pos(node):
     i, j = node
     return (i * SPACING, j * SPACING)

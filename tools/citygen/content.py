@@ -60,7 +60,17 @@ MATERIALS = [
     m("SkyNight", (0.02, 0.03, 0.1, 1), horizon=(0.1, 0.12, 0.25, 1)),
     m("SkyRainy", (0.35, 0.38, 0.42, 1), horizon=(0.6, 0.62, 0.65, 1)),
 ] + [m(name, colour) for name, colour in TRAFFIC_MATERIALS] + [
-    m(name, colour, emissive=True) for name, colour in FREE_ROAM_MATERIALS] + [m("CarBody_%d" % k, (0.8, 0.1, 0.1, 1), "car_paint") for k in range(6)]
+    m(name, colour, emissive=True) for name, colour in FREE_ROAM_MATERIALS] + [m("CarBody_%d" % k, (0.8, 0.1, 0.1, 1), "car_paint") for k in range(6)] + [
+    # The off-road map and the village.
+    m("Dirt", (0.5, 0.38, 0.24, 1)),
+    m("Meadow", (0.42, 0.55, 0.27, 1), "grass"),
+    m("SkyDusty", (0.45, 0.62, 0.9, 1), horizon=(0.88, 0.8, 0.66, 1)),
+    m("Cobble", (0.45, 0.42, 0.4, 1)),
+    m("Garden", (0.35, 0.6, 0.3, 1), "grass"),
+    m("FieldWheat", (0.85, 0.72, 0.35, 1)),
+    m("FieldGreen", (0.4, 0.62, 0.25, 1)),
+    m("SkyVillage", (0.35, 0.6, 0.95, 1), horizon=(0.82, 0.88, 0.92, 1)),
+]
 
 # The sound controller's clips (clip names; assets/audio.json says how each is made).
 SOUNDS = {

@@ -1,4 +1,4 @@
-"""The free-roam content of the city: ride points by vehicle group with their rides (passenger levels
+"""The free-roam content of a map (the city's unless another grid of roads is given): ride points by vehicle group with their rides (passenger levels
 under the level manager's root), the call dispatcher, the fuel tank and stations, the free modes' own
 traffic, the map camera and the markers only it sees.
 
@@ -33,71 +33,71 @@ POINTS = "/FreeMode/RidePoints"
 MAP_CAMERA = CONTENT + "/MapCamera"
 
 
-def _spot_ok(spot, taken, used_edges):
+def _spot_ok(geo, spot, taken, used_edges):
     p = spot.centre()
-    return spot.edge() not in used_edges and all(cm.dist(p, q) >= CLEARANCE for q in taken)
+    return spot.edge() not in used_edges and all(geo.dist(p, q) >= CLEARANCE for q in taken)
 
 
-def _draw_spot(rng, taken, used_edges):
-    edges = cm.all_edges()
+def _draw_spot(geo, rng, taken, used_edges):
+    edges = geo.all_edges()
     for _ in range(5000):
         a, b = rng.choice(edges)
         if rng.random() < 0.5:
             a, b = b, a
-        spot = cm.Spot(a, b, float(rng.randrange(35, 66, 5)))
-        if _spot_ok(spot, taken, used_edges):
+        spot = geo.Spot(a, b, float(rng.randrange(35, 66, 5)))
+        if _spot_ok(geo, spot, taken, used_edges):
             return spot
     raise SystemExit("freeroam: no free road spot left")
 
 
-def _ride_destination(rng, pickup, taken, used_edges):
+def _ride_destination(geo, rng, pickup, taken, used_edges, reach):
     for _ in range(5000):
-        spot = _draw_spot(rng, taken, used_edges)
-        d = cm.plain_distance(pickup, spot)
-        if RIDE_ROUTE[0] <= d <= RIDE_ROUTE[1]:
+        spot = _draw_spot(geo, rng, taken, used_edges)
+        d = geo.plain_distance(pickup, spot)
+        if reach[0] <= d <= reach[1]:
             return spot, d
     raise SystemExit("freeroam: no destination within reach of a ride")
 
 
-def _ride_seconds(starts, pickup, route):
+def _ride_seconds(geo, starts, pickup, route, speed):
     """The countdown covers the longest drive from any start pose to the pick-up (a called ride puts
     the car back on its start pose), the boarding and the drive on to the destination."""
-    approach = max(cm.drive(s, s.b, pickup)[0] for s in starts)
-    return max(45, math.ceil(((approach + route) / ASSUMED_SPEED + BOARDING_SECONDS) * SLACK))
+    approach = max(geo.drive(s, s.b, pickup)[0] for s in starts)
+    return max(45, math.ceil(((approach + route) / speed + BOARDING_SECONDS) * SLACK))
 
 
-def ride_level(g, p, pickup, dest, seconds, rng, helpers):
+def ride_level(geo, g, p, pickup, dest, seconds, rng, helpers):
     obj, person, lane_point = helpers["obj"], helpers["person"], helpers["lane_point"]
     name = "Ride_%d_%d" % (g, p)
     base = "/Levels/" + name
-    h_pick = cm.heading(pickup.a, pickup.b)
-    h_dest = cm.heading(dest.a, dest.b)
+    h_pick = geo.heading(pickup.a, pickup.b)
+    h_dest = geo.heading(dest.a, dest.b)
     pc, dc = pickup.centre(), dest.centre()
     start_car = lane_point(pickup, h_pick)
     end_car = lane_point(dest, h_dest)
-    pass_end = cm.offset(dc, h_dest, 2.0, cm.WALK_LINE)
+    pass_end = geo.offset(dc, h_dest, 2.0, geo.WALK_LINE)
     count = 1 + (g + p) % 2
     passengers = []
     for n, along in enumerate((-3.0, 3.0)[:count]):
-        q = cm.offset(pc, h_pick, along, cm.WALK_LINE - 0.3)
+        q = geo.offset(pc, h_pick, along, geo.WALK_LINE - 0.3)
         sex = "Male" if (g + p + n) % 2 == 0 else "Female"
-        passengers.append(person("Passenger_%s_%d" % (sex, n + 1), q, cm.yaw_of(h_pick) + 270, sex, rng,
+        passengers.append(person("Passenger_%s_%d" % (sex, n + 1), q, geo.yaw_of(h_pick) + 270, sex, rng,
                                  animator_enabled=True))
     children = [
-        obj("Start", (pc[0], 0, pc[1]), (0, cm.yaw_of(h_pick), 0), active=False, children=[
+        obj("Start", (pc[0], geo.height(*pc), pc[1]), (0, geo.yaw_of(h_pick), 0), active=False, children=[
             obj("YellowRing_Paint", (0, 0.03, 0), scale=(6, 0.05, 6), active=False,
                 comps=[helpers["mesh"]("torus", "YellowPaint")]),
-            obj("Trigger", tag="TargetTask", comps=[helpers["box"]((cm.ROAD_WIDTH, 3, 4), True, (0, 1.5, 0))]),
+            obj("Trigger", tag="TargetTask", comps=[helpers["box"]((geo.ROAD_WIDTH, 3, 4), True, (0, 1.5, 0))]),
         ]),
-        obj("FinalDestination", (dc[0], 0, dc[1]), (0, cm.yaw_of(h_dest), 0), active=False, children=[
+        obj("FinalDestination", (dc[0], geo.height(*dc), dc[1]), (0, geo.yaw_of(h_dest), 0), active=False, children=[
             obj("Trigger", tag="FinalDestination",
-                comps=[helpers["box"]((cm.ROAD_WIDTH, 3, 4), True, (0, 1.5, 0))]),
+                comps=[helpers["box"]((geo.ROAD_WIDTH, 3, 4), True, (0, 1.5, 0))]),
             obj("Marker", (0, 4, 0), scale=(3, 4, 3), comps=[helpers["mesh"]("cylinder", "DestinationGlow")]),
             obj("Paint", (0, 0.03, 0), scale=(6, 0.05, 6), comps=[helpers["mesh"]("torus", "DestinationPaint")]),
         ]),
-        obj("StartCarPos", (start_car[0], CAR_Y, start_car[1]), (0, cm.yaw_of(h_pick), 0)),
-        obj("EndCarPos", (end_car[0], CAR_Y, end_car[1]), (0, cm.yaw_of(h_dest), 0)),
-        obj("PassengersEnd", (pass_end[0], 0.15, pass_end[1])),
+        obj("StartCarPos", (start_car[0], CAR_Y + geo.height(*start_car), start_car[1]), (0, geo.yaw_of(h_pick), 0)),
+        obj("EndCarPos", (end_car[0], CAR_Y + geo.height(*end_car), end_car[1]), (0, geo.yaw_of(h_dest), 0)),
+        obj("PassengersEnd", (pass_end[0], 0.15 + geo.height(*pass_end), pass_end[1])),
         obj("Passengers", children=passengers),
     ]
     return obj(name, active=False, comps=[{
@@ -110,15 +110,16 @@ def ride_level(g, p, pickup, dest, seconds, rng, helpers):
     }], children=children)
 
 
-def ride_point(g, p, pickup, helpers):
+def ride_point(geo, g, p, pickup, helpers):
     """Where the passenger waits: driving in opens the offer; its particles and map marker take the
     colour of whether the car may take the ride."""
     obj = helpers["obj"]
-    h = cm.heading(pickup.a, pickup.b)
+    h = geo.heading(pickup.a, pickup.b)
     pc = pickup.centre()
-    return obj("RidePoint_%d_%d" % (g, p), (pc[0], 0, pc[1]), (0, cm.yaw_of(h), 0), tag="FreeModeTask", active=False,
+    return obj("RidePoint_%d_%d" % (g, p), (pc[0], geo.height(*pc), pc[1]), (0, geo.yaw_of(h), 0), tag="FreeModeTask",
+               active=False,
                comps=[
-                   helpers["box"]((cm.ROAD_WIDTH, 3, 4), True, (0, 1.5, 0)),
+                   helpers["box"]((geo.ROAD_WIDTH, 3, 4), True, (0, 1.5, 0)),
                    {"type": "levelLimoSimulator_FreeMode", "Level": "/Levels/Ride_%d_%d" % (g, p),
                     "miniMumCarNumber": g},
                    {"type": "ParticleSystem", "startColour": [1, 1, 1, 1], "rate": 40, "lifetime": 1.6,
@@ -133,17 +134,17 @@ def ride_point(g, p, pickup, helpers):
                ])
 
 
-def station(k, spot, helpers):
+def station(geo, k, spot, helpers):
     obj, mesh, box = helpers["obj"], helpers["mesh"], helpers["box"]
-    h = cm.heading(spot.a, spot.b)
+    h = geo.heading(spot.a, spot.b)
     pc = spot.centre()
-    return obj("Station_%d" % k, (pc[0], 0, pc[1]), (0, cm.yaw_of(h), 0), children=[
+    return obj("Station_%d" % k, (pc[0], geo.height(*pc), pc[1]), (0, geo.yaw_of(h), 0), children=[
         # The pump and its sign stand on the pavement; the trigger spans the road, so either lane
         # pulls in. The pump icon goes with the trigger while an offer made there is open.
         obj("PumpStand", (6.2, 0.9, 0), scale=(1.0, 1.8, 0.8), comps=[mesh("box", "PumpRed")]),
         obj("Sign", (6.2, 4.2, 0), scale=(0.2, 1.6, 2.4), comps=[mesh("box", "FuelSign")]),
         obj("Pole", (6.2, 2.5, -1.4), scale=(0.15, 2.5, 0.15), comps=[mesh("cylinder", "LampPost")]),
-        obj("Pump", tag="Fuel", comps=[box((cm.ROAD_WIDTH, 3, 4), True, (0, 1.5, 0))], children=[
+        obj("Pump", tag="Fuel", comps=[box((geo.ROAD_WIDTH, 3, 4), True, (0, 1.5, 0))], children=[
             obj("PumpIcon", (0, 3.2, 0), scale=(1.2, 1.2, 1.2), comps=[mesh("sphere", "FuelSign")]),
             obj("MapMarker", (0, 80, 0), (90, 0, 0), (28, 28, 1), layer=MAP_LAYER,
                 comps=[{"type": "Image", "colour": [0.2, 0.55, 1, 1]}]),
@@ -151,36 +152,43 @@ def station(k, spot, helpers):
     ])
 
 
-def build(blocked, starts, helpers):
+CITY = {"groups": GROUPS, "points": POINTS_PER_GROUP, "stations": STATIONS, "fuel": MAX_FUEL,
+        "traffic": FREE_TRAFFIC_CARS, "reach": RIDE_ROUTE, "speed": ASSUMED_SPEED,
+        "map_centre": (MAP_CENTRE, MAP_CENTRE), "map_half": MAP_HALF}
+
+
+def build(blocked, starts, helpers, geo=cm, settings=None, traffic_generator=None):
     """The free-roam parts, kept clear of the `blocked` ground points (x, z) and of the `starts`
-    (the car's start poses, as spots)."""
-    rng = random.Random(SEED)
+    (the car's start poses, as spots), on the roads of `geo` (the city unless given), with the
+    sizes of `settings` (the city's unless given)."""
+    s = dict(CITY, **(settings or {}))
+    rng = random.Random(s.get("seed", SEED))
     obj = helpers["obj"]
-    taken = list(blocked) + [s.centre() for s in starts]
-    used_edges = {s.edge() for s in starts}
+    taken = list(blocked) + [x.centre() for x in starts]
+    used_edges = {x.edge() for x in starts}
 
     points_by_group, levels, rides = [], [], []
-    for g in range(GROUPS):
+    for g in range(s["groups"]):
         group = []
-        for p in range(POINTS_PER_GROUP):
-            pickup = _draw_spot(rng, taken, used_edges)
+        for p in range(s["points"]):
+            pickup = _draw_spot(geo, rng, taken, used_edges)
             taken.append(pickup.centre())
             used_edges.add(pickup.edge())
-            dest, route = _ride_destination(rng, pickup, taken, used_edges)
+            dest, route = _ride_destination(geo, rng, pickup, taken, used_edges, s["reach"])
             taken.append(dest.centre())
             used_edges.add(dest.edge())
-            seconds = _ride_seconds(starts, pickup, route)
-            levels.append(ride_level(g, p, pickup, dest, seconds, rng, helpers))
-            group.append(ride_point(g, p, pickup, helpers))
+            seconds = _ride_seconds(geo, starts, pickup, route, s["speed"])
+            levels.append(ride_level(geo, g, p, pickup, dest, seconds, rng, helpers))
+            group.append(ride_point(geo, g, p, pickup, helpers))
             rides.append({"group": g, "point": p, "route": round(route), "time": seconds})
         points_by_group.append(group)
 
     stations = []
-    for k in range(STATIONS):
-        spot = _draw_spot(rng, taken, used_edges)
+    for k in range(s["stations"]):
+        spot = _draw_spot(geo, rng, taken, used_edges)
         taken.append(spot.centre())
         used_edges.add(spot.edge())
-        stations.append(station(k, spot, helpers))
+        stations.append(station(geo, k, spot, helpers))
 
     ride_points = obj("RidePoints", children=[obj("Group_%d" % g, children=grp) for g, grp in enumerate(points_by_group)])
     free_mode = obj("FreeMode", children=[ride_points])
@@ -190,17 +198,20 @@ def build(blocked, starts, helpers):
                           for g, grp in enumerate(points_by_group)],
         "message": "/Canvas/CallNotice",
     }])
-    tank = obj("FuelTank", comps=[{"type": "RefillTank_Manager", "maxFeul": MAX_FUEL,
+    tank = obj("FuelTank", comps=[{"type": "RefillTank_Manager", "maxFeul": s["fuel"],
                                    "fuelDisplayer": "/Canvas/FuelGauge", "fuelPopUp": "/Canvas/RefillPopUp"}])
-    # The map camera draws the whole city a second time each frame, so only the free modes have it.
+    if traffic_generator is None:
+        traffic_generator = traffic.free_generator(s["traffic"])
+    # The map camera draws the whole map a second time each frame, so only the free modes have it.
     content = obj("FreeModeContent", children=[
-        calls, tank, obj("Stations", children=stations), traffic.free_generator(FREE_TRAFFIC_CARS), map_camera(obj)])
+        calls, tank, obj("Stations", children=stations), traffic_generator,
+        map_camera(obj, s["map_centre"], s["map_half"])])
     return {"free_mode": free_mode, "content": content, "levels": levels, "rides": rides}
 
 
-def map_camera(obj):
-    return obj("MapCamera", (MAP_CENTRE, 400, MAP_CENTRE), (90, 0, 0), comps=[
-        {"type": "Camera", "orthographic": True, "orthographicSize": MAP_HALF, "nearClip": 1, "farClip": 600,
+def map_camera(obj, centre, half):
+    return obj("MapCamera", (centre[0], 400, centre[1]), (90, 0, 0), comps=[
+        {"type": "Camera", "orthographic": True, "orthographicSize": half, "nearClip": 1, "farClip": 600,
          "targetTexture": "MiniMap", "cullingMask": -1},
         {"type": "OrthographicMultiRes", "mapCamera": {"ref": MAP_CAMERA, "component": "Camera"},
          "aspactRatio": [1, 1, 0]},

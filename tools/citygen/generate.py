@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Generates the "GamePlay" scene (the city, the 30 career levels, the player cars and the HUD),
-its shared materials and its audio clip list.
+the free-roam maps "Offroad GamePlay" and "Village GamePlay" (offroad.py, village.py), their shared
+materials and the audio clip list.
 
     generate.py          write the files
     generate.py --check  regenerate in memory; exit 1 naming the first file that differs
@@ -20,7 +21,9 @@ import citymap as cm  # noqa: E402
 import freeroam  # noqa: E402
 import hud  # noqa: E402
 import menu  # noqa: E402
+import offroad  # noqa: E402
 import traffic  # noqa: E402
+import village  # noqa: E402
 from content import AUDIO, MATERIALS, BUILDING_MATERIALS, CAR_COLOURS, SOUNDS  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -469,9 +472,14 @@ CAR_MODELS = (  # name, body length, cabin length, top speed feel (torque)
 
 
 def car(k, pose_spot_, model):
-    name, length, cabin, torque = model
     h = cm.heading(pose_spot_.a, pose_spot_.b)
     x, z = lane_point(pose_spot_, h)
+    return car_at(k, (x, CAR_Y, z), cm.yaw_of(h), model)
+
+
+def car_at(k, pos, yaw, model):
+    """Player car `k`, inactive until the level manager picks it, standing at `pos` facing `yaw`."""
+    name, length, cabin, torque = model
     half = length / 2
     wheelbase = half - 0.8
     wheels = [(n, (p[0], p[1], wheelbase if p[2] > 0 else -wheelbase)) for n, p in WHEELS]
@@ -495,7 +503,7 @@ def car(k, pose_spot_, model):
         obj("Collision", comps=[box((2.0, 0.6, length + 0.2), centre=(0, 0.75, 0))]),
         freeroam.car_map_marker(obj),
     ]
-    return obj("Car_%d" % k, (x, CAR_Y, z), (0, cm.yaw_of(h), 0), tag="Player", active=False, comps=[
+    return obj("Car_%d" % k, pos, (0, yaw, 0), tag="Player", active=False, comps=[
         {"type": "Rigidbody", "mass": 1800},
         box((1.9, 1.0, length), centre=(0, 0.95, 0)),
         {"type": "VehicleController", "mass": 1800, "maxTorque": torque, "viewPoints": ["Bonnet", "Side"],
@@ -635,6 +643,13 @@ def outputs():
             {"type": "ParticleSystem", "startColour": [1, 0.85, 0.2, 1], "rate": 120, "lifetime": 0.8,
              "isPlaying": True, "startSize": 0.3, "startSpeed": 4, "gravity": 4, "shapeRadius": 0.3}])),
     }
+    helpers = {"obj": obj, "mesh": mesh, "box": box, "person": person, "car_at": car_at, "tree": tree,
+               "CAR_MODELS": CAR_MODELS, "BUILDING_LAYER": BUILDING_LAYER}
+    for module in (offroad, village):
+        map_scene, map_rides = module.build(helpers)
+        check_complete(map_scene)
+        files["assets/scenes/%s.json" % map_scene["name"]] = dump(map_scene)
+        infos += map_rides
     for name, template in traffic_templates.items():
         files["assets/templates/%s.json" % name] = dump(template)
     files.update(menu.outputs(dump, CAR_MODELS, CAR_COLOURS))

@@ -100,30 +100,44 @@ def _rect_loop(x0, z0, x1, z1, clockwise):
     return pts
 
 
-def loops():
+def loops(geo=cm):
     """(name, waypoints, clockwise) for every block clockwise, then every other block anticlockwise."""
     out = []
-    off = cm.LANE_OFFSET
-    for bi in range(cm.GRID - 1):
-        for bj in range(cm.GRID - 1):
-            x0, z0 = bi * cm.SPACING, bj * cm.SPACING
-            x1, z1 = x0 + cm.SPACING, z0 + cm.SPACING
+    off = geo.LANE_OFFSET
+    ox, oz = geo.node_pos((0, 0))
+    for bi in range(geo.GRID - 1):
+        for bj in range(geo.GRID - 1):
+            x0, z0 = ox + bi * geo.SPACING, oz + bj * geo.SPACING
+            x1, z1 = x0 + geo.SPACING, z0 + geo.SPACING
             out.append(("Loop_%d_%d" % (bi, bj), _rect_loop(x0 + off, z0 + off, x1 - off, z1 - off, True), True))
-    for bi in range(0, cm.GRID - 1, 2):
-        for bj in range(0, cm.GRID - 1, 2):
-            x0, z0 = bi * cm.SPACING, bj * cm.SPACING
-            x1, z1 = x0 + cm.SPACING, z0 + cm.SPACING
+    for bi in range(0, geo.GRID - 1, 2):
+        for bj in range(0, geo.GRID - 1, 2):
+            x0, z0 = ox + bi * geo.SPACING, oz + bj * geo.SPACING
+            x1, z1 = x0 + geo.SPACING, z0 + geo.SPACING
             out.append(("Reverse_%d_%d" % (bi, bj), _rect_loop(x0 - off, z0 - off, x1 + off, z1 + off, False), False))
     return out
 
 
-def paths_object(all_loops):
+def _follow_ground(pts, step):
+    """The loop with a waypoint every `step` metres or less, so a car keeps to rolling ground."""
+    out = []
+    for k, p in enumerate(pts):
+        q = pts[(k + 1) % len(pts)]
+        n = max(1, int(cm.dist(p, q) // step))
+        out += [(p[0] + (q[0] - p[0]) * f / n, p[1] + (q[1] - p[1]) * f / n) for f in range(n)]
+    return out
+
+
+def paths_object(all_loops, geo=cm, step=None):
     paths = []
     for name, pts, _ in all_loops:
         nxt = pts[1]
         h = (nxt[0] - pts[0][0], nxt[1] - pts[0][1])
         yaw = cm.yaw_of((h[0], h[1]))
-        wps = [_obj("W%d" % k, (x, CAR_Y, z), (0, yaw, 0) if k == 0 else None) for k, (x, z) in enumerate(pts)]
+        if step:
+            pts = _follow_ground(pts, step)
+        wps = [_obj("W%d" % k, (x, CAR_Y + geo.height(x, z), z), (0, yaw, 0) if k == 0 else None)
+               for k, (x, z) in enumerate(pts)]
         paths.append(_obj(name, comps=[{"type": "PathContainer"}], children=wps))
     return _obj("TrafficPaths", children=paths)
 
@@ -177,14 +191,14 @@ def level_generator(k, levels, all_loops, rng):
 FREE_SEED = 16017
 
 
-def free_generator(cars):
-    """The free modes' traffic: `cars` cars on the clockwise loops at a relaxed pace, spawned when the
-    free-roam content is shown, and kept through the rides."""
+def free_generator(cars, all_loops=None, speeds=(8.0, 9.0, 10.0)):
+    """The free modes' traffic: `cars` cars on the clockwise loops (the city's unless given) at a
+    relaxed pace, spawned when the free-roam content is shown, and kept through the rides."""
     rng = random.Random(FREE_SEED)
-    all_loops = loops()
+    all_loops = all_loops or loops()
     clockwise = [n for n, (_, _, cw) in enumerate(all_loops) if cw]
     reverse = [n for n, (_, _, cw) in enumerate(all_loops) if not cw]
-    settings = [_setting(rng, clockwise, cars, speed) for speed in (8.0, 9.0, 10.0)]
+    settings = [_setting(rng, clockwise, cars, speed) for speed in speeds]
     # The last setting is kept for the levels listed as reversed, and the free modes list none.
     settings.append(_setting(rng, reverse, min(cars, 3 * len(reverse)), 9.0))
     return _obj("Traffic", comps=[{

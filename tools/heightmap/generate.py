@@ -44,9 +44,55 @@ def hills(x, z):
     return (h * (1 - track) + profile * track) / 24.0
 
 
+OFFROAD_SIZE = 1000.0   # metres a side
+OFFROAD_HEIGHT = 40.0   # metres from the lowest sample to the highest
+OFFROAD_TRACKS = [-360.0 + 180.0 * k for k in range(5)]  # the dirt tracks' lines, both ways
+OFFROAD_RAMPS = [  # (the track's x when it runs north, None when east; its other line; where the ramp starts)
+    (-180.0, None, -300.0), (None, 0.0, -150.0), (180.0, None, 60.0), (None, 180.0, 200.0)]
+
+
+def _ramp(s):
+    """A ramp the car takes at speed: up 3 m over 30 m, a 15 m top, down over 40 m."""
+    return 3.0 * smoothstep(s / 30) - 3.0 * smoothstep((s - 45) / 40)
+
+
+def offroad(x, z):
+    """The off-road map, 1000 m square and 40 m high, centred on the origin: a grid of dirt tracks
+    180 m apart riding the long swells of the land, hills standing in the fields between them, and
+    ramps on four of the tracks."""
+    rng = random.Random(1802)
+    h = 16.0
+    for _ in range(3):
+        length, angle, phase, amplitude = (rng.uniform(260, 420), rng.uniform(0, 2 * math.pi),
+                                           rng.uniform(0, 2 * math.pi), rng.uniform(1.5, 2.5))
+        along = x * math.cos(angle) + z * math.sin(angle)
+        h += amplitude * math.sin(2 * math.pi * along / length + phase)
+    hills = 0.0
+    for cx in (-270.0, -90.0, 90.0, 270.0):
+        for cz in (-270.0, -90.0, 90.0, 270.0):
+            amplitude, sigma = rng.uniform(6, 14), rng.uniform(32, 48)
+            hills += amplitude * math.exp(-((x - cx) ** 2 + (z - cz) ** 2) / (2 * sigma * sigma))
+    # Beyond the grid the land rises into a rim that keeps the map closed.
+    edge = max(abs(x), abs(z)) - 400
+    hills += 10.0 * smoothstep(edge / 80)
+    cx, cz = min(max(x, -360.0), 360.0), min(max(z, -360.0), 360.0)
+    # Distance to the nearest track (the lines end at the grid's edge).
+    d = min(min(abs(x - t) for t in OFFROAD_TRACKS) + abs(z - cz),
+            min(abs(z - t) for t in OFFROAD_TRACKS) + abs(x - cx))
+    track = smoothstep(1 - (d - 6) / 24)
+    ramp = 0.0
+    for tx, tz, start in OFFROAD_RAMPS:
+        if tx is not None and abs(x - tx) < 12:
+            ramp += _ramp(z - start) * smoothstep(1 - (abs(x - tx) - 5) / 7)
+        if tz is not None and abs(z - tz) < 12:
+            ramp += _ramp(x - start) * smoothstep(1 - (abs(z - tz) - 5) / 7)
+    return (h + hills * (1 - track) + ramp * track) / OFFROAD_HEIGHT
+
+
 MAPS = {
     # name: (samples a side, metres a side, formula)
     "hills": (257, 400.0, hills),
+    "offroad": (257, OFFROAD_SIZE, offroad),
 }
 
 

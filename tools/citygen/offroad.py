@@ -1,0 +1,98 @@
+"""The "Offroad GamePlay" scene: rolling land from the off-road height map, a grid of dirt tracks
+between five hamlets, hills in the fields, ramps on four tracks, and free roaming over it all."""
+import importlib.util
+import math
+import os
+import random
+
+import freemaps
+from gridmap import GridMap
+
+SEED = 1803
+_spec = importlib.util.spec_from_file_location(
+    "heightmaps", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "heightmap", "generate.py"))
+heightmaps = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(heightmaps)
+
+_cache = {}
+
+
+def height(x, z):
+    """The ground's height where the engine's terrain puts it (metres)."""
+    key = (round(x, 2), round(z, 2))
+    if key not in _cache:
+        _cache[key] = heightmaps.offroad(x, z) * heightmaps.OFFROAD_HEIGHT
+    return _cache[key]
+
+
+GEO = GridMap(5, 180, 7.0, 1.75, 6.0, height, origin=(-360.0, -360.0))
+HAMLETS = [(1, 1), (3, 1), (2, 2), (1, 3), (3, 3)]
+SETTINGS = {"seed": 7072, "points": 2, "stations": 3, "fuel": 240.0, "traffic": 10, "traffic_speeds": (6.0, 7.0, 8.0),
+            "traffic_step": 8.0, "reach": (300, 800), "speed": 7.0, "map_centre": (0.0, 0.0), "map_half": 400.0}
+SKY = {"materials": ["SkyDusty", "SkyNight", "SkyRainy"],
+       "light": [[1, 0.9, 0.75, 1], [0.35, 0.4, 0.6, 1], [0.6, 0.65, 0.7, 1]],
+       "fog": [[0.85, 0.78, 0.66, 1], [0.05, 0.07, 0.15, 1], [0.45, 0.5, 0.55, 1]]}
+FOG = ([0.85, 0.78, 0.66, 1], 0.0035)
+
+
+def tracks(g):
+    """The dirt of each track, in pieces laid along the ground so they follow its rise and fall."""
+    obj, mesh = g["obj"], g["mesh"]
+    out = []
+    piece = 9.0
+    for a, b in GEO.all_edges():
+        (ax, az), (bx, bz) = GEO.node_pos(a), GEO.node_pos(b)
+        h = GEO.heading(a, b)
+        n = int(GEO.SPACING // piece)
+        for k in range(n):
+            s0, s1 = k * piece, (k + 1) * piece
+            p0 = (ax + h[0] * s0, az + h[1] * s0)
+            p1 = (ax + h[0] * s1, az + h[1] * s1)
+            y0, y1 = height(*p0), height(*p1)
+            mid = ((p0[0] + p1[0]) / 2, (p0[1] + p1[1]) / 2)
+            pitch = -math.degrees(math.atan2(y1 - y0, piece))
+            out.append(obj("Track_%d" % len(out), (mid[0], (y0 + y1) / 2 + 0.04, mid[1]), (pitch, GEO.yaw_of(h), 0),
+                           scale=(GEO.ROAD_WIDTH, 0.06, piece + 0.4), comps=[mesh("box", "Dirt")]))
+    return out
+
+
+def hamlets(g, rng):
+    """A few houses at each hamlet's crossroads, back from the tracks, and trees on the hills."""
+    obj, mesh, box = g["obj"], g["mesh"], g["box"]
+    houses, blocked = [], []
+    for n, node in enumerate(HAMLETS):
+        nx, nz = GEO.node_pos(node)
+        for qx, qz in ((1, 1), (-1, 1), (1, -1), (-1, -1)):
+            for _ in range(rng.randrange(1, 3)):
+                x = nx + qx * rng.uniform(15, 40)
+                z = nz + qz * rng.uniform(15, 40)
+                w, d, hh = rng.uniform(6, 9), rng.uniform(6, 10), rng.uniform(4, 6)
+                y = min(height(x - w / 2, z - d / 2), height(x + w / 2, z + d / 2), height(x, z))
+                houses.append(obj("House_%d" % len(houses), (x, y + hh / 2 - 0.5, z), (0, rng.randrange(0, 4) * 90, 0),
+                                  scale=(w, hh + 1, d), layer=g["BUILDING_LAYER"],
+                                  comps=[box((1, 1, 1)), mesh("box", rng.choice(("FacadeBrick", "FacadeWhite",
+                                                                                  "FacadeSandstone")))]))
+                blocked.append((x, z))
+    trees = []
+    while len(trees) < 70:
+        x, z = rng.uniform(-380, 380), rng.uniform(-380, 380)
+        near_track = min(min(abs(x - t) for t in heightmaps.OFFROAD_TRACKS),
+                         min(abs(z - t) for t in heightmaps.OFFROAD_TRACKS)) < 18
+        if near_track or any(GEO.dist((x, z), p) < 15 for p in blocked):
+            continue
+        t = g["tree"]("Tree_%d" % len(trees), x, z, rng)
+        t["position"][1] = round(height(x, z) - 0.2, 3)
+        trees.append(t)
+    return houses, trees, blocked
+
+
+def build(g):
+    rng = random.Random(SEED)
+    obj, mesh = g["obj"], g["mesh"]
+    size = heightmaps.OFFROAD_SIZE
+    ground = obj("Ground", scale=(size, heightmaps.OFFROAD_HEIGHT, size), comps=[
+        {"type": "TerrainCollider", "heightMap": "offroad"}, mesh("offroad", "Meadow")])
+    houses, trees, blocked = hamlets(g, rng)
+    scenery = obj("Land", children=[obj("Hamlets", children=houses), obj("Trees", children=trees)])
+    return freemaps.scene("Offroad GamePlay", GEO, g, ground, scenery, blocked, SETTINGS, SKY, FOG, 40, tracks(g))
+
