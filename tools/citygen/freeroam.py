@@ -172,7 +172,8 @@ def build(blocked, starts, helpers):
             seconds = _ride_seconds(starts, pickup, route)
             levels.append(ride_level(g, p, pickup, dest, seconds, rng, helpers))
             group.append(ride_point(g, p, pickup, helpers))
-            rides.append({"group": g, "point": p, "route": round(route), "time": seconds})
+            rides.append({"group": g, "point": p, "route": round(route), "time": seconds,
+                          "points": cm.drive(pickup, pickup.b, dest)[1]})
         points_by_group.append(group)
 
     stations = []
