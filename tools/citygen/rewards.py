@@ -153,6 +153,25 @@ def lucky_level_clear(path, congrats, pos, size=(300, 380)):
     return box, _lucky_congrats(path, congrats)
 
 
+# ------------------------------------------------------------------------------------------ menu
+
+def coin_burst_template():
+    """The coins that burst from a collected daily bonus."""
+    return {"name": "CoinBurst", "components": [
+        {"type": "ParticleSystem", "startColour": [1, 0.82, 0.15, 1], "rate": 90, "lifetime": 0.9,
+         "isPlaying": True, "startSize": 0.25, "startSpeed": 3.5, "gravity": 5, "shapeRadius": 0.2}]}
+
+
+def add_to_menu(canvas, path, menu):
+    """Puts the daily bonus panel and the lucky-level panel on the menu's `canvas` (the object at
+    `path`); `menu` is the path of the menu's UIController object. Returns the objects for the
+    scene's top level (the daily check) and the templates to write (the free-cash popup the menu
+    copies, the coin burst) by name."""
+    bonus, check = daily_bonus(path + "/DailyBonus", menu)
+    canvas.setdefault("children", []).extend([bonus, lucky_level_panel(path + "/LuckyLevel", False)])
+    return [check], {"FreeCash": free_cash_template(), "CoinBurst": coin_burst_template()}
+
+
 # ---------------------------------------------------------------------------------- route guidance
 
 def _along(points, step, clear):
