@@ -11,6 +11,14 @@ void DirectionArrow::onCreate() {
     GetDirectionPoints();
 }
 
+void DirectionArrow::onEnable() {
+    if (instance == this) return;  // just created, or still the route
+    instance = Ref<DirectionArrow>(this);
+    for (const auto& p : directionPoints) setActiveIfSet(p, true);
+    currentPointNumber = 0;
+    handedOut_ = {};
+}
+
 void DirectionArrow::GetDirectionPoints() {
     directionPoints.clear();
     currentPointNumber = 0;

@@ -17,6 +17,9 @@ public:
     int currentPointNumber = 0;
 
     void onCreate() override;
+    // Shown again after another route took over (the same ride taken a second time), it becomes the
+    // route again and guides from its first point, its points shown again.
+    void onEnable() override;
 
     void GetDirectionPoints();
     Ref<SceneObject> GetNextPoint();

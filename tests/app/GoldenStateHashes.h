@@ -11,7 +11,7 @@ struct GoldenRun {
 inline constexpr const char* kGoldenRunArgs = "--headless --seed 1 --prefs :memory: --autoplay ";
 
 inline constexpr GoldenRun kGoldenRuns[] = {
-    {"career:1:1", "d2112776f91665a6"},
-    {"career:2:10", "e0c0a204d978a7a2"},
-    {"career:3:10", "23f2bb62cea1734a"},
+    {"career:1:1", "ec0bb37318371def"},
+    {"career:2:10", "fcdb9681595d6d43"},
+    {"career:3:10", "3c3263625e24b93a"},
 };

@@ -18,8 +18,10 @@
 #include "freemode/FreeModeLevelActivation.h"
 #include "freemode/FreeModeLevelSelection.h"
 #include "freemode/levelLimoSimulator_FreeMode.h"
+#include "gameplay/DirectionArrow.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/PlayerController.h"
+#include "gameplay/RouteArrow.h"
 #include "gameplay/TimeManage.h"
 #include "gameplay/levelLimoSimulator.h"
 #include "hud/UIManager.h"
@@ -41,6 +43,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerCall.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -114,11 +117,20 @@ struct RoadGraph {
         }
         return out;
     }
+    // Ground-plane distance from a point to the nearest road centre line.
+    float offRoad(Vec3 p) const {
+        auto [a, b] = segmentOf(p);
+        Vec3 ab = nodes[b] - nodes[a], ap = p - nodes[a];
+        float t = std::clamp((ap.x * ab.x + ap.z * ab.z) / (ab.x * ab.x + ab.z * ab.z), 0.0f, 1.0f);
+        return length(ap - ab * t);
+    }
     // Shortest road distance between two points on segments, turning allowed anywhere.
     float between(Vec3 p, Vec3 q) const {
         auto [pa, pb] = segmentOf(p);
         auto [qa, qb] = segmentOf(q);
-        float best = std::numeric_limits<float>::max();
+        // Two points on one segment are straight along it from each other.
+        const bool same = (pa == qa && pb == qb) || (pa == qb && pb == qa);
+        float best = same ? length(p - q) : std::numeric_limits<float>::max();
         for (int e : {pa, pb})
             for (int f : {qa, qb}) best = std::min(best, length(p - nodes[e]) + dist[e][f] + length(nodes[f] - q));
         return best;
@@ -260,6 +272,55 @@ TEST_F(GamePlayScene, RoutesGrowLongerLevelByLevel) {
         }
     }
     EXPECT_GT(last, 1200.0f);
+}
+
+TEST_F(GamePlayScene, EveryLevelAndRideIsGuidedAlongTheRoadToItsDestination) {
+    RoadGraph g(static_cast<RoadNetwork&>(*Engine::get().findSingle(*Reflect::find("RoadNetwork"))));
+    SceneObject* root = Engine::get().findRoot("Levels");
+    ASSERT_TRUE(root);
+    int guided = 0;
+    for (std::size_t i = 0; i < root->childCount(); ++i) {
+        Ref<levelLimoSimulator> m = root->child(i)->getComponent<levelLimoSimulator>();
+        if (!m) continue;
+        SCOPED_TRACE(root->child(i)->name);
+        ++guided;
+        // Before the pick-up the arrow points straight at it.
+        SceneObject* guide = m->start->findChild("Guide");
+        ASSERT_TRUE(guide && guide->getComponent<DirectionArrow>());
+        EXPECT_EQ(guide->getComponent<DirectionArrow>()->Destination, m->start);
+        // After it, at points along the road from the pick-up, 60 m apart where the route does not
+        // turn back on itself, no two close enough to share a trigger, then the destination.
+        SceneObject* route = m->destination->findChild("Route");
+        ASSERT_TRUE(route && route->getComponent<DirectionArrow>());
+        Ref<DirectionArrow> arrow = route->getComponent<DirectionArrow>();
+        EXPECT_EQ(arrow->Destination, m->destination);
+        SceneObject* points = route->findChild("Points");
+        ASSERT_TRUE(points && points->childCount() >= 3);
+        EXPECT_LE(g.between(m->start->position(), points->child(0)->position()), 26.0f);
+        int spaced = 0;
+        for (std::size_t k = 0; k < points->childCount(); ++k) {
+            SceneObject& p = *points->child(k);
+            EXPECT_LT(g.offRoad(p.position()), 0.5f) << p.name << " is off the road";
+            for (std::size_t j = 0; j < k; ++j)
+                EXPECT_GE(RoadGraph::length(p.position() - points->child(j)->position()), 15.0f) << p.name;
+            if (k > 0) {
+                const float on = g.between(points->child(k - 1)->position(), p.position());
+                EXPECT_LE(on, 125.0f) << p.name;
+                spaced += std::fabs(on - 60.0f) < 1.0f ? 1 : 0;
+            }
+            Ref<TriggerCall> call = p.getComponent<TriggerCall>();
+            ASSERT_TRUE(call && p.getComponent<BoxCollider>() && p.getComponent<BoxCollider>()->isTrigger()) << p.name;
+            EXPECT_EQ(call->target.get(), arrow.get());
+            EXPECT_EQ(call->handler, "GetNextPoint");
+        }
+        EXPECT_GE(spaced, static_cast<int>(points->childCount()) / 2);
+        EXPECT_LE(g.between(points->child(points->childCount() - 1)->position(), m->destination->position()), 125.0f);
+    }
+    EXPECT_EQ(guided, 30 + 18);
+    SceneObject* arrow = Engine::get().findRoot("RouteArrow");
+    ASSERT_TRUE(arrow && arrow->getComponent<RouteArrow>());
+    ASSERT_EQ(arrow->childCount(), 1u);
+    EXPECT_EQ(arrow->child(0)->getComponent<MeshRenderer>()->mesh, "cone");
 }
 
 TEST_F(GamePlayScene, NoObstacleStandsInALane) {
@@ -453,13 +514,7 @@ protected:
     static RoadGraph roads() {
         return RoadGraph(static_cast<RoadNetwork&>(*Engine::get().findSingle(*Reflect::find("RoadNetwork"))));
     }
-    // Ground-plane distance from a point to the nearest road centre line.
-    static float offRoad(const RoadGraph& g, Vec3 p) {
-        auto [a, b] = g.segmentOf(p);
-        Vec3 ab = g.nodes[b] - g.nodes[a], ap = p - g.nodes[a];
-        float t = std::clamp((ap.x * ab.x + ap.z * ab.z) / (ab.x * ab.x + ab.z * ab.z), 0.0f, 1.0f);
-        return RoadGraph::length(ap - ab * t);
-    }
+    static float offRoad(const RoadGraph& g, Vec3 p) { return g.offRoad(p); }
 
     static inline std::unique_ptr<FreshRun> run_;
     static inline std::unique_ptr<Engine> engine_;

@@ -1,5 +1,5 @@
 // The arrow over the car: its cone's tip turns toward the point handed out, then the destination;
-// it hides with no route and takes up a newer route from its first point.
+// it hides with no route and takes up a newer route, or one shown again, from its first point.
 #include <gtest/gtest.h>
 
 #include "FreshRun.h"
@@ -78,4 +78,20 @@ TEST_F(RouteArrowTest, ConeTipTurnsTowardThePointThenTheDestination) {
     DirectionArrow::instance->object().setActive(false);
     engine.runFrame();
     EXPECT_FALSE(cone->activeSelf());
+}
+
+TEST_F(RouteArrowTest, ARouteShownAgainGuidesFromItsFirstPointAgain) {
+    DirectionArrow& first = route("Ride", {20, 0, 10}, {10, 0, -30});
+    engine.runFrame();
+    first.GetNextPoint(Ref<SceneObject>(first.directionPoints[0]));
+    first.object().setActive(false);
+    route("OtherRide", {10, 0, 50}, {0, 0, 0});
+    engine.runFrame();
+
+    first.object().setActive(true);
+    engine.runFrame();
+    EXPECT_EQ(DirectionArrow::instance.get(), &first);
+    EXPECT_EQ(arrow->target->name, "P0");
+    EXPECT_TRUE(first.directionPoints[0]->activeSelf());
+    EXPECT_EQ(first.currentPointNumber, 1);
 }

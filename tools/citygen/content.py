@@ -56,6 +56,9 @@ MATERIALS = [
     m("DestinationPaint", (0.2, 0.6, 1, 1), emissive=True),
     m("RingGreen", (0.1, 0.95, 0.3, 1), emissive=True),
     m("StarGold", (1, 0.8, 0.1, 1), emissive=True),
+    # Route guidance: the points on the road and the arrow over the car, in a colour nothing else wears.
+    m("RouteMarker", (1, 0.45, 0.05, 1), emissive=True),
+    m("RouteArrow", (1, 0.3, 0.85, 1), emissive=True),
     m("SkySunny", (0.3, 0.55, 0.95, 1), horizon=(0.8, 0.88, 0.97, 1)),
     m("SkyNight", (0.02, 0.03, 0.1, 1), horizon=(0.1, 0.12, 0.25, 1)),
     m("SkyRainy", (0.35, 0.38, 0.42, 1), horizon=(0.6, 0.62, 0.65, 1)),

@@ -180,7 +180,8 @@ def build(blocked, starts, helpers, geo=cm, settings=None, traffic_generator=Non
             seconds = _ride_seconds(geo, starts, pickup, route, s["speed"])
             levels.append(ride_level(geo, g, p, pickup, dest, seconds, rng, helpers))
             group.append(ride_point(geo, g, p, pickup, helpers))
-            rides.append({"group": g, "point": p, "route": round(route), "time": seconds})
+            rides.append({"group": g, "point": p, "route": round(route), "time": seconds,
+                          "points": geo.drive(pickup, pickup.b, dest)[1]})
         points_by_group.append(group)
 
     stations = []

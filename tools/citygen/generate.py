@@ -22,6 +22,7 @@ import freeroam  # noqa: E402
 import hud  # noqa: E402
 import menu  # noqa: E402
 import offroad  # noqa: E402
+import rewards  # noqa: E402
 import traffic  # noqa: E402
 import village  # noqa: E402
 from content import AUDIO, MATERIALS, BUILDING_MATERIALS, CAR_COLOURS, SOUNDS  # noqa: E402
@@ -538,6 +539,8 @@ def build():
     blocked = list(reserved.points) + [(o["position"][0], o["position"][2]) for o in hurdles + walkers]
     free = freeroam.build(blocked, START_POSES + [CAR1_POSE], {
         "obj": obj, "person": person, "lane_point": lane_point, "mesh": mesh, "box": box})
+    for lv, info in zip(levels + free["levels"], infos + free["rides"]):
+        rewards.add_guidance(lv, info["points"])
 
     poses = []
     for m, s in enumerate(START_POSES):
@@ -595,6 +598,7 @@ def build():
         traffic_paths,
         level_root,
     ] + cars + [
+        rewards.route_arrow(),
         camera,
         obj("SoundController", comps=[sound, {"type": "AudioSource", "volume": 1.0}]),
         hud.build(),

@@ -142,6 +142,9 @@ def build():
         button("ReplayBtn", "Replay", (0, -240), [click(lc, "LevelCompleteUI", "Replay")]),
         button("HomeBtn", "Home", (-260, -240), [click(lc, "LevelCompleteUI", "Home")]),
     ])
+    # The lucky-level copy beside the amounts; its congratulations cover the whole panel.
+    from rewards import lucky_level_clear  # rewards builds on this module's widgets
+    level_complete["children"] += list(lucky_level_clear(lc + "/LuckyLevel", lc + "/LuckyCongrats", (470, 40)))
     cp = HUD + "/CrashPopUp"
     crash = panel("CrashPopUp", [{
         "type": "CrashPopUP", "levelManager": "/Levels", "msg": cp + "/Msg", "FreeMode": "/FreeMode",

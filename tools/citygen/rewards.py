@@ -1,8 +1,8 @@
 """The reward panels of "MainMenu" (the daily bonus, the free-cash popup template, the lucky-level
 panel) and the route guidance of a level or ride (its direction points and the arrow over the car).
 
-Not yet called by generate.py: each function returns objects for a scene built elsewhere, with
-paths given by the caller, so the menu and the gameplay scenes can take them up when they are ready.
+Each function returns objects for a scene built elsewhere, with paths given by the caller: the
+gameplay scene takes up the route guidance and the lucky-level copy of its level complete panel.
 """
 import math
 
@@ -15,6 +15,7 @@ FREE_CASH_PAGES = ["MainPanel", "TapjoyPanel", "VideoCashPanel", "TimerRewardPan
                    "TimerRewardPanel_No_Timer"]
 POINT_SPACING = 60.0   # metres between direction points along a route
 POINT_CLEAR = 25.0     # no point this close to the route's start or end
+POINT_APART = 15.0     # nor this close to another point (its trigger is 9 m square)
 ARROW_HEIGHT = 3.0     # metres above the car
 
 
@@ -88,34 +89,87 @@ def free_cash_template():
 
 # ------------------------------------------------------------------------------------ lucky level
 
+def _lucky_state(path, level_clear, congrats):
+    return {"type": "GameStatePanel", "luckyLevels": list(LUCKY_LEVELS), "isLevelClearState": bool(level_clear),
+            "ref_BonusText": {"ref": path + "/BonusText", "component": "Text"},
+            "ref_bonusMsg": {"ref": congrats + "/Message", "component": "Text"},
+            "ref_Bonus_btn": {"ref": path + "/Bonus", "component": "Button"},
+            "ref_congratsPanel": congrats,
+            "ref_HandPointing": path + "/Hand",
+            "ref_Locker": path + "/Locker",
+            "ref_inventory": {"ref": congrats + "/Prize", "component": "Image"},
+            "ref_inventorySprites": list(PRIZE_SPRITES)}
+
+
+def _lucky_congrats(path, congrats):
+    name = congrats.rsplit("/", 1)[1]
+    c = panel(name, [], [
+        ui("Prize", (0, 90), (200, 200), comps=[image(PRIZE_SPRITES[0], (1, 0.8, 0.1, 1))]),
+        ui("Message", (0, -40), (800, 60), comps=[text("", 30)]),
+        # Side by side, clear of a banner along the bottom edge.
+        button("Claim", "Claim", (-130, -150), [click(path, "GameStatePanel", "showRewardPOP")]),
+        button("Done", "OK", (130, -150), [click(path, "GameStatePanel", "disableCongratsPanel")])])
+    c["active"] = False
+    return c
+
+
+def _lucky_bonus_button(path, size, pos=(0, 0)):
+    bonus = button("Bonus", "Lucky Bonus", pos, [click(path, "GameStatePanel", "bonusClick")], size=size)
+    next(c for c in bonus["components"] if c["type"] == "Button")["interactable"] = False
+    return bonus
+
+
+# The lock and the pointing hand have no pictures: an Image without a sprite shows its colour.
+LOCK_COLOUR = (0.55, 0.55, 0.6, 1)
+HAND_COLOUR = (1, 0.85, 0.2, 1)
+
+
 def lucky_level_panel(path, level_clear):
     """The lucky-level panel at `path`; `level_clear` for the copy shown after a cleared level."""
-    congrats = panel("Congrats", [], [
-        ui("Prize", (0, 60), (200, 200), comps=[image(PRIZE_SPRITES[0])]),
-        ui("Message", (0, -80), (800, 60), comps=[text("", 30)]),
-        button("Claim", "Claim", (0, -180), [click(path, "GameStatePanel", "showRewardPOP")]),
-        button("Done", "OK", (0, -280), [click(path, "GameStatePanel", "disableCongratsPanel")])])
-    congrats["active"] = False
+    congrats = path + "/Congrats"
     name = path.rsplit("/", 1)[1]
-    state = {"type": "GameStatePanel", "luckyLevels": list(LUCKY_LEVELS), "isLevelClearState": bool(level_clear),
-             "ref_BonusText": {"ref": path + "/BonusText", "component": "Text"},
-             "ref_bonusMsg": {"ref": path + "/Congrats/Message", "component": "Text"},
-             "ref_Bonus_btn": {"ref": path + "/Bonus", "component": "Button"},
-             "ref_congratsPanel": path + "/Congrats",
-             "ref_HandPointing": path + "/Hand",
-             "ref_Locker": path + "/Locker",
-             "ref_inventory": {"ref": path + "/Congrats/Prize", "component": "Image"},
-             "ref_inventorySprites": list(PRIZE_SPRITES)}
-    bonus = button("Bonus", "Lucky Bonus", (0, 0), [click(path, "GameStatePanel", "bonusClick")], size=(260, 88))
-    next(c for c in bonus["components"] if c["type"] == "Button")["interactable"] = False
-    return panel(name, [state], [
+    return panel(name, [_lucky_state(path, level_clear, congrats)], [
         ui("Title", (0, 120), (600, 60), comps=[text("Lucky Level", 36)]),
         ui("BonusText", (0, 60), (600, 50), comps=[text("", 28)]),
-        bonus,
-        ui("Locker", (150, 0), (60, 60), comps=[image("lock")]),
-        ui("Hand", (0, -80), (80, 80), comps=[image("hand")], active=False),
+        _lucky_bonus_button(path, (260, 88)),
+        ui("Locker", (150, 0), (60, 60), comps=[image("lock", LOCK_COLOUR)]),
+        ui("Hand", (0, -80), (80, 80), comps=[image("hand", HAND_COLOUR)], active=False),
         button("Video", "Watch video: 100 Cash", (0, -180), [click(path, "GameStatePanel", "Reward")], size=(360, 88)),
-        congrats])
+        _lucky_congrats(path, congrats)])
+
+
+def lucky_level_clear(path, congrats, pos, size=(300, 380)):
+    """The level-clear copy as a box at `pos` on a level complete panel, and its congratulations
+    panel for `congrats` (a path outside the box, so it can cover the whole screen). Returns both."""
+    box = ui(path.rsplit("/", 1)[1], pos, size, comps=[image(None, (0.1, 0.14, 0.24, 0.9)),
+                                                        _lucky_state(path, True, congrats)], children=[
+        ui("Title", (0, 155), (size[0], 50), comps=[text("Lucky Level", 30, (1, 0.85, 0.2, 1))]),
+        ui("BonusText", (0, 110), (size[0], 40), comps=[text("", 24)]),
+        _lucky_bonus_button(path, (220, 88), (0, 40)),
+        ui("Locker", (118, 40), (44, 44), comps=[image("lock", LOCK_COLOUR)]),
+        ui("Hand", (0, -40), (56, 56), comps=[image("hand", HAND_COLOUR)], active=False),
+        button("Video", "Watch video: 100 Cash", (0, -128), [click(path, "GameStatePanel", "Reward")],
+               size=(280, 88))])
+    return box, _lucky_congrats(path, congrats)
+
+
+# ------------------------------------------------------------------------------------------ menu
+
+def coin_burst_template():
+    """The coins that burst from a collected daily bonus."""
+    return {"name": "CoinBurst", "components": [
+        {"type": "ParticleSystem", "startColour": [1, 0.82, 0.15, 1], "rate": 90, "lifetime": 0.9,
+         "isPlaying": True, "startSize": 0.25, "startSpeed": 3.5, "gravity": 5, "shapeRadius": 0.2}]}
+
+
+def add_to_menu(canvas, path, menu):
+    """Puts the daily bonus panel and the lucky-level panel on the menu's `canvas` (the object at
+    `path`); `menu` is the path of the menu's UIController object. Returns the objects for the
+    scene's top level (the daily check) and the templates to write (the free-cash popup the menu
+    copies, the coin burst) by name."""
+    bonus, check = daily_bonus(path + "/DailyBonus", menu)
+    canvas.setdefault("children", []).extend([bonus, lucky_level_panel(path + "/LuckyLevel", False)])
+    return [check], {"FreeCash": free_cash_template(), "CoinBurst": coin_burst_template()}
 
 
 # ---------------------------------------------------------------------------------- route guidance
@@ -141,8 +195,14 @@ def direction_points(name, route, destination):
     """A route's guidance object: the DirectionArrow and, under its first child, a point every
     POINT_SPACING metres of `route` (x, z pairs along the lane), each a trigger that hands out the
     next when the car drives through it. `destination` is the path the arrow points at last."""
+    kept = []
+    for p in _along(route, POINT_SPACING, POINT_CLEAR):
+        # A route that turns back at a junction passes its own points again: one trigger at a place
+        # is enough, or the car would touch a later point on the way out and skip the turn.
+        if all(math.dist(p, q) >= POINT_APART for q in kept):
+            kept.append(p)
     points = []
-    for i, (x, z) in enumerate(_along(route, POINT_SPACING, POINT_CLEAR)):
+    for i, (x, z) in enumerate(kept):
         points.append({"name": "Point%02d" % i, "position": [_r3(x), 0.0, _r3(z)],
                        "components": [{"type": "BoxCollider", "size": [9.0, 4.0, 9.0], "centre": [0.0, 2.0, 0.0],
                                        "isTrigger": True},
@@ -153,6 +213,33 @@ def direction_points(name, route, destination):
                                                      "material": "RouteMarker"}]}]})
     return {"name": name, "components": [{"type": "DirectionArrow", "Destination": destination}],
             "children": [{"name": "Points", "children": points}]}
+
+
+def _yaw_turn(x, z, yaw):
+    """(x, z) turned by -yaw degrees about the vertical (yaw 0 faces +Z, 90 faces +X)."""
+    c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+    return x * c - z * s, x * s + z * c
+
+
+def add_guidance(level, route):
+    """Gives a career level or a ride (`level`, with its "Start" and "FinalDestination" children)
+    its route guidance: under the pick-up a guide with no points, so the arrow points straight at
+    the pick-up; under the destination the points along `route` (x, z pairs from the pick-up),
+    then the destination. Each becomes the route the arrow follows when its parent first shows. The
+    destination stands turned on the road; its guidance undoes that turn and position, so the
+    points keep the route's world positions."""
+    base = "/Levels/" + level["name"]
+    parts = {c["name"]: c for c in level["children"]}
+    parts["Start"].setdefault("children", []).append(
+        {"name": "Guide", "components": [{"type": "DirectionArrow", "Destination": base + "/Start"}],
+         "children": [{"name": "Points"}]})
+    dest = parts["FinalDestination"]
+    onward = direction_points("Route", route, base + "/FinalDestination")
+    yaw = dest.get("rotation", [0, 0, 0])[1]
+    x, z = _yaw_turn(-dest["position"][0], -dest["position"][2], yaw)
+    onward["position"] = [_r3(x), 0.0, _r3(z)]
+    onward["rotation"] = [0.0, _r3((-yaw) % 360), 0.0]
+    dest.setdefault("children", []).append(onward)
 
 
 def route_arrow():

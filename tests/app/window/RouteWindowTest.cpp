@@ -1,0 +1,164 @@
+// A career level's guidance and its lucky-level copy as the window draws them (Xvfb and software GL
+// in the suite): the arrow over the car pointing along the route, and the lucky-level box on the
+// level complete panel of a lucky level, checked by pixel probes. CURBSIDE_TEST_PICTURES=DIR keeps
+// each picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "DisplayRequired.h"
+#include "FreshRun.h"
+#include "PinLoadedLibraries.h"
+
+#include "app/Autopilot.h"
+#include "app/CareerAutoplay.h"
+#include "app/window/WindowHost.h"
+#include "gameplay/RouteArrow.h"
+#include "hud/UIManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/FrameCapture.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+#include "state/PrefKeys.h"
+
+namespace {
+struct Rgb {
+    float r, g, b;
+};
+
+// Mission mode 1's third level carries a lucky-level prize.
+constexpr int kLuckyLevel = 3;
+
+class RouteWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setEcho(false, false);
+        HostOptions o;
+        o.prefsPath = ":memory:";
+        o.scene = "MainMenu";
+        host = std::make_unique<WindowHost>(o);
+        std::string why;
+        if (!host->start(why)) {
+            if (!host->window().isOpen() && !displayRequired()) GTEST_SKIP() << why;
+            FAIL() << why;
+        }
+        pinLoadedLibraries();
+        Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1);
+        Result<> loaded =
+            CareerAutoplay::loadLevel(1, kLuckyLevel, "GamePlay", [this] { host->frame(1.0 / 60, false); });
+        ASSERT_TRUE(loaded) << loaded.why();
+        car = Autopilot::playerCar();
+        arrow = Object::findSingle<RouteArrow>();
+        ASSERT_TRUE(car && arrow);
+    }
+    void TearDown() override {
+        host.reset();
+        Log::setEcho(true, false);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) host->frame(1.0 / 60, (i + 1) % 30 == 0);
+    }
+    void picture(const char* name) {
+        host->draw();
+        host->window().drawableSize(w, h);
+        FrameCapture::read(w, h, px);
+        layout.update(static_cast<float>(w), static_cast<float>(h));
+        if (const char* dir = std::getenv("CURBSIDE_TEST_PICTURES")) {
+            std::string why;
+            host->screenshot(std::string(dir) + "/" + name + ".png", why);
+        }
+    }
+    Rgb pixel(int x, int y) const {
+        const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    // Where world point `p` lands in the picture; false behind the camera or off the picture.
+    bool onScreen(Vec3 p, int& x, int& y) const {
+        const glm::vec4 c = host->sceneRenderer().viewProjection() * glm::vec4(p.x, p.y, p.z, 1);
+        if (c.w <= 0) return false;
+        x = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * w);
+        y = static_cast<int>((0.5f - c.y / c.w * 0.5f) * h);
+        return x >= 0 && x < w && y >= 0 && y < h;
+    }
+    const UiNode* node(const std::string& name, const char* under) const {
+        for (const UiNode& n : layout.nodes()) {
+            if (n.object->name != name) continue;
+            for (const SceneObject* o = n.object; o; o = o->parent())
+                if (o->name == under) return &n;
+        }
+        return nullptr;
+    }
+    Rgb at(const std::string& name, const char* under) const {
+        const UiNode* n = node(name, under);
+        if (!n) {
+            ADD_FAILURE() << name << " under " << under << " is not drawn";
+            return {0, 0, 0};
+        }
+        const UiAffine::Point c = n->centre();
+        return pixel(static_cast<int>(c.x), static_cast<int>(c.y));
+    }
+
+    FreshRun fresh;
+    std::unique_ptr<WindowHost> host;
+    Ref<SceneObject> car;
+    Ref<RouteArrow> arrow;
+    std::vector<std::uint8_t> px;
+    UiLayout layout;
+    int w = 0, h = 0;
+};
+
+bool arrowColour(Rgb s) { return s.r > 0.6f && s.b > 0.45f && s.g < s.b - 0.2f; }
+}  // namespace
+
+TEST_F(RouteWindowTest, TheArrowShowsOverTheCarPointingAtThePickUp) {
+    frames(30);
+    picture("route_arrow");
+    ASSERT_TRUE(arrow->target);
+    EXPECT_EQ(arrow->target->name, "Start");
+    int carX = 0, carY = 0, x = 0, y = 0;
+    ASSERT_TRUE(onScreen(car->position(), carX, carY)) << "the car is out of view";
+    ASSERT_TRUE(onScreen(arrow->object().position(), x, y)) << "the arrow is out of view";
+    EXPECT_LT(y, carY) << "the arrow is drawn above the car";
+    // The cone's colour, which nothing else in the city wears, around its middle.
+    int coloured = 0;
+    for (int dy = -6; dy <= 6; dy += 3)
+        for (int dx = -12; dx <= 12; dx += 3)
+            if (x + dx >= 0 && x + dx < w && y + dy >= 0 && y + dy < h) coloured += arrowColour(pixel(x + dx, y + dy));
+    EXPECT_GT(coloured, 5);
+    // Below the car's roof line, where the road and the car are, it is not.
+    int below = 0;
+    for (int dx = -12; dx <= 12; dx += 3)
+        if (carY + 4 < h && x + dx >= 0 && x + dx < w) below += arrowColour(pixel(x + dx, carY + 4));
+    EXPECT_EQ(below, 0);
+}
+
+TEST_F(RouteWindowTest, TheLevelCompletePanelOfALuckyLevelOffersItsBonus) {
+    Ref<UIManager> hud = Object::findSingle<UIManager>();
+    ASSERT_TRUE(hud && hud->levelComplete);
+    hud->levelComplete->setActive(true);
+    frames(2);
+    picture("lucky_level_clear");
+    const SceneObject* box = hud->levelComplete->findChild("LuckyLevel");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->findChild("BonusText")->getComponent<Text>()->text, "on Level: 3");
+    EXPECT_TRUE(box->findChild("Bonus")->getComponent<Button>()->interactable);
+    // The bonus button's blue face, the pointing hand's yellow, and no lock over the button.
+    const Rgb face = at("Bonus", "LuckyLevel");
+    EXPECT_GT(face.b, face.r + 0.2f);
+    const Rgb hand = at("Hand", "LuckyLevel");
+    EXPECT_GT(hand.r, 0.8f);
+    EXPECT_GT(hand.g, 0.6f);
+    EXPECT_LT(hand.b, 0.4f);
+    EXPECT_EQ(node("Locker", "LuckyLevel"), nullptr);
+    // The panel's own amounts are still there beside it.
+    EXPECT_NE(node("Value", "TotalBonus"), nullptr);
+}
