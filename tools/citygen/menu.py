@@ -338,7 +338,12 @@ def reward_panels():
     bonus, check = rewards.daily_bonus(DAILY_BONUS, C)
     lucky = rewards.lucky_level_panel(LUCKY, False)
     lucky["components"].append(SWITCH)
-    lucky["children"].append(button("Close", "Close", (0, -280), [hide(LUCKY)]))
+    lucky["children"].append(button("Close", "Close", (440, 200), [hide(LUCKY)], size=(160, 88)))
+    # Claim and OK side by side, clear of the ad banner's strip at the bottom.
+    congrats = next(c for c in lucky["children"] if c["name"] == "Congrats")
+    for child in congrats["children"]:
+        if child["name"] in ("Claim", "Done"):
+            child["components"][0]["anchoredPosition"] = [-150 if child["name"] == "Claim" else 150, -180, 0]
     return bonus, check, lucky
 
 
