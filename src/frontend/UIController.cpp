@@ -3,6 +3,7 @@
 #include "audio/SoundController.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MainMenuPopUp.h"
+#include "frontend/RateUS_Popup.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneObject.h"
@@ -118,6 +119,13 @@ void UIController::Rateus() {
         Log::error("UIController.Rateus: no menu dialog in the scene");
 }
 
+void UIController::CheckRateUS() {
+    if (RateUS_Popup::instance)
+        RateUS_Popup::instance->CheckRateUS();
+    else
+        Log::error("UIController.CheckRateUS: no rate-us prompt in the game");
+}
+
 void UIController::WatchVideo() {
     if (!MainMenuPopUp::instance) {
         Log::error("UIController.WatchVideo: no menu dialog in the scene");
@@ -186,6 +194,7 @@ REGISTER_CLASS(UIController, Behaviour) {
     c.handler("PrivcyPolicy", &UIController::PrivcyPolicy);
     c.handler("MoreGames", &UIController::MoreGames);
     c.handler("Rateus", &UIController::Rateus);
+    c.handler("CheckRateUS", &UIController::CheckRateUS);
     c.handler("WatchVideo", &UIController::WatchVideo);
     c.handler("watchvideo_yes", &UIController::watchvideo_yes);
     c.handler("Instance_OnRewardedVideoCallBack", &UIController::Instance_OnRewardedVideoCallBack);

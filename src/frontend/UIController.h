@@ -60,6 +60,9 @@ public:
     void PrivcyPolicy();
     void MoreGames();
     void Rateus();
+    // A button's counted request for the rate-us prompt, passed to the prompt kept from the first
+    // visit (this scene's own copy is gone by the time a button is pressed).
+    void CheckRateUS();
     void WatchVideo();
     void watchvideo_yes();
     void Instance_OnRewardedVideoCallBack(int _valueOfReward);

@@ -64,9 +64,9 @@ void CheckDailyBonuns::RewardCollected(int reward) {
     Prefs& prefs = Prefs::current();
     prefs.setInt(PrefKeys::kHasLogin, 0);
     const int gift = prefs.getInt(PrefKeys::kCurrentGiftCollected);
-    prefs.setInt(PrefKeys::kCurrentGiftCollected, gift + 1);
+    // One write: a process killed between a stored 7 and the wrap to 0 would leave no day to offer.
+    prefs.setInt(PrefKeys::kCurrentGiftCollected, gift > 5 ? 0 : gift + 1);
     prefs.setInt(PrefKeys::kTotalCash, prefs.getInt(PrefKeys::kTotalCash) + reward);
-    if (gift > 5) prefs.setInt(PrefKeys::kCurrentGiftCollected, 0);
     ResetTime();
     if (uiController) uiController->UpdateTotalCashUI();
 }

@@ -1,6 +1,7 @@
 """The front-end scenes: "Splash", the tap that leads to the main menu, and "MainMenu" with its panels,
 showroom, dialogs and the store popup's template."""
 from content import SOUNDS
+import rewards
 import sprites
 from hud import button, click, image, stretch, text, ui
 
@@ -49,6 +50,8 @@ OPTIONS = C + "/Options"
 QUIT = C + "/Quit"
 DIALOG = "/Dialogs"
 SOUND = "/SoundController"
+DAILY_BONUS = C + "/DailyBonus"
+LUCKY = C + "/LuckyLevel"
 VEHICLE_PRICES = [5000, 6000, 7000, 8000, 10000, 12000]
 COLOUR_PRICES = [1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500]
 PANEL = (0.04, 0.06, 0.12, 0.82)
@@ -85,7 +88,8 @@ def mode_panel():
     buttons = []
     for k, (name, mode, then) in enumerate(modes):
         buttons.append(button("Mode%d" % mode, name, (-390 + 260 * k, -160), [
-            click(C, "UIController", "modeSelection", mode), hide(C + "/ModePanel")] + then, size=(230, 120)))
+            click(C, "UIController", "modeSelection", mode), click(C, "UIController", "CheckRateUS"),
+            hide(C + "/ModePanel")] + then, size=(230, 120)))
     # The home screen: its balances, links and menu buttons go when a choice is made.
     return menu_panel("ModePanel", [], top_bar() + [label("Title", "Choose a mode", (0, -40), (800, 80), 52)] + buttons,
                       active=True, colour=(0, 0, 0, 0))
@@ -286,9 +290,15 @@ def top_bar():
         button("RateBtn", "Rate", (-310, 70), [click(C, "UIController", "Rateus")], size=(160, 88), anchor=(1, 0)),
         button("VideoBtn", "+100", (-130, -180), [click(C, "UIController", "WatchVideo")], size=(160, 88),
                anchor=(1, 1)),
-        # Left for the daily bonus and free cash panels.
-        ui("DailyBonusPlace", (100, -200), (160, 88), (0, 1)),
-        ui("FreeCashPlace", (100, -300), (160, 88), (0, 1)),
+        # The bonus can be looked at any time; its days only take a press while one is due.
+        button("DailyBonusBtn", "Daily Bonus", (120, -200), [click(C, "UIController", "DailyBonusBtnClicked"),
+                                                             click("/DailyCheck", "CheckDailyBonuns",
+                                                                   "ShowDailyBonusPopUp")],
+               size=(200, 88), anchor=(0, 1)),
+        button("FreeCashBtn", "Free Cash", (120, -300), [click(C, "UIController", "FreeCashBtnClicked")],
+               size=(200, 88), anchor=(0, 1)),
+        button("LuckyBtn", "Lucky Levels", (120, -400), [click(SOUND, "SoundController", "ButtonSoundPlay"), show(LUCKY)],
+               size=(200, 88), anchor=(0, 1)),
         label("MoreGames", "More games by the Curbside team are on the way", (0, -200), (900, 50), 26,
               active=False),
     ]
@@ -323,6 +333,26 @@ def rate_us():
         "children": [prompt("Prompt"), prompt("PromptAtStart")]}
 
 
+def reward_panels():
+    """The daily bonus panel with its check, and the lucky-level panel telling the next lucky level."""
+    bonus, check = rewards.daily_bonus(DAILY_BONUS, C)
+    lucky = rewards.lucky_level_panel(LUCKY, False)
+    lucky["components"].append(SWITCH)
+    lucky["children"].append(button("Close", "Close", (440, 200), [hide(LUCKY)], size=(160, 88)))
+    # Claim and OK side by side, clear of the ad banner's strip at the bottom.
+    congrats = next(c for c in lucky["children"] if c["name"] == "Congrats")
+    for child in congrats["children"]:
+        if child["name"] in ("Claim", "Done"):
+            child["components"][0]["anchoredPosition"] = [-150 if child["name"] == "Claim" else 150, -180, 0]
+    return bonus, check, lucky
+
+
+def coin_burst():
+    return {"name": "CoinBurst", "components": [{
+        "type": "ParticleSystem", "startColour": [1, 0.8, 0.15, 1], "rate": 90, "lifetime": 0.8, "isPlaying": True,
+        "startSize": 0.25, "startSpeed": 3, "gravity": 5, "shapeRadius": 0.2}]}
+
+
 def showroom(car_models):
     cars = []
     for k, (name, length, cabin, _torque) in enumerate(car_models):
@@ -348,17 +378,19 @@ def main_menu(car_models, colours):
         {"type": "Canvas", "referenceSize": [1280, 720, 0]}, stretch(),
         {"type": "UIController", "totalCash": ref(HOME + "/Cash", "Text"), "totalScore": ref(HOME + "/Score", "Text"),
          "CarCash": ref(VEHICLES + "/CarCash", "Text"), "storeUI": {"template": "MenuStore"},
-         "moreGames": HOME + "/MoreGames"}],
+         "freeCash": {"template": "FreeCash"}, "moreGames": HOME + "/MoreGames"}],
         "children": [mode_panel(), mission_panel(), level_panel(), vehicle_screen(names, colours),
                                  loading_panel(), options_panel(), quit_panel()]}
+    bonus, check, lucky = reward_panels()
+    canvas["children"] += [bonus, lucky]
     # In front of the turntable and to one side, so the car shows its nose and flank.
     camera = {"name": "MainCamera", "position": [4.2, 3.6, 6.4], "rotation": [24, 213, 0], "components": [
         {"type": "Camera", "isMain": True, "fieldOfView": 50, "nearClip": 0.3, "farClip": 200},
         {"type": "Skybox", "material": "SkyNight"}]}
     sun = {"name": "Sun", "position": [0, 20, 0], "rotation": [50, 330, 0], "components": [
         {"type": "Light", "directional": True, "colour": [1, 0.96, 0.88, 1], "intensity": 1.1}]}
-    return {"name": "MainMenu", "objects": [camera, sun, sound_controller(), showroom(car_models), canvas, dialog(),
-                                            rate_us()]}
+    return {"name": "MainMenu", "objects": [camera, sun, sound_controller(), showroom(car_models), canvas, check,
+                                            dialog(), rate_us()]}
 
 
 def store_template():
@@ -375,6 +407,8 @@ def store_template():
 def outputs(dump, car_models, colours):
     files = {"assets/scenes/Splash.json": dump(splash()),
              "assets/scenes/MainMenu.json": dump(main_menu(car_models, colours)),
-             "assets/templates/MenuStore.json": dump(store_template())}
+             "assets/templates/MenuStore.json": dump(store_template()),
+             "assets/templates/FreeCash.json": dump(rewards.free_cash_template()),
+             "assets/templates/CoinBurst.json": dump(coin_burst())}
     files.update(sprites.outputs())
     return files

@@ -36,7 +36,7 @@ def daily_bonus(path, menu):
                        comps=[image("button", (0.16, 0.42, 0.72, 1)),
                               {"type": "Button", "interactable": False,
                                "onClick": [click(path, "DailyBonusUiController", "RewardCollected_Day%d" % (i + 1))]}],
-                       children=[ui("Collected", (0, 20), (90, 90), comps=[image("tick")], active=False),
+                       children=[ui("Collected", (0, 0), (76, 76), comps=[image("tick")], active=False),
                                  ui("Amount", (0, -60), (130, 40), comps=[text("X%d" % amount, 26)]),
                                  ui("Day", (0, 60), (130, 40), comps=[text("Day %d" % (i + 1), 22)])]))
     controller = {"type": "DailyBonusUiController",
@@ -78,12 +78,14 @@ def free_cash_template():
             "TapJoyPanel": "Pages/TapjoyPanel",
             "Panels": [{"panel": "Pages/" + n, "TitleMsg": {"ref": "Pages/%s/Title" % n, "component": "Text"},
                         "msgSpeed": 0.05} for n in FREE_CASH_PAGES]}
+    # The backdrop dims the menu behind and keeps its buttons from taking the popup's touches.
     return {"name": "FreeCash", "components": [{"type": "RectTransform", "anchorMin": [0, 0, 0],
-                                                "anchorMax": [1, 1, 0], "sizeDelta": [0, 0, 0]}, cash],
+                                                "anchorMax": [1, 1, 0], "sizeDelta": [0, 0, 0]},
+                                               image(None, (0, 0, 0, 0.6)), cash],
             "children": [ui("Pages", size=(1000, 560), children=pages),
                          ui("Time", (0, -200), (600, 90), comps=[text("", 30)]),
                          ui("Anim", comps=[{"type": "Animator", "controller": "FreeCashPopup"}]),
-                         button("Close", "Close", (540, 300), [click("..", "FreeCashPanel", "ClosePanel", "MainPanel")],
+                         button("Close", "Close", (410, 226), [click("..", "FreeCashPanel", "ClosePanel", "MainPanel")],
                                 size=(160, 88))]}
 
 

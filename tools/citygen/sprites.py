@@ -1,5 +1,5 @@
 """The front end's UI sprites, drawn as small 24-bit BMP pictures: switch and check box faces, level
-button faces, the lock and the star."""
+button faces, the lock and the star, and the rewards' tick, pointing hand and prizes."""
 import math
 import struct
 
@@ -81,12 +81,62 @@ def star():
     return picture(SIZE, SIZE, lambda x, y: (255, 205, 40) if inside(x + 0.5, y + 0.5) else (20, 24, 40))
 
 
+def tick():
+    # A green disc with a white check mark: a day of the bonus already collected.
+    def at(x, y):
+        cx, cy = x + 0.5 - 32, y + 0.5 - 32
+        if cx * cx + cy * cy > 30 * 30:
+            return (20, 24, 40)
+        # The mark's two strokes, as distances from the lines through (-14, 2)-(-4, 12) and (-4, 12)-(16, -10).
+        short = abs((cx + 14) - (cy - 2)) / 1.414 < 4.5 and -16 <= cx <= -4
+        long_ = abs((cx + 4) * 22 + (cy - 12) * 20) / 29.7 < 4.5 and -6 <= cx <= 18
+        return (250, 250, 250) if short or long_ else (50, 175, 80)
+    return picture(SIZE, SIZE, at)
+
+
+def hand():
+    # A pointing finger over a fist, pointing up at the lucky bonus.
+    def at(x, y):
+        finger = 26 <= x < 38 and 4 <= y < 34
+        fist = 16 <= x < 50 and 30 <= y < 58
+        nail = 28 <= x < 36 and 6 <= y < 12
+        if nail:
+            return (250, 225, 215)
+        return (240, 190, 150) if finger or fist else (20, 24, 40)
+    return picture(SIZE, SIZE, at)
+
+
+def coin_stack(count):
+    # Gold coins in a pile, one per hundred of the prize's cash.
+    def at(x, y):
+        for k in range(count):
+            cx, cy = 32 + (k - (count - 1) / 2) * 14, 50 - 10 * k
+            if ((x + 0.5 - cx) / 16) ** 2 + ((y + 0.5 - cy) / 8) ** 2 <= 1:
+                edge = ((x + 0.5 - cx) / 16) ** 2 + ((y + 0.5 - cy) / 8) ** 2 > 0.6
+                return (200, 150, 30) if edge else (255, 205, 40)
+        return (20, 24, 40)
+    return picture(SIZE, SIZE, at)
+
+
+def gift_box():
+    def at(x, y):
+        ribbon = 28 <= x < 36 or 30 <= y < 36
+        lid = 8 <= x < 56 and 22 <= y < 32
+        body = 12 <= x < 52 and 32 <= y < 58
+        bow = (x - 24) ** 2 + (y - 16) ** 2 <= 36 or (x - 40) ** 2 + (y - 16) ** 2 <= 36
+        if (lid or body) and ribbon or bow:
+            return (250, 210, 60)
+        return (200, 50, 70) if lid or body else (20, 24, 40)
+    return picture(SIZE, SIZE, at)
+
+
 def outputs():
     files = {
         "toggle_on": switch(True), "toggle_off": switch(False),
         "checkbox_on": checkbox(True), "checkbox_off": checkbox(False),
         "level_face_0": face((40, 110, 190)), "level_face_1": face((40, 150, 170)),
         "level_face_2": face((70, 90, 190)), "level_locked": face((70, 72, 84)),
-        "lock": lock(), "star": star(),
+        "lock": lock(), "star": star(), "tick": tick(), "hand": hand(),
+        "prize_100": coin_stack(1), "prize_150": coin_stack(2), "prize_200": coin_stack(3), "prize_box": gift_box(),
     }
     return {"assets/ui/%s.bmp" % name: data for name, data in files.items()}

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -23,6 +25,7 @@
 #if CURBSIDE_OVERLAY
 #include "app/ConsoleOverlay.h"
 #endif
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/media/Camera.h"
@@ -39,6 +42,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/vehicle/VehicleController.h"
+#include "state/DateCodec.h"
 #include "state/PrefKeys.h"
 
 namespace {
@@ -391,6 +395,9 @@ TEST_F(WindowHostTest, TheFrontEndScreensDrawTheirButtons) {
         const char* picture;
         const char* button;  // the button pressed to leave the screen, checked first
     };
+    // A bonus collected just now: the daily bonus panel would otherwise open over these screens.
+    Prefs::current().setInt(PrefKeys::kHasLogin, 0);
+    Prefs::current().setString(PrefKeys::kLoginDayTime, DateCodec::toCultureText(Clock::localNow()));
     ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
     // The options, the quit question and a menu dialog first, each closed again, then on to a level.
     for (Screen s : {Screen{"menu", "SettingsBtn"},
@@ -430,4 +437,86 @@ TEST_F(WindowHostTest, TheFrontEndScreensDrawTheirButtons) {
     UiLayout layout;
     layout.update(static_cast<float>(w), static_cast<float>(h));
     EXPECT_GE(faceOf(layout, "ContinueBtn").x, 0) << "the loading panel's continue button";
+}
+
+namespace {
+// A point of the drawn object called `name`, `fx` and `fy` of the way from its centre to its right
+// and lower edges (negative: left and upper).
+UiAffine::Point pointOf(const UiLayout& layout, const std::string& name, float fx, float fy) {
+    const int i = nodeNamed(layout, name);
+    if (i < 0) return {-1, -1};
+    const auto& node = layout.nodes()[static_cast<std::size_t>(i)];
+    std::array<UiAffine::Point, 4> c = node.corners();
+    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (const auto& p : c) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const UiAffine::Point mid = node.centre();
+    return {mid.x + fx * (maxX - minX) / 2, mid.y + fy * (maxY - minY) / 2};
+}
+}  // namespace
+
+TEST_F(WindowHostTest, TheRewardPanelsDrawTheirDaysPagesAndLock) {
+    const Rgb face{0.16f, 0.42f, 0.72f};
+    auto layoutNow = [this] {
+        picture();
+        UiLayout layout;
+        layout.update(static_cast<float>(w), static_cast<float>(h));
+        return layout;
+    };
+    auto seen = [this](UiAffine::Point at) {
+        EXPECT_GE(at.x, 0) << "not drawn";
+        return at.x < 0 ? Rgb{-1, -1, -1} : pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    };
+    auto shoot = [this](const char* name) {
+        if (const char* dir = std::getenv("CURBSIDE_TEST_PICTURES")) {
+            std::string why;
+            host->screenshot(std::string(dir) + "/" + name + ".png", why);
+        }
+    };
+    auto pressNamed = [](const UiLayout& layout, const std::string& name) {
+        const int i = nodeNamed(layout, name);
+        ASSERT_GE(i, 0) << name;
+        Ref<Button> b = layout.nodes()[static_cast<std::size_t>(i)].object->getComponent<Button>();
+        ASSERT_TRUE(b) << name;
+        EXPECT_TRUE(b->press()) << name;
+    };
+    ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
+
+    // A fresh install: the bonus opens by itself with day 1 to take and the rest held back.
+    frames(70);
+    UiLayout layout = layoutNow();
+    shoot("daily_bonus");
+    EXPECT_LT(distance(seen(pointOf(layout, "Day1", 0.9f, 0)), face), 0.12f);
+    EXPECT_GT(distance(seen(pointOf(layout, "Day2", 0.9f, 0)), face), 0.2f) << "day 2 looks ready";
+    pressNamed(layout, "Day1");
+    frames(2, 1);
+    layout = layoutNow();
+    shoot("daily_bonus_collected");
+    const Rgb tickGreen{50 / 255.0f, 175 / 255.0f, 80 / 255.0f};
+    EXPECT_LT(distance(seen(pointOf(layout, "Collected", 0, -0.6f)), tickGreen), 0.12f) << "no tick on day 1";
+    pressNamed(layout, "Close");
+
+    // The free cash's first page with its three ways to earn.
+    frames(2, 1);
+    pressNamed(layoutNow(), "FreeCashBtn");
+    frames(60);
+    layout = layoutNow();
+    shoot("free_cash");
+    for (const char* b : {"Timer", "Video", "Offers"}) {
+        SCOPED_TRACE(b);
+        EXPECT_LT(distance(seen(pointOf(layout, b, 0, 0.75f)), face), 0.12f);
+    }
+    pressNamed(layout, "Close");
+
+    // The lucky levels: the next one named, its bonus locked in the menu.
+    frames(2, 1);
+    pressNamed(layoutNow(), "LuckyBtn");
+    frames(30);
+    layout = layoutNow();
+    shoot("lucky_level");
+    const Rgb gold{225 / 255.0f, 190 / 255.0f, 60 / 255.0f};
+    EXPECT_LT(distance(seen(pointOf(layout, "Locker", -0.5f, 0.3f)), gold), 0.12f) << "no lock";
+    EXPECT_LT(distance(seen(pointOf(layout, "Close", 0, 0.75f)), face), 0.12f);
 }
