@@ -220,25 +220,6 @@ bool UiSpriteArt::paint(std::string_view name, Picture& out) {
                 .fill(stroke(0.5f, 0.5f * h, 0.5f, 0.24f * h, 0.01f), kWhite)
                 .fill(stroke(0.5f, 0.5f * h, 0.56f, 0.6f * h, 0.01f), kWhite);
         }
-    } else if (name == "hand") {
-        // A hand pointing down at what to tap: the finger, three knuckles and the palm.
-        Painter p(out, 96, 96);
-        p.fill(rounded(0.42f, 0.06f, 0.58f, 0.6f, 0.08f), kWhite)
-            .fill(rounded(0.26f, 0.36f, 0.74f, 0.9f, 0.14f), kWhite)
-            .fill(stroke(0.6f, 0.42f, 0.6f, 0.52f, 0.02f), kDisc)
-            .fill(stroke(0.7f, 0.46f, 0.7f, 0.56f, 0.02f), kDisc);
-    } else if (name.rfind("prize_", 0) == 0) {
-        // A gift box with its ribbon: every prize picture is one, the amount is written beside it.
-        const Rgba wrap = name == "prize_100"   ? Rgba{0.2f, 0.7f, 0.3f, 1}
-                          : name == "prize_150" ? kBlue
-                          : name == "prize_200" ? Rgba{0.95f, 0.55f, 0.1f, 1}
-                                                : kRed;
-        Painter p(out, 96, 96);
-        p.fill(rounded(0.14f, 0.4f, 0.86f, 0.92f, 0.04f), wrap)
-            .fill(rounded(0.08f, 0.28f, 0.92f, 0.44f, 0.04f), wrap)
-            .fill(box(0.45f, 0.28f, 0.55f, 0.92f), kWhite)
-            .fill(ring(0.38f, 0.2f, 0.04f, 0.09f), kWhite)
-            .fill(ring(0.62f, 0.2f, 0.04f, 0.09f), kWhite);
     } else {
         return false;
     }
