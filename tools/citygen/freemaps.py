@@ -5,6 +5,7 @@ together, so the level manager, the HUD and the free-roam code find everything w
 """
 import freeroam
 import hud
+import rewards
 import traffic
 from content import CAR_COLOURS, SOUNDS
 
@@ -33,6 +34,17 @@ def start_poses(geo):
             geo.Spot((mid, n), (mid, n - 1), geo.SPACING / 2)]
 
 
+def guide(level, route, geo):
+    """The ride's route guidance, as the city's, with each point set down on the ground under it:
+    the points hang under the destination, whose height is the ground's at the drop-off only."""
+    rewards.add_guidance(level, route)
+    dest = next(c for c in level["children"] if c["name"] == "FinalDestination")
+    onward = dest["children"][-1]
+    for point in onward["children"][0]["children"]:
+        x, _, z = point["position"]
+        point["position"][1] = round(geo.height(x, z) - dest["position"][1], 3)
+
+
 def scene(name, geo, g, ground, scenery, blocked, settings, sky, fog, speed_limit, surface):
     """`g` holds generate.py's helpers (obj, mesh, box, person, car_at, CAR_MODELS)."""
     obj = g["obj"]
@@ -42,6 +54,8 @@ def scene(name, geo, g, ground, scenery, blocked, settings, sky, fog, speed_limi
     all_loops = traffic.loops(geo)
     generator = traffic.free_generator(settings["traffic"], all_loops, settings.get("traffic_speeds", (6.0, 7.0, 8.0)))
     free = freeroam.build(blocked, starts, helpers, geo, settings, generator)
+    for lv, info in zip(free["levels"], free["rides"]):
+        guide(lv, info["points"], geo)
 
     def pose(s):
         h = geo.heading(s.a, s.b)
@@ -101,6 +115,7 @@ def scene(name, geo, g, ground, scenery, blocked, settings, sky, fog, speed_limi
         traffic.paths_object(all_loops, geo, settings.get("traffic_step")),
         level_root,
     ] + cars + [
+        rewards.route_arrow(),
         camera,
         obj("SoundController", comps=[sound, {"type": "AudioSource", "volume": 1.0}]),
         hud.build(),
