@@ -121,9 +121,9 @@ def _lucky_bonus_button(path, size, pos=(0, 0)):
     return bonus
 
 
-# The lock and the pointing hand have no pictures: an Image without a sprite shows its colour.
-LOCK_COLOUR = (0.55, 0.55, 0.6, 1)
-HAND_COLOUR = (1, 0.85, 0.2, 1)
+# The lock and the pointing hand are pictures of their own (sprites.py paints them), shown untinted.
+LOCK_COLOUR = (1, 1, 1, 1)
+HAND_COLOUR = (1, 1, 1, 1)
 
 
 def lucky_level_panel(path, level_clear):

@@ -12,11 +12,13 @@
 #include "gameplay/PlayerController.h"
 #include "hud/UIManager.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "state/DateCodec.h"
 #include "state/PrefKeys.h"
 #include "vehicle/HealthManager.h"
 
@@ -168,6 +170,9 @@ TEST_F(WindowTourTest, ACrashIsContinuedThroughTheRewardedVideo) {
 }
 
 TEST_F(WindowTourTest, ADragOnTheShowroomTurnsTheCar) {
+    // A bonus collected just now: the daily bonus panel would otherwise open over the menu.
+    Prefs::current().setInt(PrefKeys::kHasLogin, 0);
+    Prefs::current().setString(PrefKeys::kLoginDayTime, DateCodec::toCultureText(Clock::localNow()));
     ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
     for (const char* button : {"Mode0", "Mission1", "Level1", "PlayBtn"}) {
         SCOPED_TRACE(button);
