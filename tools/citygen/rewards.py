@@ -121,9 +121,10 @@ def _lucky_bonus_button(path, size, pos=(0, 0)):
     return bonus
 
 
-# The lock and the pointing hand are pictures of their own (sprites.py paints them), shown untinted.
+# The lock and the pointing hand are pictures of their own (sprites.py paints them): the lock shown
+# as painted, the hand tinted gold so it stands out on the panels.
 LOCK_COLOUR = (1, 1, 1, 1)
-HAND_COLOUR = (1, 1, 1, 1)
+HAND_COLOUR = (1, 0.85, 0.2, 1)
 
 
 def lucky_level_panel(path, level_clear):
