@@ -1,5 +1,8 @@
 #include "frontend/OptionsUIController.h"
 
+#include "frontend/WindowOptions.h"
+#include "platform/ui/Text.h"
+
 #include "audio/SoundController.h"
 #include "platform/core/Reflect.h"
 #include "platform/prefs/Prefs.h"
@@ -13,6 +16,10 @@ namespace {
 void wear(const Ref<Image>& image, const std::string& sprite) {
     if (image) image->sprite = sprite;
 }
+
+void show(const Ref<Text>& label, std::string value) {
+    if (label) label->text = std::move(value);
+}
 }  // namespace
 
 void OptionsUIController::onStart() {
@@ -20,6 +27,7 @@ void OptionsUIController::onStart() {
     soundController = Object::findSingle<SoundController>();
     VehicleControlsUpdateUI();
     ConsentUpdateUI();
+    WindowSettingsUpdateUI();
 }
 
 void OptionsUIController::clickSound() {
@@ -96,6 +104,44 @@ void OptionsUIController::ConsentClicked() {
     clickSound();
 }
 
+void OptionsUIController::WindowSettingsUpdateUI() {
+    show(windowSize_Txt, WindowOptions::sizeText());
+    wear(fullscreen_Img, WindowOptions::fullscreen() ? btnOn_Img : btnOff_Img);
+    show(tiltSensitivity_Txt, WindowOptions::sensitivityText());
+    show(tiltDeadzone_Txt, WindowOptions::deadzoneText());
+    show(volume_Txt, WindowOptions::volumeText());
+}
+
+void OptionsUIController::WindowSizeClicked() {
+    WindowOptions::cycleWindowSize();
+    WindowSettingsUpdateUI();
+    clickSound();
+}
+
+void OptionsUIController::FullscreenClicked() {
+    WindowOptions::toggleFullscreen();
+    WindowSettingsUpdateUI();
+    clickSound();
+}
+
+void OptionsUIController::TiltSensitivityClicked(int direction) {
+    WindowOptions::stepTiltSensitivity(direction);
+    WindowSettingsUpdateUI();
+    clickSound();
+}
+
+void OptionsUIController::TiltDeadzoneClicked(int direction) {
+    WindowOptions::stepTiltDeadzone(direction);
+    WindowSettingsUpdateUI();
+    clickSound();
+}
+
+void OptionsUIController::VolumeClicked(int direction) {
+    WindowOptions::stepVolume(direction);
+    WindowSettingsUpdateUI();
+    clickSound();
+}
+
 void OptionsUIController::BackPressed() {
     clickSound();
     AppServices::releaseUnusedResources();
@@ -111,6 +157,11 @@ REGISTER_CLASS(OptionsUIController, Behaviour) {
     c.field("tilt_Img", &OptionsUIController::tilt_Img);
     c.field("button_Img", &OptionsUIController::button_Img);
     c.field("consent_Img", &OptionsUIController::consent_Img);
+    c.field("windowSize_Txt", &OptionsUIController::windowSize_Txt);
+    c.field("fullscreen_Img", &OptionsUIController::fullscreen_Img);
+    c.field("tiltSensitivity_Txt", &OptionsUIController::tiltSensitivity_Txt);
+    c.field("tiltDeadzone_Txt", &OptionsUIController::tiltDeadzone_Txt);
+    c.field("volume_Txt", &OptionsUIController::volume_Txt);
     c.field("soundController", &OptionsUIController::soundController);
     c.handler("setBtns", &OptionsUIController::setBtns);
     c.handler("VehicleControlsUpdateUI", &OptionsUIController::VehicleControlsUpdateUI);
@@ -120,4 +171,10 @@ REGISTER_CLASS(OptionsUIController, Behaviour) {
     c.handler("BackPressed", &OptionsUIController::BackPressed);
     c.handler("ConsentClicked", &OptionsUIController::ConsentClicked);
     c.handler("ConsentUpdateUI", &OptionsUIController::ConsentUpdateUI);
+    c.handler("WindowSizeClicked", &OptionsUIController::WindowSizeClicked);
+    c.handler("FullscreenClicked", &OptionsUIController::FullscreenClicked);
+    c.handler("TiltSensitivityClicked", &OptionsUIController::TiltSensitivityClicked);
+    c.handler("TiltDeadzoneClicked", &OptionsUIController::TiltDeadzoneClicked);
+    c.handler("VolumeClicked", &OptionsUIController::VolumeClicked);
+    c.handler("WindowSettingsUpdateUI", &OptionsUIController::WindowSettingsUpdateUI);
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The options panel: on/off buttons for music and sound effects and the choice of driving controls,
-// each stored at once.
+// each stored at once; and the window's own settings (size, full screen, tilt, volume) with their values.
 #include <string>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
 class Image;
+class Text;
 class SoundController;
 
 class OptionsUIController : public Behaviour {
@@ -21,6 +22,12 @@ public:
     Ref<Image> tilt_Img;
     Ref<Image> button_Img;
     Ref<Image> consent_Img;  // the ads consent switch, on while personalised ads are allowed
+    // The window's settings: their value labels and the full-screen switch.
+    Ref<Text> windowSize_Txt;
+    Ref<Image> fullscreen_Img;
+    Ref<Text> tiltSensitivity_Txt;
+    Ref<Text> tiltDeadzone_Txt;
+    Ref<Text> volume_Txt;
     // Looked up before the first frame.
     Ref<SoundController> soundController;
 
@@ -35,6 +42,13 @@ public:
     // Changes the answer to the start-up's consent question, as that question promises.
     void ConsentClicked();
     void ConsentUpdateUI();
+    void WindowSizeClicked();
+    void FullscreenClicked();
+    // One step up (`direction` 1) or down (-1).
+    void TiltSensitivityClicked(int direction);
+    void TiltDeadzoneClicked(int direction);
+    void VolumeClicked(int direction);
+    void WindowSettingsUpdateUI();
 
 private:
     void clickSound();

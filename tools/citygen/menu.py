@@ -240,7 +240,11 @@ def options_panel():
         "type": "OptionsUIController", "btnOn_Img": "toggle_on", "btnOff_Img": "toggle_off",
         "music_Img": ref(o + "/MusicBtn", "Image"), "sound_Img": ref(o + "/SoundBtn", "Image"),
         "checkboxOn": "checkbox_on", "checkboxOff": "checkbox_off", "tilt_Img": ref(o + "/TiltBtn", "Image"),
-        "button_Img": ref(o + "/ButtonsBtn", "Image"), "consent_Img": ref(o + "/ConsentBtn", "Image")}], [
+        "button_Img": ref(o + "/ButtonsBtn", "Image"), "consent_Img": ref(o + "/ConsentBtn", "Image"),
+        "windowSize_Txt": ref(o + "/Window/SizeValue", "Text"), "fullscreen_Img": ref(o + "/Window/FullscreenBtn", "Image"),
+        "tiltSensitivity_Txt": ref(o + "/Window/SensitivityValue", "Text"),
+        "tiltDeadzone_Txt": ref(o + "/Window/DeadzoneValue", "Text"),
+        "volume_Txt": ref(o + "/Window/VolumeValue", "Text")}], [
         label("Title", "Options", (0, 230), (600, 80), 52),
         label("MusicLabel", "Music", (-250, 110), (240, 60), 32),
         ui("MusicBtn", (0, 110), (120, 88), comps=[image("toggle_on"), {"type": "Button", "onClick": [
@@ -258,8 +262,38 @@ def options_panel():
         label("ConsentLabel", "Ads that fit my interests", (330, 55), (300, 100), 28),
         ui("ConsentBtn", (330, -20), (120, 88), comps=[image("toggle_off"), {"type": "Button", "onClick": [
             click(o, "OptionsUIController", "ConsentClicked")]}]),
+        button("WindowBtn", "Window", (-450, -230), [click(o, "OptionsUIController", "WindowSettingsUpdateUI"),
+                                                     show(o + "/Window")], size=(200, 88)),
         button("BackBtn", "Back", (0, -230), [click(o, "OptionsUIController", "BackPressed"), hide(o)]),
+        window_options(o),
     ])
+
+
+def window_options(o):
+    """The window's own settings, on a page of their own over the options: a value label between - and +."""
+    w = o + "/Window"
+
+    def stepper(name, caption, handler, pos):
+        x, y = pos
+        return [label(name + "Caption", caption, (x - 170, y), (200, 60), 28),
+                button(name + "Down", "-", (x - 20, y), [click(o, "OptionsUIController", handler, -1)], size=(88, 88)),
+                label(name + "Value", "", (x + 80, y), (110, 60), 30),
+                button(name + "Up", "+", (x + 180, y), [click(o, "OptionsUIController", handler, 1)], size=(88, 88))]
+
+    return menu_panel("Window", [], [
+        label("Title", "Window", (0, 230), (600, 80), 52),
+        label("SizeCaption", "Size", (-490, 110), (200, 60), 28),
+        button("SizeBtn", "Change", (-300, 110), [click(o, "OptionsUIController", "WindowSizeClicked")],
+               size=(160, 88)),
+        label("SizeValue", "", (-130, 110), (180, 60), 30),
+        label("FullscreenCaption", "Full screen", (-490, 0), (200, 60), 28),
+        ui("FullscreenBtn", (-300, 0), (120, 88), comps=[image("toggle_off"), {"type": "Button", "onClick": [
+            click(o, "OptionsUIController", "FullscreenClicked")]}]),
+        *stepper("Volume", "Volume", "VolumeClicked", (-320, -110)),
+        *stepper("Sensitivity", "Tilt strength", "TiltSensitivityClicked", (330, 110)),
+        *stepper("Deadzone", "Tilt deadzone", "TiltDeadzoneClicked", (330, 0)),
+        button("BackBtn", "Back", (0, -230), [hide(w)]),
+    ], colour=(0.04, 0.06, 0.12, 1))
 
 
 def quit_panel():

@@ -11,6 +11,7 @@
 #include "app/FrameRunner.h"
 #include "app/HeadlessHost.h"
 #include "app/window/DesktopSettings.h"
+#include "frontend/WindowOptions.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -40,6 +41,7 @@ WindowHost::WindowHost(HostOptions options) : options_(std::move(options)) {}
 
 WindowHost::~WindowHost() {
     DesktopSettings::attach(nullptr);
+    WindowOptions::hooks() = WindowOptions::Hooks{};
     if (keptAutoFill_) AdNetwork::settings().autoFillRewarded = *keptAutoFill_;
     if (HostHooks::get().closeAudio && engine_) HostHooks::get().closeAudio();
     // The hooks point into this host; the overlay draws with the window's context, so it goes first.
@@ -101,6 +103,12 @@ bool WindowHost::start(std::string& why) {
     }
     if (!window_.open(settings, why)) return false;
     DesktopSettings::attach(&window_);
+    // The options panel's window settings are seen at once, not only at the next start.
+    WindowOptions::hooks().setWindowSize = [](int w, int h) { DesktopSettings::setWindowSize(w, h); };
+    WindowOptions::hooks().setFullscreen = &DesktopSettings::setFullscreen;
+#if CURBSIDE_AUDIO
+    WindowOptions::hooks().setVolume = &AudioVolume::set;
+#endif
     if (!scene_.init(why) || !ui_.init(why)) return false;
     AppServices::applyToDisplay();
     devices_.start();

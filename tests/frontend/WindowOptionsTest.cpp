@@ -1,0 +1,63 @@
+// The window settings the options panel steps through: ranges, the size cycle and the window host's hooks.
+#include "frontend/WindowOptions.h"
+
+#include <gtest/gtest.h>
+
+#include "FreshRun.h"
+#include "app/DrivingControls.h"
+#include "platform/prefs/Prefs.h"
+
+namespace {
+struct WindowOptionsTest : ::testing::Test {
+    FreshRun run;
+    ~WindowOptionsTest() override { WindowOptions::hooks() = WindowOptions::Hooks{}; }
+};
+}  // namespace
+
+TEST_F(WindowOptionsTest, StepsStopAtTheRangeEndsAndLandOnTheGrid) {
+    struct Case {
+        const char* key;
+        float stored;
+        void (*step)(int);
+        int direction;
+        float expected;
+    };
+    const Case cases[] = {
+        {"window.tiltSensitivity", 4.95f, &WindowOptions::stepTiltSensitivity, 1, 5.0f},
+        {"window.tiltSensitivity", 0.1f, &WindowOptions::stepTiltSensitivity, -1, 0.1f},
+        {"window.tiltSensitivity", 0.3f, &WindowOptions::stepTiltSensitivity, 1, 0.4f},
+        {"window.tiltDeadzone", 0.5f, &WindowOptions::stepTiltDeadzone, 1, 0.5f},
+        {"window.tiltDeadzone", 0.02f, &WindowOptions::stepTiltDeadzone, -1, 0.0f},
+        {"window.volume", 1.0f, &WindowOptions::stepVolume, 1, 1.0f},
+        {"window.volume", 0.04f, &WindowOptions::stepVolume, -1, 0.0f},
+    };
+    for (const Case& c : cases) {
+        Prefs::current().setFloat(c.key, c.stored);
+        c.step(c.direction);
+        EXPECT_NEAR(Prefs::current().getFloat(c.key, -1), c.expected, 1e-6f) << c.key << " from " << c.stored;
+    }
+    EXPECT_FLOAT_EQ(DrivingControls::tiltDeadzone, 0.0f);  // the driving controls follow at once
+}
+
+TEST_F(WindowOptionsTest, ASizeThatIsNotOfferedCyclesToTheFirst) {
+    Prefs::current().setInt("window.width", 800);
+    Prefs::current().setInt("window.height", 600);
+    WindowOptions::cycleWindowSize();
+    EXPECT_EQ(WindowOptions::sizeText(), "1280x720");
+}
+
+TEST_F(WindowOptionsTest, ARunningWindowHostAppliesTheChangesThroughItsHooks) {
+    int width = 0, height = 0;
+    bool full = false;
+    float volume = -1;
+    WindowOptions::hooks().setWindowSize = [&](int w, int h) { width = w, height = h; };
+    WindowOptions::hooks().setFullscreen = [&](bool on) { full = on; };
+    WindowOptions::hooks().setVolume = [&](float v) { volume = v; };
+    WindowOptions::cycleWindowSize();
+    WindowOptions::toggleFullscreen();
+    WindowOptions::stepVolume(-1);
+    EXPECT_EQ(width, 1600);
+    EXPECT_EQ(height, 900);
+    EXPECT_TRUE(full);
+    EXPECT_FLOAT_EQ(volume, 0.9f);
+}
