@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 
 #include "app/DrivingControls.h"
-#include "app/window/DesktopSettings.h"
 #include "platform/core/Reflect.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/AudioVolume.h"
@@ -21,9 +20,9 @@ float stepped(float value, int direction, float step, float lo, float hi) {
     const float next = (std::round(value / step) + (direction > 0 ? 1 : direction < 0 ? -1 : 0)) * step;
     return std::clamp(next, lo, hi);
 }
+}  // namespace
 
-// Read here rather than through DesktopSettings, whose code is only built with the window.
-DesktopSettings::WindowShape storedShape() {
+DesktopSettings::WindowShape WindowOptions::storedWindow() {
     Prefs& store = Prefs::current();
     DesktopSettings::WindowShape shape;
     const int w = store.getInt(DesktopSettings::kWidthKey, DesktopSettings::kDefaultWidth);
@@ -36,10 +35,9 @@ DesktopSettings::WindowShape storedShape() {
     shape.fullscreen = store.getInt(DesktopSettings::kFullscreenKey, 0) != 0;
     return shape;
 }
-}  // namespace
 
 void WindowOptions::cycleWindowSize() {
-    const DesktopSettings::WindowShape shape = storedShape();
+    const DesktopSettings::WindowShape shape = storedWindow();
     std::size_t next = 0;
     for (std::size_t k = 0; k < kSizes.size(); ++k)
         if (kSizes[k] == std::pair{shape.width, shape.height}) next = (k + 1) % kSizes.size();
@@ -53,7 +51,7 @@ void WindowOptions::cycleWindowSize() {
 }
 
 void WindowOptions::toggleFullscreen() {
-    const bool on = !storedShape().fullscreen;
+    const bool on = !storedWindow().fullscreen;
     if (hooks().setFullscreen)
         hooks().setFullscreen(on);
     else
@@ -74,7 +72,7 @@ void WindowOptions::stepTiltDeadzone(int direction) {
     DrivingControls::tiltDeadzone = v;
 }
 
-bool WindowOptions::fullscreen() { return storedShape().fullscreen; }
+bool WindowOptions::fullscreen() { return storedWindow().fullscreen; }
 
 float WindowOptions::volume() {
     const float v = Prefs::current().getFloat(AudioVolume::kKey, AudioVolume::kDefault);
@@ -90,7 +88,7 @@ void WindowOptions::stepVolume(int direction) {
 }
 
 std::string WindowOptions::sizeText() {
-    const DesktopSettings::WindowShape shape = storedShape();
+    const DesktopSettings::WindowShape shape = storedWindow();
     return fmt::format("{}x{}", shape.width, shape.height);
 }
 

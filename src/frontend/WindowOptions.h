@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "app/window/DesktopSettings.h"
+
 class WindowOptions {
 public:
     // Set by the window host while it runs; each stores the value and applies it to the open window
@@ -33,6 +35,9 @@ public:
     static void stepTiltDeadzone(int direction);
     static void stepVolume(int direction);
 
+    // The stored window (the default one where nothing valid is stored); read here, as DesktopSettings'
+    // code is only built with the window.
+    static DesktopSettings::WindowShape storedWindow();
     static bool fullscreen();
     static float volume();
     // The values as the panel's labels show them ("1280x720", "1.0", "0.05", "80%").

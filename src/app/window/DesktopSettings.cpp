@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/DrivingControls.h"
+#include "frontend/WindowOptions.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/prefs/Prefs.h"
@@ -25,18 +26,7 @@ bool plainNumber(std::string_view text, float& out) {
 bool sideFits(int side) { return side >= DesktopSettings::kMinSide && side <= DesktopSettings::kMaxSide; }
 }  // namespace
 
-DesktopSettings::WindowShape DesktopSettings::window() {
-    Prefs& store = Prefs::current();
-    WindowShape shape;
-    const int w = store.getInt(kWidthKey, kDefaultWidth), h = store.getInt(kHeightKey, kDefaultHeight);
-    // A size the console's prefs set made impossible opens the default window.
-    if (sideFits(w) && sideFits(h)) {
-        shape.width = w;
-        shape.height = h;
-    }
-    shape.fullscreen = store.getInt(kFullscreenKey, 0) != 0;
-    return shape;
-}
+DesktopSettings::WindowShape DesktopSettings::window() { return WindowOptions::storedWindow(); }
 
 bool DesktopSettings::setWindowSize(int width, int height) {
     if (!sideFits(width) || !sideFits(height)) {
