@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/PhaseWatchdog.h"
 #include "app/StateHash.h"
 #include "app/TrafficContactCounter.h"
 #include "frontend/LevelSelection.h"
@@ -25,8 +26,6 @@
 #include "vehicle/HealthManager.h"
 
 namespace {
-// A stopped clock (a time scale of 0) must not hang a phase: frames are capped too.
-constexpr std::int64_t kFramesPerCapSecond = 60 * 4;
 // A gate the car came within arrival distance of and then left this far behind was missed.
 constexpr float kMissedBy = 8;
 
@@ -261,10 +260,7 @@ CareerAutoplay::Outcome CareerAutoplay::play(std::ostream& out, const FrameStep&
     if (!contacts) contacts = Ref<TrafficContactCounter>(&car_->addComponent<TrafficContactCounter>());
     contacts->contacts = 0;
 
-    Phase timed = phase_;
-    double phaseStart = Time::gameTime();
-    std::int64_t phaseFrames = 0;
-    const auto frameCap = static_cast<std::int64_t>(kPhaseCapSeconds) * kFramesPerCapSecond;
+    PhaseWatchdog<Phase> watchdog(phase_, kPhaseCapSeconds);
     while (phase_ != Phase::Done && !failed_) {
         if (!car_ || !ui_ || !levelObject_) {
             failed_ = true;
@@ -293,11 +289,7 @@ CareerAutoplay::Outcome CareerAutoplay::play(std::ostream& out, const FrameStep&
         if (phase_ == Phase::ToPickup || phase_ == Phase::Driving) pilot_.steer();
         step();
         watch(out);
-        if (phase_ != timed) {
-            timed = phase_;
-            phaseStart = Time::gameTime();
-            phaseFrames = 0;
-        } else if (Time::gameTime() - phaseStart > kPhaseCapSeconds || ++phaseFrames > frameCap) {
+        if (watchdog.overran(phase_)) {
             char text[128];
             std::snprintf(text, sizeof text, "%s took longer than %.0f s of game time", phaseName(), kPhaseCapSeconds);
             failed_ = true;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "app/PhaseWatchdog.h"
 #include "app/StateHash.h"
 #include "freemode/FreeModeLevelActivation.h"
 #include "freemode/FreeModeLevelSelection.h"
@@ -31,7 +32,6 @@
 #include "vehicle/RefillTank_Manager.h"
 
 namespace {
-constexpr std::int64_t kFramesPerCapSecond = 60 * 4;
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -365,10 +365,7 @@ FreeRoamAutoplay::Outcome FreeRoamAutoplay::play(std::ostream& out, const FrameS
         event(out, "no ride point for this car: roaming until a call comes");
     }
 
-    Phase timed = phase_;
-    double phaseStart = Time::gameTime();
-    std::int64_t phaseFrames = 0;
-    const auto frameCap = static_cast<std::int64_t>(kPhaseCapSeconds) * kFramesPerCapSecond;
+    PhaseWatchdog<Phase> watchdog(phase_, kPhaseCapSeconds);
     while (phase_ != Phase::Done && !failed_) {
         if (reload_) {
             if (Result<> again = reloaded(step); !again) {
@@ -390,11 +387,7 @@ FreeRoamAutoplay::Outcome FreeRoamAutoplay::play(std::ostream& out, const FrameS
         if (driving && controller_->activeControl) pilot_.steer();
         step();
         watch(out);
-        if (phase_ != timed) {
-            timed = phase_;
-            phaseStart = Time::gameTime();
-            phaseFrames = 0;
-        } else if (Time::gameTime() - phaseStart > kPhaseCapSeconds || ++phaseFrames > frameCap) {
+        if (watchdog.overran(phase_)) {
             char text[128];
             std::snprintf(text, sizeof text, "%s took longer than %.0f s of game time", phaseName(), kPhaseCapSeconds);
             failed_ = true;
