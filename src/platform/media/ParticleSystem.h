@@ -1,6 +1,8 @@
 #pragma once
 // An emitter of particles (rain, star bursts, smoke, coins). Headless it keeps its settings and
 // whether it is playing; the window spawns the particles.
+#include <cstdint>
+
 #include "platform/core/Colour.h"
 #include "platform/core/Component.h"
 
@@ -18,6 +20,10 @@ public:
     float gravity = 0;          // metres per second squared, downward
     float shapeRadius = 0.5f;   // metres
     bool aroundCamera = false;  // weather: rain falls around the viewer wherever it goes
+
+    // The window's scatter of this emitter's particles: worked out once from where the emitter sits
+    // in its scene, so the same scene always scatters its particles the same way (0: not yet).
+    mutable std::uint64_t scatterSalt = 0;
 
     void play() { isPlaying = true; }
     void stop() { isPlaying = false; }

@@ -185,6 +185,17 @@ float hash01(std::uint64_t a, std::uint64_t b, std::uint64_t salt) {
     return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
 }
 
+// A particle system's salt from the names on its object's path (FNV-1a), never 0: stable from run to
+// run, unlike its address, so pictures of a scene repeat.
+std::uint64_t scatterSaltOf(const SceneObject& object) {
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        for (unsigned char c : o->name) h = (h ^ c) * 0x100000001B3ull;
+        h = (h ^ '/') * 0x100000001B3ull;
+    }
+    return h ? h : 1;
+}
+
 void setInstanceAttributes(std::size_t byteOffset) {
     const GLsizei stride = sizeof(float) * 24;
     for (int i = 0; i < 6; ++i) {
@@ -556,7 +567,8 @@ void SceneRenderer::emitParticles(const ParticleSystem& system, const glm::mat4&
     if (ps->rate <= 0 || ps->lifetime <= 0) return;
     const int count = std::min(kMaxParticlesPerSystem, static_cast<int>(std::ceil(ps->rate * ps->lifetime)));
     const glm::vec3 origin = ps->aroundCamera ? cameraPos_ : glm::vec3(world[3]);
-    const auto salt = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(ps));
+    if (ps->scatterSalt == 0) ps->scatterSalt = scatterSaltOf(ps->object());
+    const std::uint64_t salt = ps->scatterSalt;
     for (int i = 0; i < count; ++i) {
         // Slot i emits at i / rate, then every lifetime: its age and cycle follow from the clock.
         const double since = seconds - i / static_cast<double>(ps->rate);

@@ -5,20 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include <glm/glm.hpp>
-
-#include "DisplayRequired.h"
-#include "FreshRun.h"
-#include "PinLoadedLibraries.h"
+#include "WindowFixture.h"
 
 #include "app/Autopilot.h"
 #include "app/FreeRoamAutoplay.h"
-#include "app/window/WindowHost.h"
 #include "freemode/FreeModeLevelActivation.h"
 #include "freemode/FreeModeLevelSelection.h"
 #include "freemode/levelLimoSimulator_FreeMode.h"
@@ -26,62 +18,24 @@
 #include "hud/UIManager.h"
 #include "minimap/MiniMapController.h"
 #include "minimap/makeMapObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/Camera.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/FrameCapture.h"
-#include "platform/render/SceneRenderer.h"
-#include "platform/ui/UiLayout.h"
 #include "state/PrefKeys.h"
 
 namespace {
-struct Rgb {
-    float r, g, b;
-};
-
-class FreeRoamWindowTest : public ::testing::Test {
+class FreeRoamWindowTest : public WindowFixture {
 protected:
     void SetUp() override {
-        Log::setEcho(false, false);
-        HostOptions o;
-        o.prefsPath = ":memory:";
-        o.scene = "MainMenu";
-        host = std::make_unique<WindowHost>(o);
-        std::string why;
-        if (!host->start(why)) {
-            if (!host->window().isOpen() && !displayRequired()) GTEST_SKIP() << why;
-            FAIL() << why;
-        }
-        pinLoadedLibraries();
+        WindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         // Without the first start's steering question over everything.
         Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1);
         Result<> loaded = FreeRoamAutoplay::load("GamePlay", [this] { host->frame(1.0 / 60, false); });
         ASSERT_TRUE(loaded) << loaded.why();
         car = Autopilot::playerCar();
         ASSERT_TRUE(car && FreeModeLevelActivation::instance && FreeModeLevelSelection::instance);
-    }
-    void TearDown() override {
-        host.reset();
-        Log::setEcho(true, false);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) host->frame(1.0 / 60, (i + 1) % 30 == 0);
-    }
-    void picture(const char* name) {
-        host->draw();
-        host->window().drawableSize(w, h);
-        FrameCapture::read(w, h, px);
-        layout.update(static_cast<float>(w), static_cast<float>(h));
-        if (const char* dir = std::getenv("CURBSIDE_TEST_PICTURES")) {
-            std::string why;
-            host->screenshot(std::string(dir) + "/" + name + ".png", why);
-        }
-    }
-    Rgb pixel(int x, int y) const {
-        const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
     }
     // The colour at the middle of the drawn UI object called `name` (the first of that name, below
     // an object called `under` when one is given).
@@ -99,14 +53,8 @@ protected:
         ADD_FAILURE() << name << " is not drawn";
         return {0, 0, 0};
     }
-    const UiNode* node(const std::string& name) const {
-        for (const UiNode& n : layout.nodes())
-            if (n.object->name == name) return &n;
-        return nullptr;
-    }
-    bool drawn(const std::string& name) const { return node(name) != nullptr; }
     // The colour the minimap panel shows for world point `p`.
-    Rgb onMap(Vec3 p) const {
+    Rgb onMap(Vec3 p) {
         const UiNode* panel = node("MiniMap");
         const Vec3 v = Object::findSingle<MiniMapController>()->mapCamera->worldToViewportPoint(p);
         const auto c = panel->corners();
@@ -123,12 +71,7 @@ protected:
         return nullptr;
     }
 
-    FreshRun fresh;
-    std::unique_ptr<WindowHost> host;
     Ref<SceneObject> car;
-    std::vector<std::uint8_t> px;
-    UiLayout layout;
-    int w = 0, h = 0;
 };
 }  // namespace
 
@@ -150,27 +93,24 @@ TEST_F(FreeRoamWindowTest, TheGaugeAndTheMinimapSitOverTheCityAndARidePointGlows
     // The minimap shows the map camera's view: each placed ride point's marker in its colour where
     // the point lies (markers of points close together may cover each other), the car's in white.
     ASSERT_TRUE(drawn("MiniMap"));
-    int placed = 0, seen = 0;
+    int placed = 0, shown = 0;
     for (const FreemodeLevel& g : FreeModeLevelActivation::instance->freeModeLevel)
         for (const Ref<SceneObject>& q : g.levels) {
             if (!q->activeSelf() || Vec3::distance(q->position(), car->position()) < 40) continue;
             ++placed;
             const Colour want = q->getComponent<makeMapObject>()->color;
             const Rgb s = onMap(q->position());
-            seen += std::fabs(s.r - want.r) + std::fabs(s.g - want.g) + std::fabs(s.b - want.b) < 0.4f ? 1 : 0;
+            shown += std::fabs(s.r - want.r) + std::fabs(s.g - want.g) + std::fabs(s.b - want.b) < 0.4f ? 1 : 0;
         }
     ASSERT_GE(placed, 2);
-    EXPECT_GE(seen, placed - 1);
+    EXPECT_GE(shown, placed - 1);
     const Rgb carMark = onMap(car->position());
     EXPECT_GT(std::min({carMark.r, carMark.g, carMark.b}), 0.85f);
     // Green particles rise from the ride point, a few metres above the road.
-    const glm::mat4 vp = host->sceneRenderer().viewProjection();
     int green = 0, looked = 0;
     for (float up = 1.0f; up <= 4.0f; up += 0.5f) {
-        glm::vec4 c = vp * glm::vec4(p.x, p.y + up, p.z, 1);
-        if (c.w <= 0) continue;
-        const int x = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * w),
-                  y = static_cast<int>((0.5f - c.y / c.w * 0.5f) * h);
+        int x = 0, y = 0;
+        if (!project({p.x, p.y + up, p.z}, x, y)) continue;
         for (int dx = -12; dx <= 12; dx += 4)
             if (x + dx >= 0 && x + dx < w && y >= 0 && y < h) {
                 ++looked;

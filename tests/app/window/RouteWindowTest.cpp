@@ -4,54 +4,29 @@
 // each picture.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include <glm/glm.hpp>
-
-#include "DisplayRequired.h"
-#include "FreshRun.h"
-#include "PinLoadedLibraries.h"
+#include "WindowFixture.h"
 
 #include "app/Autopilot.h"
 #include "app/CareerAutoplay.h"
-#include "app/window/WindowHost.h"
 #include "gameplay/RouteArrow.h"
 #include "hud/UIManager.h"
-#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/FrameCapture.h"
-#include "platform/render/SceneRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiLayout.h"
 #include "state/PrefKeys.h"
 
 namespace {
-struct Rgb {
-    float r, g, b;
-};
-
 // Mission mode 1's third level carries a lucky-level prize.
 constexpr int kLuckyLevel = 3;
 
-class RouteWindowTest : public ::testing::Test {
+class RouteWindowTest : public WindowFixture {
 protected:
     void SetUp() override {
-        Log::setEcho(false, false);
-        HostOptions o;
-        o.prefsPath = ":memory:";
-        o.scene = "MainMenu";
-        host = std::make_unique<WindowHost>(o);
-        std::string why;
-        if (!host->start(why)) {
-            if (!host->window().isOpen() && !displayRequired()) GTEST_SKIP() << why;
-            FAIL() << why;
-        }
-        pinLoadedLibraries();
+        WindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1);
         Result<> loaded =
             CareerAutoplay::loadLevel(1, kLuckyLevel, "GamePlay", [this] { host->frame(1.0 / 60, false); });
@@ -60,36 +35,8 @@ protected:
         arrow = Object::findSingle<RouteArrow>();
         ASSERT_TRUE(car && arrow);
     }
-    void TearDown() override {
-        host.reset();
-        Log::setEcho(true, false);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) host->frame(1.0 / 60, (i + 1) % 30 == 0);
-    }
-    void picture(const char* name) {
-        host->draw();
-        host->window().drawableSize(w, h);
-        FrameCapture::read(w, h, px);
-        layout.update(static_cast<float>(w), static_cast<float>(h));
-        if (const char* dir = std::getenv("CURBSIDE_TEST_PICTURES")) {
-            std::string why;
-            host->screenshot(std::string(dir) + "/" + name + ".png", why);
-        }
-    }
-    Rgb pixel(int x, int y) const {
-        const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-    }
-    // Where world point `p` lands in the picture; false behind the camera or off the picture.
-    bool onScreen(Vec3 p, int& x, int& y) const {
-        const glm::vec4 c = host->sceneRenderer().viewProjection() * glm::vec4(p.x, p.y, p.z, 1);
-        if (c.w <= 0) return false;
-        x = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * w);
-        y = static_cast<int>((0.5f - c.y / c.w * 0.5f) * h);
-        return x >= 0 && x < w && y >= 0 && y < h;
-    }
-    const UiNode* node(const std::string& name, const char* under) const {
+    // The drawn node called `name` somewhere below an object called `under`.
+    const UiNode* nodeBelow(const std::string& name, const char* under) const {
         for (const UiNode& n : layout.nodes()) {
             if (n.object->name != name) continue;
             for (const SceneObject* o = n.object; o; o = o->parent())
@@ -98,7 +45,7 @@ protected:
         return nullptr;
     }
     Rgb at(const std::string& name, const char* under) const {
-        const UiNode* n = node(name, under);
+        const UiNode* n = nodeBelow(name, under);
         if (!n) {
             ADD_FAILURE() << name << " under " << under << " is not drawn";
             return {0, 0, 0};
@@ -107,16 +54,11 @@ protected:
         return pixel(static_cast<int>(c.x), static_cast<int>(c.y));
     }
 
-    FreshRun fresh;
-    std::unique_ptr<WindowHost> host;
     Ref<SceneObject> car;
     Ref<RouteArrow> arrow;
-    std::vector<std::uint8_t> px;
-    UiLayout layout;
-    int w = 0, h = 0;
 };
 
-bool arrowColour(Rgb s) { return s.r > 0.6f && s.b > 0.45f && s.g < s.b - 0.2f; }
+bool arrowColour(WindowFixture::Rgb s) { return s.r > 0.6f && s.b > 0.45f && s.g < s.b - 0.2f; }
 }  // namespace
 
 TEST_F(RouteWindowTest, TheArrowShowsOverTheCarPointingAtThePickUp) {
@@ -125,8 +67,8 @@ TEST_F(RouteWindowTest, TheArrowShowsOverTheCarPointingAtThePickUp) {
     ASSERT_TRUE(arrow->target);
     EXPECT_EQ(arrow->target->name, "Start");
     int carX = 0, carY = 0, x = 0, y = 0;
-    ASSERT_TRUE(onScreen(car->position(), carX, carY)) << "the car is out of view";
-    ASSERT_TRUE(onScreen(arrow->object().position(), x, y)) << "the arrow is out of view";
+    ASSERT_TRUE(project(car->position(), carX, carY)) << "the car is out of view";
+    ASSERT_TRUE(project(arrow->object().position(), x, y)) << "the arrow is out of view";
     EXPECT_LT(y, carY) << "the arrow is drawn above the car";
     // The cone's colour, which nothing else in the city wears, around its middle.
     int coloured = 0;

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <glm/glm.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,11 +23,14 @@
 #include "app/window/WindowHost.h"
 #include "platform/core/Colour.h"
 #include "platform/core/Log.h"
+#include "platform/core/Vec3.h"
 #include "platform/render/FrameCapture.h"
+#include "platform/render/HostHooks.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/ui/UiLayout.h"
 
 class WindowFixture : public ::testing::Test {
-protected:
+public:
     struct Rgb {
         float r, g, b;
     };
@@ -33,6 +38,7 @@ protected:
         int x0, y0, x1, y1;  // window pixels, x1 and y1 past the end
     };
 
+protected:
     // A host on `options` (a memory store and no start scene unless they say otherwise).
     void open(HostOptions o) {
         Log::setEcho(false, false);
@@ -59,11 +65,17 @@ protected:
     void frames(int n, int drawEvery = 30) {
         for (int i = 0; i < n; ++i) host->frame(1.0 / 60, (i + 1) % drawEvery == 0);
     }
-    // The scene as it stands drawn and read back; kept as a PNG under $CURBSIDE_TEST_PICTURES.
-    void picture(const char* name = nullptr) {
+    // The scene as it stands drawn and read back, and its UI laid out; kept as a PNG under
+    // $CURBSIDE_TEST_PICTURES. Without the UI, the 3D view alone is drawn.
+    void picture(const char* name = nullptr, bool withUi = true) {
+        HostHooks& hooks = HostHooks::get();
+        auto buildUi = hooks.buildUi;
+        if (!withUi) hooks.buildUi = nullptr;
         host->draw();
+        hooks.buildUi = buildUi;
         host->window().drawableSize(w, h);
         FrameCapture::read(w, h, px);
+        layout.update(static_cast<float>(w), static_cast<float>(h));
         if (const char* dir = std::getenv("CURBSIDE_TEST_PICTURES"); dir && name) {
             std::string why;
             host->screenshot(std::string(dir) + "/" + name + ".png", why);
@@ -77,6 +89,41 @@ protected:
         return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
     }
     static Rgb rgb(const Colour& c) { return {c.r, c.g, c.b}; }
+    // How alike two colours are in hue, whatever their brightness (lit, shaded and fogged surfaces
+    // keep their hue): the cosine between them, 1 for the same direction.
+    static float hueLikeness(Rgb a, Rgb b) {
+        const float dot = a.r * b.r + a.g * b.g + a.b * b.b;
+        const float la = std::sqrt(a.r * a.r + a.g * a.g + a.b * a.b);
+        const float lb = std::sqrt(b.r * b.r + b.g * b.g + b.b * b.b);
+        return la > 0 && lb > 0 ? dot / (la * lb) : 0;
+    }
+
+    // Where world point `p` lands in the picture; false behind the camera or off the picture.
+    bool project(Vec3 p, int& x, int& y) const {
+        const glm::vec4 c = host->sceneRenderer().viewProjection() * glm::vec4(p.x, p.y, p.z, 1);
+        if (c.w <= 0) return false;
+        x = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * static_cast<float>(w));
+        y = static_cast<int>((0.5f - c.y / c.w * 0.5f) * static_cast<float>(h));
+        return x >= 0 && x < w && y >= 0 && y < h;
+    }
+    // The colour drawn where world point `p` shows: the middle one by brightness of the pixels
+    // around it, so a snowflake or a rain streak falling on the very pixel does not decide a probe.
+    // False when the point falls outside the picture.
+    bool seen(Vec3 p, Rgb& out, int radius = 2) const {
+        int x = 0, y = 0;
+        if (!project(p, x, y)) return false;
+        Rgb patch[25];
+        int n = 0;
+        radius = std::clamp(radius, 0, 2);
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx)
+                patch[n++] = pixel(std::clamp(x + dx, 0, w - 1), std::clamp(y + dy, 0, h - 1));
+        auto brightness = [](const Rgb& c) { return c.r + c.g + c.b; };
+        std::nth_element(patch, patch + n / 2, patch + n,
+                         [&](const Rgb& a, const Rgb& b) { return brightness(a) < brightness(b); });
+        out = patch[n / 2];
+        return true;
+    }
 
     // The laid-out node of the active object `name` under a parent called `parent` (any when empty).
     const UiNode* node(const std::string& name, const std::string& parent = "") {
@@ -87,6 +134,7 @@ protected:
         }
         return nullptr;
     }
+    bool drawn(const std::string& name, const std::string& parent = "") { return node(name, parent) != nullptr; }
     Box box(const UiNode& n, int inset = 0) const {
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         for (UiAffine::Point p : n.corners()) {
