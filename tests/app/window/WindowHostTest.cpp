@@ -15,9 +15,7 @@
 
 #include <glm/glm.hpp>
 
-#include "DisplayRequired.h"
-#include "FreshRun.h"
-#include "PinLoadedLibraries.h"
+#include "WindowFixture.h"
 
 #include "app/Autopilot.h"
 #include "app/CareerAutoplay.h"
@@ -46,34 +44,8 @@
 #include "state/PrefKeys.h"
 
 namespace {
-struct Rgb {
-    float r, g, b;
-};
-
-float distance(Rgb a, Rgb b) {
-    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
-}
-Rgb rgb(const Colour& c) { return {c.r, c.g, c.b}; }
-
-class WindowHostTest : public ::testing::Test {
+class WindowHostTest : public WindowFixture {
 protected:
-    void SetUp() override {
-        Log::setEcho(false, false);
-        HostOptions o;
-        o.prefsPath = ":memory:";
-        o.scene = "MainMenu";  // empty: each test loads what it looks at
-        host = std::make_unique<WindowHost>(o);
-        std::string why;
-        if (!host->start(why)) {
-            if (!host->window().isOpen() && !displayRequired()) GTEST_SKIP() << why;
-            FAIL() << why;
-        }
-        pinLoadedLibraries();
-    }
-    void TearDown() override {
-        host.reset();
-        Log::setEcho(true, false);
-    }
     void loadCareer(int missionMode) {
         Result<> loaded =
             CareerAutoplay::loadLevel(missionMode, 1, "GamePlay", [this] { host->frame(1.0 / 60, false); });
@@ -81,27 +53,8 @@ protected:
         car = Autopilot::playerCar();
         ASSERT_TRUE(car);
     }
-    // Frames of the simulation, drawn one in `drawEvery` (the picture is not what these look at).
-    void frames(int n, int drawEvery = 30) {
-        for (int i = 0; i < n; ++i) host->frame(1.0 / 60, (i + 1) % drawEvery == 0);
-    }
-    // The last frame drawn again and read back; `withUi` false draws the city alone (what the 3D
-    // probes look at, without the HUD or a popup's backdrop over it).
-    void picture(bool withUi = true) {
-        HostHooks& hooks = HostHooks::get();
-        auto buildUi = hooks.buildUi;
-        if (!withUi) hooks.buildUi = nullptr;
-        host->draw();
-        hooks.buildUi = buildUi;
-        host->window().drawableSize(w, h);
-        FrameCapture::read(w, h, px);
-    }
-    Rgb pixel(int x, int y) const {
-        const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-    }
-    // Window pixel of a world point in the last drawing.
-    glm::vec2 project(Vec3 p) const {
+    // Window pixel of a world point in the last drawing, wherever it falls.
+    glm::vec2 pixelOf(Vec3 p) const {
         glm::vec4 c = host->sceneRenderer().viewProjection() * glm::vec4(p.x, p.y, p.z, 1);
         return {(c.x / c.w * 0.5f + 0.5f) * w, (0.5f - c.y / c.w * 0.5f) * h};
     }
@@ -139,11 +92,7 @@ protected:
         SDL_PushEvent(&e);
     }
 
-    FreshRun fresh;
-    std::unique_ptr<WindowHost> host;
     Ref<SceneObject> car;
-    std::vector<std::uint8_t> px;
-    int w = 0, h = 0;
 };
 
 struct Theme {
@@ -157,11 +106,7 @@ TEST_F(WindowHostTest, TheCityInEachSkyThemeShowsItsSkyAndFog) {
         SCOPED_TRACE(theme.sky);
         loadCareer(theme.missionMode);
         frames(30);
-        picture(false);
-        if (const char* dir = std::getenv("CURBSIDE_TEST_PICTURES")) {
-            std::string why;
-            host->screenshot(std::string(dir) + "/" + theme.sky + ".png", why);
-        }
+        picture(theme.sky, false);
         // The sky's top rows show the theme's top colour wherever no building stands.
         const Rgb top = rgb(MaterialLibrary::find(theme.sky)->colour);
         int skyPixels = 0;
@@ -179,7 +124,7 @@ TEST_F(WindowHostTest, TheCityInEachSkyThemeShowsItsSkyAndFog) {
         ASSERT_TRUE(RenderSettings::fog);
         Ref<SceneObject> nearBox = probe(skyColumn, 12, 8, 0.3f);
         Ref<SceneObject> farBox = probe(skyColumn + 20, 12, 600, 30);
-        picture(false);
+        picture(nullptr, false);
         const Rgb fog = rgb(RenderSettings::fogColour);
         EXPECT_LT(distance(pixel(skyColumn, 12), {1, 1, 1}), 0.1f) << "near: barely fogged";
         EXPECT_LT(distance(pixel(skyColumn + 20, 12), fog), 0.15f * distance({1, 1, 1}, fog)) << "far: in the fog";
@@ -192,15 +137,11 @@ TEST_F(WindowHostTest, TheCarBodyShowsItsStoredColour) {
     Prefs::current().setInt(PrefKeys::kSelectedVehicleColor, 1);  // the blue
     loadCareer(1);
     frames(30);
-    picture(false);
-    if (const char* dir = std::getenv("CURBSIDE_TEST_PICTURES")) {
-        std::string why;
-        host->screenshot(std::string(dir) + "/car.png", why);
-    }
+    picture("car", false);
     SceneObject* body = car->findChild("Body");
     ASSERT_TRUE(body);
     // Low on the back of the body, under the tail lights.
-    glm::vec2 at = project(body->transformPoint({0.3f, -0.3f, -0.5f}));
+    glm::vec2 at = pixelOf(body->transformPoint({0.3f, -0.3f, -0.5f}));
     ASSERT_TRUE(at.x > 0 && at.x < w && at.y > 0 && at.y < h);
     const Rgb seen = pixel(static_cast<int>(at.x), static_cast<int>(at.y));
     // Lit and fogged a little, so compared by its hue: the direction of the colour, not its length.
@@ -219,11 +160,7 @@ TEST_F(WindowHostTest, TheDrawnTerrainLiesOnItsCollider) {
     // hidden by the drawn ground.
     ASSERT_TRUE(SceneManager::loadNow(std::string(CURBSIDE_TEST_ASSETS) + "/scenes/terrain_drive.json"));
     frames(5);
-    picture(false);
-    if (const char* dir = std::getenv("CURBSIDE_TEST_PICTURES")) {
-        std::string why;
-        host->screenshot(std::string(dir) + "/terrain.png", why);
-    }
+    picture("terrain", false);
     const Vec3 eye = Camera::main()->object().position();
     // Along the track (the ramp's slope and plateau, the dip, the swells) and off it on the hillsides.
     const float spots[][2] = {{0, -170}, {0, -110}, {0, -80}, {0, 40}, {0, 110}, {-40, -120}, {45, -60}, {30, 20}};
@@ -242,8 +179,8 @@ TEST_F(WindowHostTest, TheDrawnTerrainLiesOnItsCollider) {
         };
         for (const Probe& pr : {Probe{over, true}, Probe{under, false}}) {
             Ref<SceneObject> box = probeAt(pr.at, 1);
-            picture(false);
-            const glm::vec2 p = project(pr.at);
+            picture(nullptr, false);
+            const glm::vec2 p = pixelOf(pr.at);
             ASSERT_TRUE(p.x > 0 && p.x < w && p.y > 0 && p.y < h) << p.x << ", " << p.y;
             const bool white = distance(pixel(static_cast<int>(p.x), static_cast<int>(p.y)), {1, 1, 1}) < 0.05f;
             EXPECT_EQ(white, pr.shows) << (pr.shows ? "a box above the ground is hidden" : "a box under it shows");
@@ -284,7 +221,7 @@ TEST_F(WindowHostTest, AResizeKeepsTheAspect) {
     // A square a few metres ahead stays square on the screen.
     const SceneObject& cam = Camera::main()->object();
     const Vec3 centre = cam.position() + cam.forward() * 10;
-    glm::vec2 a = project(centre), right = project(centre + cam.right()), up = project(centre + cam.up());
+    glm::vec2 a = pixelOf(centre), right = pixelOf(centre + cam.right()), up = pixelOf(centre + cam.up());
     EXPECT_NEAR(right.x - a.x, a.y - up.y, 0.5f);
 }
 
@@ -413,18 +350,15 @@ TEST_F(WindowHostTest, TheFrontEndScreensDrawTheirButtons) {
                      {"showroom", "ContinueBtn"}}) {
         SCOPED_TRACE(s.button);
         frames(30);
-        picture();
-        if (const char* dir = std::getenv("CURBSIDE_TEST_PICTURES")) {
-            std::string why;
-            host->screenshot(std::string(dir) + "/" + s.picture + ".png", why);
-        }
+        picture(s.picture);
         UiLayout layout;
         layout.update(static_cast<float>(w), static_cast<float>(h));
         const UiAffine::Point at = faceOf(layout, s.button);
         ASSERT_GE(at.x, 0) << "not drawn";
         const Rgb seen = pixel(static_cast<int>(at.x), static_cast<int>(at.y));
-        if (std::string(s.button) != "Level1")
+        if (std::string(s.button) != "Level1") {
             EXPECT_LT(distance(seen, face), 0.12f) << seen.r << " " << seen.g << " " << seen.b;
+        }
         int index = -1;
         for (std::size_t i = 0; i < layout.nodes().size(); ++i)
             if (layout.nodes()[i].object->name == s.button) index = static_cast<int>(i);
