@@ -443,7 +443,9 @@ TEST_F(GamePlayScene, EveryLevelBringsItsOwnTrafficGrowingTowardsAHundredCars) {
                           loop.length() / generator->trafficSettingPerLevel[s].vehicalSpeed);
                 n += e.number_Of_vhecals_For_this_Path;
             }
-            if (cars >= 0) EXPECT_EQ(n, cars);
+            if (cars >= 0) {
+                EXPECT_EQ(n, cars);
+            }
             cars = n;
         }
         EXPECT_GE(cars, previous);

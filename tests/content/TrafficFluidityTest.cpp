@@ -124,7 +124,9 @@ TEST_P(TrafficFluidity, NeverGridlocksNorPilesCarsIntoEachOtherInTenMinutes) {
                 }
             }
     }
-    if (GetParam().loopsMeet) EXPECT_GT(halts, 0);
+    if (GetParam().loopsMeet) {
+        EXPECT_GT(halts, 0);
+    }
     std::printf("traffic halts in ten minutes: %d\n", halts);
     EXPECT_EQ(log.errorCount(), 0);
 }

@@ -156,7 +156,9 @@ TEST_F(CheckDailyBonunsTest, TheNextDayIsOfferedOnlyMoreThanADayAfterTheLastColl
         reopenAfter(c.later);
         engine.runFrames(61);
         EXPECT_EQ(panelOpen(), c.offered) << c.later.count();
-        if (c.offered) EXPECT_EQ(state(), "xE.....") << c.later.count();
+        if (c.offered) {
+            EXPECT_EQ(state(), "xE.....") << c.later.count();
+        }
     }
 }
 

@@ -48,12 +48,14 @@ TEST(DesktopSettings, ParsesTiltSettingsWithinTheirRanges) {
         float v = -1;
         std::string why = DesktopSettings::parseTiltSensitivity(c.text, v);
         EXPECT_EQ(why.empty(), c.sensitivityOk) << "sensitivity '" << c.text << "': " << why;
-        if (!c.sensitivityOk)
+        if (!c.sensitivityOk) {
             EXPECT_EQ(why, std::string("the tilt sensitivity is a number from 0.1 to 5, not '") + c.text + "'");
+        }
         why = DesktopSettings::parseTiltDeadzone(c.text, v);
         EXPECT_EQ(why.empty(), c.deadzoneOk) << "deadzone '" << c.text << "': " << why;
-        if (!c.deadzoneOk)
+        if (!c.deadzoneOk) {
             EXPECT_EQ(why, std::string("the tilt deadzone is a number from 0 to 0.5, not '") + c.text + "'");
+        }
     }
 }
 

@@ -64,7 +64,8 @@ TEST_F(TrafficWindowTest, EachKindOfTrafficCarShowsItsBodyColourAndHeadLights) {
         EXPECT_GT(std::min({lights.r, lights.g, lights.b}), 0.75f) << lights.r << " " << lights.g << " " << lights.b;
         // Each kind's colour is its own: not the hue of the other kinds.
         for (auto& [other, unused] : kinds)
-            if (other != material)
+            if (other != material) {
                 EXPECT_LT(hueLikeness(body, libraryColour(other)), hueLikeness(body, libraryColour(material)));
+            }
     }
 }
