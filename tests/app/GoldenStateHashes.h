@@ -11,7 +11,7 @@ struct GoldenRun {
 inline constexpr const char* kGoldenRunArgs = "--headless --seed 1 --prefs :memory: --autoplay ";
 
 inline constexpr GoldenRun kGoldenRuns[] = {
-    {"career:1:1", "ec0bb37318371def"},
-    {"career:2:10", "fcdb9681595d6d43"},
-    {"career:3:10", "3c3263625e24b93a"},
+    {"career:1:1", "3ecbf2e3dd9198ae"},
+    {"career:2:10", "3da0ee318dbc31ee"},
+    {"career:3:10", "26c33304c93379cb"},
 };
