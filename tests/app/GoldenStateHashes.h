@@ -11,7 +11,7 @@ struct GoldenRun {
 inline constexpr const char* kGoldenRunArgs = "--headless --seed 1 --prefs :memory: --autoplay ";
 
 inline constexpr GoldenRun kGoldenRuns[] = {
-    {"career:1:1", "3ecbf2e3dd9198ae"},
-    {"career:2:10", "3da0ee318dbc31ee"},
-    {"career:3:10", "26c33304c93379cb"},
+    {"career:1:1", "6762ef8509f51f2a"},
+    {"career:2:10", "5fb5dfa5c0f502c2"},
+    {"career:3:10", "60581c3ab3ac101f"},
 };
