@@ -1,13 +1,23 @@
 #include "gameplay/RouteArrow.h"
 
 #include "gameplay/DirectionArrow.h"
+#include "hud/UIManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Object.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneObject.h"
 #include "state/Tags.h"
 
 void RouteArrow::onStart() {
     if (!car) car = Engine::get().findWithTagFirst(Tags::kPlayer);
+    hud_ = Object::findSingle<UIManager>();
+}
+
+bool RouteArrow::behindEndPanel() const {
+    if (!hud_) return false;
+    for (const Ref<SceneObject>& panel : {hud_->levelComplete, hud_->gameOver, hud_->crashPopUp})
+        if (panel && panel->activeInHierarchy()) return true;
+    return false;
 }
 
 void RouteArrow::onUpdate() {
@@ -20,7 +30,7 @@ void RouteArrow::onUpdate() {
     target = {};
     if (route && route->object().activeInHierarchy())
         target = route->handedOut() ? route->handedOut() : route->Destination;
-    const bool shown = target && car;
+    const bool shown = target && car && !behindEndPanel();
     if (pointer && pointer->activeSelf() != shown) pointer->setActive(shown);
     if (!shown) return;
 

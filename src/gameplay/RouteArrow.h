@@ -1,11 +1,14 @@
 #pragma once
 // The arrow above the player's car: each frame it sits over the car and turns toward the direction
 // point the route handed out last, then toward the route's destination. It follows the newest route
-// (a career level's, or each free ride's), asking it for its first point when it appears.
+// (a career level's, or each free ride's), asking it for its first point when it appears. It hides
+// while an end-of-run panel of the HUD (level complete, game over, crash popup) covers the view: the
+// see-through panel would show it pointing on behind the buttons.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
 class DirectionArrow;
+class UIManager;
 
 class RouteArrow : public Behaviour {
 public:
@@ -18,5 +21,8 @@ public:
     void onUpdate() override;
 
 private:
+    bool behindEndPanel() const;
+
     Ref<DirectionArrow> route_;
+    Ref<UIManager> hud_;  // the scene's HUD, looked up before the first frame; may be absent
 };

@@ -11,7 +11,7 @@ struct GoldenRun {
 inline constexpr const char* kGoldenRunArgs = "--headless --seed 1 --prefs :memory: --autoplay ";
 
 inline constexpr GoldenRun kGoldenRuns[] = {
-    {"career:1:1", "ec0bb37318371def"},
-    {"career:2:10", "fcdb9681595d6d43"},
-    {"career:3:10", "3c3263625e24b93a"},
+    {"career:1:1", "6762ef8509f51f2a"},
+    {"career:2:10", "5fb5dfa5c0f502c2"},
+    {"career:3:10", "60581c3ab3ac101f"},
 };

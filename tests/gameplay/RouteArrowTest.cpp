@@ -1,5 +1,6 @@
 // The arrow over the car: its cone's tip turns toward the point handed out, then the destination;
-// it hides with no route and takes up a newer route, or one shown again, from its first point.
+// it hides with no route and behind an end-of-run panel, and takes up a newer route, or one shown
+// again, from its first point.
 #include <gtest/gtest.h>
 
 #include "FreshRun.h"
@@ -8,6 +9,7 @@
 
 #include "gameplay/DirectionArrow.h"
 #include "gameplay/RouteArrow.h"
+#include "hud/UIManager.h"
 #include "platform/core/Engine.h"
 
 namespace {
@@ -94,4 +96,27 @@ TEST_F(RouteArrowTest, ARouteShownAgainGuidesFromItsFirstPointAgain) {
     EXPECT_EQ(arrow->target->name, "P0");
     EXPECT_TRUE(first.directionPoints[0]->activeSelf());
     EXPECT_EQ(first.currentPointNumber, 1);
+}
+
+TEST_F(RouteArrowTest, HidesWhileAnEndOfRunPanelCoversTheView) {
+    auto& canvas = engine.createObject("Canvas");
+    canvas.setActive(false);
+    UIManager& hud = canvas.addComponent<UIManager>();
+    hud.levelComplete = childObject(engine, canvas, "LevelComplete");
+    hud.gameOver = childObject(engine, canvas, "GameOver");
+    hud.crashPopUp = childObject(engine, canvas, "CrashPopUp");
+    canvas.setActive(true);
+    route("Route", {20, 0, 10}, {10, 0, -30});
+    engine.runFrame();
+    ASSERT_TRUE(cone->activeSelf());
+
+    for (const Ref<SceneObject>& panel : {hud.levelComplete, hud.gameOver, hud.crashPopUp}) {
+        panel->setActive(true);
+        engine.runFrame();
+        EXPECT_FALSE(cone->activeSelf()) << "behind " << panel->name;
+        EXPECT_EQ(arrow->target->name, "P0") << "still aimed, only not drawn";
+        panel->setActive(false);
+        engine.runFrame();
+        EXPECT_TRUE(cone->activeSelf()) << "after " << panel->name;
+    }
 }

@@ -66,6 +66,10 @@ def panel(name, comps, children, colour=(0, 0, 0, 0.7)):
     return o
 
 
+# The backdrop of a panel that opens over another panel's words. (The steering choice keeps the
+# usual one: on the first start it comes up over the driving view, which should show through.)
+STACKED = (0, 0, 0, 0.92)
+
 HUD = "/Canvas"
 PAUSE = HUD + "/Pause"
 
@@ -77,7 +81,9 @@ def build():
         hold_button("Brake", (-240, 110), *drive("CarAccelBack", 1.0, 0.0), (120, 150), (1, 0), "pedal_brake"),
         hold_button("Left", (110, 110), *drive("CarSteer", -1.0, 0.0), (130, 130), (0, 0), "arrow_left"),
         hold_button("Right", (270, 110), *drive("CarSteer", 1.0, 0.0), (130, 130), (0, 0), "arrow_right"),
-        hold_button("HandBrake", (-390, 100), *drive("CarHandBrake", True, False), (100, 100), (1, 0), "handbrake"),
+        # Between the pedals, clear of the brake, whose place the chase camera sets by the control
+        # scheme (x 275 from the middle with the buttons, far left with tilt).
+        hold_button("HandBrake", (-228, 100), *drive("CarHandBrake", True, False), (100, 100), (1, 0), "handbrake"),
         button("CameraBtn", None, (-70, -180), [click("/MainCamera", "VehicleCamera", "CameraSwitch")],
                size=(96, 96), anchor=(1, 1), sprite="camera"),
         button("ResetBtn", None, (-70, -290), [click("/MainCamera", "VehicleCamera", "RestCar")],
@@ -98,7 +104,8 @@ def build():
         ui("Icon", (-70, 0), (56, 56), comps=[image("clock")]),
         ui("Seconds", (30, 0), (130, 60), comps=[text("60", 40, align="MiddleLeft")]),
     ])
-    health = ui("Health", (180, -50), (300, 60), (0, 1), children=[
+    # Right of the pause button in the top-left corner.
+    health = ui("Health", (290, -50), (300, 60), (0, 1), children=[
         ui("Back", (0, 0), (260, 26), comps=[image(None, (0.1, 0.1, 0.1, 0.8))]),
         ui("Bar", (0, 0), (256, 22), comps=[image(None, (0.2, 0.9, 0.3, 1), fillAmount=1.0,
                                                   fillDirection="LeftToRight")]),
@@ -113,6 +120,7 @@ def build():
         button("StoreBtn", "Store", (260, -220), [click(PAUSE, "BaseUI", "StoreBtnClicked")]),
     ])
     go = HUD + "/GameOver"
+    # Nearly opaque: it opens over the crash popup, whose words would show through.
     game_over = panel("GameOver", [{"type": "GameOverUI"}], [
         ui("Title", (0, 220), (600, 80), comps=[text("GAME OVER", 56, (1, 0.3, 0.2, 1))]),
         ui("Hint", (0, 110), (900, 60), comps=[text("", 28), {
@@ -125,7 +133,7 @@ def build():
         button("ReplayBtn", "Replay", (-160, -40), [click(go, "GameOverUI", "Replay")]),
         button("HomeBtn", "Home", (160, -40), [click(go, "GameOverUI", "Home")]),
         button("StoreBtn", "Store", (0, -160), [click(go, "GameOverUI", "StoreBtnClicked")]),
-    ])
+    ], colour=STACKED)
     lc = HUD + "/LevelComplete"
     level_complete = panel("LevelComplete", [{
         "type": "LevelCompleteUI",
@@ -149,12 +157,13 @@ def build():
     crash = panel("CrashPopUp", [{
         "type": "CrashPopUP", "levelManager": "/Levels", "msg": cp + "/Msg", "FreeMode": "/FreeMode",
         "freeModeBtns": cp + "/FreeModeBtns", "CareerModeBtns": cp + "/CareerModeBtns"}], [
-        ui("Msg", (0, 150), (800, 80), comps=[text("Watch a video to continue?", 40)]),
-        ui("CareerModeBtns", size=(800, 120), children=[
+        # Below the crash or time-up picture, which stays up with the popup.
+        ui("Msg", (0, -10), (800, 80), comps=[text("Watch a video to continue?", 40)]),
+        ui("CareerModeBtns", (0, -120), (800, 120), children=[
             button("ContinueBtn", "Continue", (-160, 0), [click(cp, "CrashPopUP", "RewardedVideo")]),
             button("GiveUpBtn", "No thanks", (160, 0), [click(cp, "CrashPopUP", "BackBtn")]),
         ]),
-        ui("FreeModeBtns", size=(800, 120), active=False, children=[
+        ui("FreeModeBtns", (0, -120), (800, 120), active=False, children=[
             button("ContinueBtn", "Continue", (-260, 0), [click(cp, "CrashPopUP", "RewardedVideo")]),
             button("BackBtn", "Keep roaming", (0, 0), [click(cp, "CrashPopUP", "BackBtn")]),
             button("HomeBtn", "Home", (260, 0), [click(cp, "CrashPopUP", "btnHome")]),
@@ -208,7 +217,9 @@ def build():
         "children": [controls, dashboard, timer, health] + free_roam + [
                      ui("CrashedImg", (0, 120), (520, 160), active=False, comps=[image("crashed")]),
                      ui("TimeUpImg", (0, 120), (520, 160), active=False, comps=[image("time_up")])]
-        + hud_buttons + [pause, game_over, level_complete, crash, control_settings, store, free_offer,
+        # Later panels draw on top: the crash popup's home button leaves the popup up under the game
+        # over panel, and the store opens over the pause and game over panels.
+        + hud_buttons + [pause, crash, game_over, level_complete, control_settings, store, free_offer,
                          free_success, refill_popup(), help_menu],
     }
 
