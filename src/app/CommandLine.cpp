@@ -68,8 +68,9 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
                        "through the autopilot, as fast as frames go; exit 0 when it completes, "
                        "else 1. free:city, free:offroad, free:village: roam that map for two rides and a "
                        "refuel; exit 0 when both rides were paid. menu: play the front end from the "
-                       "start-up through the main menu into career level 1, printing each screen; exit 0 "
-                       "when the level runs")
+                       "start-up through the main menu into career level 1, printing each screen, in the "
+                       "window at a pace to watch (a second a screen) where there is a display, else "
+                       "headless; exit 0 when the level runs")
             ->type_name("career:M:L|free:MAP|menu");
     CLI::Option* recordOption =
         app.add_option(

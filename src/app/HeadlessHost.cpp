@@ -232,10 +232,13 @@ int HeadlessHost::runFreeAutoplay(Engine& engine) {
 }
 
 int HeadlessHost::runMenuTour(Engine& engine) {
-    std::cout << "Curbside autoplay: the front end, from the start-up into career level 1\n";
+    std::cout << MenuTour::kTitle << "\n";
     if (!loadStartScene(true)) return finishRun(1);
     MenuTour tour;
-    bool reached = tour.run(std::cout, [&engine] { FrameRunner::runFrame(engine); });
+    bool reached = tour.run(std::cout, [&engine] {
+        FrameRunner::runFrame(engine);
+        return true;
+    });
     if (!reached) std::cerr << "curbside: the front-end tour stopped: " << tour.failure() << "\n";
     int code = finishRun(reached ? 0 : 1);
     engine.appQuit();

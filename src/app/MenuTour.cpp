@@ -25,12 +25,62 @@ bool shown(const std::string& path) {
 }
 
 bool inScene(const char* name) { return SceneManager::activeSceneName() == name; }
+
+constexpr const char* kDailyBonus = "/Canvas/DailyBonus";
+constexpr const char* kHouseAd = "/HouseAds/Interstitial";
 }  // namespace
 
-bool MenuTour::press(std::ostream& out, const std::string& path) {
+bool MenuTour::stepped(const FrameStep& step) {
+    if (step()) return true;
+    failure_ = "the window was closed";
+    interrupted_ = true;
+    return false;
+}
+
+// Unscaled time, so a screen that stops game time cannot hold the tour for ever.
+bool MenuTour::linger(const FrameStep& step) {
+    const double until = Time::realTime() + linger_;
+    do {
+        if (!stepped(step)) return false;
+    } while (Time::realTime() < until);
+    return true;
+}
+
+bool MenuTour::press(std::ostream& out, const FrameStep& step, const std::string& path) {
+    if (!linger(step)) return false;
+    // A house ad between screens (the showroom's continue brings one) is closed at its X.
+    if (shown(kHouseAd)) {
+        out << "screen: a house ad\n";
+        if (!pressNow(out, std::string(kHouseAd) + "/Close") || !linger(step)) return false;
+    }
+    // A first-time player takes the daily bonus when it comes up over the menu, then goes on.
+    if (shown(kDailyBonus)) {
+        out << "screen: MainMenu, daily bonus\n";
+        std::string day;
+        // The day to take is the one button of the row that can be pressed.
+        for (int i = 1; day.empty(); ++i) {
+            const std::string at = std::string(kDailyBonus) + "/Day" + std::to_string(i);
+            SceneObject* o = objectAt(at);
+            if (!o) break;
+            Ref<Button> b = o->getComponent<Button>();
+            if (b && b->interactable) day = at;
+        }
+        if ((!day.empty() && !pressNow(out, day)) || !linger(step) ||
+            !pressNow(out, std::string(kDailyBonus) + "/Close") || !linger(step))
+            return false;
+    }
+    return pressNow(out, path);
+}
+
+bool MenuTour::pressNow(std::ostream& out, const std::string& path) {
     SceneObject* o = objectAt(path);
     Ref<Button> button = o ? o->getComponent<Button>() : Ref<Button>();
-    if (!button || !button->press()) {
+    if (!button || !o->activeInHierarchy()) {
+        failure_ = "could not press " + path;
+        return false;
+    }
+    if (onPress_) onPress_(path);
+    if (!button->press()) {
         failure_ = "could not press " + path;
         return false;
     }
@@ -39,56 +89,49 @@ bool MenuTour::press(std::ostream& out, const std::string& path) {
 }
 
 bool MenuTour::waitFor(const FrameStep& step, const std::function<bool()>& done, const std::string& what) {
-    const double until = Time::gameTime() + kScreenCapSeconds;
+    const double until = Time::realTime() + kScreenCapSeconds;
     while (!done()) {
-        if (Time::gameTime() > until) {
+        if (Time::realTime() > until) {
             failure_ = "gave up waiting for " + what;
             return false;
         }
-        step();
+        if (!stepped(step)) return false;
     }
     return true;
 }
 
 bool MenuTour::run(std::ostream& out, const FrameStep& step) {
     failure_.clear();
-    // One frame between presses, as a finger needs at least that.
-    auto settle = [&] { step(); };
+    interrupted_ = false;
     if (shown("/ConsentCanvas")) {
         out << "screen: Startup, the consent question\n";
-        if (!press(out, "/ConsentCanvas/Yes")) return false;
+        if (!press(out, step, "/ConsentCanvas/Yes")) return false;
     }
     if (!waitFor(
             step, [] { return inScene(SceneNames::kSplash); }, "the splash"))
         return false;
-    settle();
     out << "screen: Splash\n";
-    if (!press(out, "/Canvas/Tap")) return false;
+    if (!press(out, step, "/Canvas/Tap")) return false;
     if (!waitFor(
             step, [] { return inScene(SceneNames::kMainMenu); }, "the main menu"))
         return false;
-    settle();
     out << "screen: MainMenu, mode choice\n";
-    if (!press(out, "/Canvas/ModePanel/Mode0")) return false;
-    settle();
+    if (!press(out, step, "/Canvas/ModePanel/Mode0")) return false;
     out << "screen: MainMenu, mission mode\n";
-    if (!press(out, "/Canvas/MissionPanel/Mission1")) return false;
-    settle();
+    if (!press(out, step, "/Canvas/MissionPanel/Mission1")) return false;
     out << "screen: MainMenu, level screen\n";
-    if (!press(out, "/Canvas/LevelPanel/Level1") || !press(out, "/Canvas/LevelPanel/PlayBtn")) return false;
-    settle();
+    if (!press(out, step, "/Canvas/LevelPanel/Level1") || !press(out, step, "/Canvas/LevelPanel/PlayBtn")) return false;
     out << "screen: MainMenu, showroom\n";
-    if (!press(out, "/Canvas/VehicleScreen/ContinueBtn")) return false;
-    settle();
+    if (!press(out, step, "/Canvas/VehicleScreen/ContinueBtn")) return false;
     out << "screen: MainMenu, loading\n";
     if (!waitFor(
             step, [] { return shown("/Canvas/LoadingPanel/ContinueBtn"); }, "the loading bar"))
         return false;
-    if (!press(out, "/Canvas/LoadingPanel/ContinueBtn")) return false;
+    if (!press(out, step, "/Canvas/LoadingPanel/ContinueBtn")) return false;
     if (!waitFor(
             step, [] { return inScene(SceneNames::kGamePlay); }, "the gameplay scene"))
         return false;
-    settle();
+    if (!stepped(step)) return false;
     Ref<LevelManager> levels = Object::findSingle<LevelManager>();
     if (!levels || !levels->currlevel) {
         failure_ = "the gameplay scene has no level running";
@@ -96,5 +139,6 @@ bool MenuTour::run(std::ostream& out, const FrameStep& step) {
     }
     out << "screen: GamePlay, level " << UIController::SelectedLevel << " of mission mode "
         << UIController::SelectedMissionMode << "\n";
-    return true;
+    // The tour ends on the level it reached, shown as long as every other screen.
+    return linger(step);
 }

@@ -1,5 +1,6 @@
 // The curbside executable: reads the command line and runs the window host, or the headless host
-// when asked for (or for scripts, the console, the demo, autoplay and the replays of those).
+// when asked for (or for scripts, the console, the demo, autoplay and the replays of those). The
+// front-end tour plays in the window when there is a display.
 #include <iostream>
 
 #include "app/CommandLine.h"
@@ -16,6 +17,12 @@ int main(int argc, char** argv) {
     const bool windowed =
         !options.headless && options.script.empty() && !options.console && !options.demo && !options.autoplaying();
 #ifdef CURBSIDE_WINDOW
+    // The front-end tour is there to be watched: in a window where there is a display, else headless.
+    if (options.autoplayMenu && !options.headless) {
+        if (WindowHost::displayAvailable()) return WindowHost(std::move(options)).run();
+        std::cerr << "curbside: no display for the window; the front-end tour runs headless\n";
+        return HeadlessHost(std::move(options)).run();
+    }
     // A window's recording plays back in a window where there is a display, else headless.
     if (windowed && !options.replay.empty()) {
         if (ReplaySession::recordedInWindow(options.replay)) {

@@ -20,7 +20,13 @@ TEST(MenuTour, PlaysFromTheStartUpIntoCareerLevelOneNamingEachScreen) {
     ASSERT_TRUE(SceneManager::loadNow(0));
     std::ostringstream out;
     MenuTour tour;
-    ASSERT_TRUE(tour.run(out, [&engine] { FrameRunner::runFrame(engine); })) << tour.failure() << "\n" << out.str();
+    ASSERT_TRUE(tour.run(out,
+                         [&engine] {
+                             FrameRunner::runFrame(engine);
+                             return true;
+                         }))
+        << tour.failure() << "\n"
+        << out.str();
     for (const char* screen :
          {"screen: Startup, the consent question", "screen: Splash", "screen: MainMenu, mode choice",
           "screen: MainMenu, mission mode", "screen: MainMenu, level screen", "screen: MainMenu, showroom",
@@ -38,6 +44,9 @@ TEST(MenuTour, AMenuWithoutItsPanelsStopsTheTourWithTheReason) {
     ASSERT_TRUE(SceneManager::loadNow(0));
     std::ostringstream out;
     MenuTour tour;
-    EXPECT_FALSE(tour.run(out, [&engine] { FrameRunner::runFrame(engine); }));
+    EXPECT_FALSE(tour.run(out, [&engine] {
+        FrameRunner::runFrame(engine);
+        return true;
+    }));
     EXPECT_EQ(tour.failure(), "could not press /Canvas/ModePanel/Mode0");
 }

@@ -79,7 +79,7 @@ int WindowHost::setUp() {
     if (options_.tiltDeadzone) DesktopSettings::setTiltDeadzone(*options_.tiltDeadzone);
     DrivingControls::applyStoredTilt();
     std::uint64_t seed = options_.seed ? *options_.seed
-                         : repeatable
+                         : repeatable || options_.autoplaying()
                              ? CommandLine::kScriptSeed
                              : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::seed(seed);
@@ -337,20 +337,33 @@ int WindowHost::run() {
         return finish();
     }
     if (replay_.replaying()) return runReplay();
-    AppServices::launchExternally = true;
-    const Uint64 rate = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
-    for (;;) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double seconds = static_cast<double>(now - last) / static_cast<double>(rate);
-        last = now;
-        if (!frame(seconds)) break;
-        window_.swap();
-        // Without vsync, do not spin faster than the screen could show.
-        if (!window_.vsyncOn()) SDL_Delay(1);
-        if (paused_) last = SDL_GetPerformanceCounter();
-    }
+    if (options_.autoplayMenu) return runMenuTour(std::cout, [this, &last] { return displayFrame(last); });
+    AppServices::launchExternally = true;
+    while (displayFrame(last)) {}
     return finish();
+}
+
+bool WindowHost::displayFrame(std::uint64_t& last) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double seconds = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last = now;
+    if (!frame(seconds)) return false;
+    window_.swap();
+    // Without vsync, do not spin faster than the screen could show.
+    if (!window_.vsyncOn()) SDL_Delay(1);
+    if (paused_) last = SDL_GetPerformanceCounter();
+    return true;
+}
+
+int WindowHost::runMenuTour(std::ostream& out, const MenuTour::FrameStep& step, const MenuTour::PressHook& onPress) {
+    out << MenuTour::kTitle << "\n";
+    MenuTour tour(MenuTour::kWatchableSeconds);
+    tour.onPress(onPress);
+    const bool reached = tour.run(out, step);
+    if (tour.interrupted()) return finish(0);
+    if (!reached) std::cerr << "curbside: the front-end tour stopped: " << tour.failure() << "\n";
+    return finish(reached ? 0 : 1);
 }
 
 int WindowHost::finish(int code) {

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/DrivingControls.h"
+#include "app/MenuTour.h"
 #include "app/ReplayControls.h"
 #include "app/ReplaySession.h"
 #include "platform/prefs/SaveLock.h"
@@ -58,6 +60,10 @@ public:
     // Ends the run as closing the window does: a recording's end and the state hash line, then the
     // app quit. Returns the exit code.
     int finish(int code = 0);
+    // --autoplay menu in the window: the front-end tour lingering on each screen, its lines to
+    // `out`, each frame through `step` (run() steps at the display's pace), `onPress` told of each
+    // press. Ends the run where the headless tour ends it; returns the exit code.
+    int runMenuTour(std::ostream& out, const MenuTour::FrameStep& step, const MenuTour::PressHook& onPress = {});
     // Whether a window could be opened here (a display is there).
     static bool displayAvailable();
 
@@ -80,6 +86,8 @@ private:
     void setPaused(bool paused);
     void quit();
     int runReplay();
+    // One frame of the live run, as long as the display took since `last`, shown; false once the app quits.
+    bool displayFrame(std::uint64_t& last);
     bool replayFrame(double seconds);
 
     HostOptions options_;
