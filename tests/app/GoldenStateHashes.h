@@ -11,7 +11,7 @@ struct GoldenRun {
 inline constexpr const char* kGoldenRunArgs = "--headless --seed 1 --prefs :memory: --autoplay ";
 
 inline constexpr GoldenRun kGoldenRuns[] = {
-    {"career:1:1", "6762ef8509f51f2a"},
-    {"career:2:10", "5fb5dfa5c0f502c2"},
-    {"career:3:10", "60581c3ab3ac101f"},
+    {"career:1:1", "20841b875681d41b"},
+    {"career:2:10", "42cf659543ba4cb3"},
+    {"career:3:10", "dbf98325f75e5aa2"},
 };

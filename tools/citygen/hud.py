@@ -177,10 +177,8 @@ def build():
         button("TiltBtn", "Tilt", (170, 0), [click(cs, "VehicleSettings", "ControlSelection", "tilt")],
                size=(260, 120)),
     ])
-    store = panel("Store", [], [
-        ui("Title", (0, 250), (600, 80), comps=[text("STORE", 56)]),
-        ui("Info", (0, 0), (900, 200), comps=[text("Cash packs and vehicles", 32)]),
-    ])
+    from menu import STORE_COLOUR, store_components, store_content  # the menu's store, shown over the game
+    store = panel("Store", store_components(paused=True), store_content(), STORE_COLOUR)
     free_offer, free_success = free_ride_panels()
     help_menu = panel("Help", [], [
         ui("Title", (0, 250), (600, 80), comps=[text("HOW TO PLAY", 52)]),

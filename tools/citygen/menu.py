@@ -427,15 +427,30 @@ def main_menu(car_models, colours):
                                             dialog(), rate_us()]}
 
 
-def store_template():
-    return {"name": "MenuStore", "components": [
-        stretch(), image(None, (0.05, 0.1, 0.2, 0.95)),
-        {"type": "PositionTween", "from": [0, -720, 0], "to": [0, 0, 0], "duration": 0.3, "enabled": False},
-        {"type": "Store", "tweenPos": {"ref": ".", "component": "PositionTween"}}], "children": [
+STORE_COLOUR = (0.05, 0.1, 0.2, 0.95)
+
+
+def store_components(paused=False):
+    """The store's slide-in and its behaviour. Over a paused game the slide runs on unscaled time, or
+    the panel would wait below the screen until time ran again."""
+    tween = {"type": "PositionTween", "from": [0, -720, 0], "to": [0, 0, 0], "duration": 0.3, "enabled": False}
+    if paused:
+        tween["ignoreTimeScale"] = True
+    return [tween, {"type": "Store", "tweenPos": {"ref": ".", "component": "PositionTween"}}]
+
+
+def store_content():
+    """What the store offers and its back button, the same in the menu's popup and the gameplay panel."""
+    return [
         label("Title", "STORE", (0, 250), (600, 80), 56),
         label("Info", "Cash packs are on their way. Earn cash by driving passengers!", (0, 40), (1000, 120), 32),
         button("BackBtn", "Back", (0, -230), [click("..", "Store", "BackBtnClicked")]),
-    ]}
+    ]
+
+
+def store_template():
+    return {"name": "MenuStore", "components": [stretch(), image(None, STORE_COLOUR)] + store_components(),
+            "children": store_content()}
 
 
 def outputs(dump, car_models, colours):
