@@ -55,6 +55,9 @@ LUCKY = C + "/LuckyLevel"
 VEHICLE_PRICES = [5000, 6000, 7000, 8000, 10000, 12000]
 COLOUR_PRICES = [1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500]
 PANEL = (0.04, 0.06, 0.12, 0.82)
+# Panels that open over another screen: nearly opaque, so the screen's own labels and buttons do not
+# read through between theirs.
+OVERLAY = (0.04, 0.06, 0.12, 0.95)
 SWITCH = {"type": "ActiveSwitch"}
 
 
@@ -153,7 +156,7 @@ def vehicle_screen(car_names, colours):
             image(None, (0.16, 0.42, 0.72, 1)), {"type": "Button", "onClick": [
                 click(v, "VehicleSelection", "DirectVehicleShow", k)]}], [
             label("Name", name, (0, 0), (150, 88), 24),
-            ui("Lock", (55, 25), (36, 36), active=False, comps=[image("lock", (0.1, 0.1, 0.1, 0.85))])]))
+            ui("Lock", (55, 25), (36, 36), active=False, comps=[image("lock")])]))
     swatches = []
     for k, c in enumerate(colours):
         swatches.append(ui("Colour%d" % k, (-336 + 96 * k, 250), (88, 88), (0.5, 0), [
@@ -266,30 +269,40 @@ def options_panel():
                                                      show(o + "/Window")], size=(200, 88)),
         button("BackBtn", "Back", (0, -230), [click(o, "OptionsUIController", "BackPressed"), hide(o)]),
         window_options(o),
-    ])
+    ], colour=OVERLAY)
 
 
 def window_options(o):
     """The window's own settings, on a page of their own over the options: a value label between - and +."""
     w = o + "/Window"
 
-    def stepper(name, caption, handler, pos):
+    def caption(name, text, right, y):
+        # Right-aligned, ending a little before the control it names, however long the text.
+        return label(name + "Caption", text, (right - 120, y), (240, 60), 28, align="MiddleRight")
+
+    def sign(b):
+        b["children"][0]["components"][1]["fontSize"] = 44
+        return b
+
+    def stepper(name, text, handler, pos):
         x, y = pos
-        return [label(name + "Caption", caption, (x - 170, y), (200, 60), 28),
-                button(name + "Down", "-", (x - 20, y), [click(o, "OptionsUIController", handler, -1)], size=(88, 88)),
+        return [caption(name, text, x - 84, y),
+                sign(button(name + "Down", "-", (x - 20, y), [click(o, "OptionsUIController", handler, -1)],
+                            size=(88, 88))),
                 label(name + "Value", "", (x + 80, y), (110, 60), 30),
-                button(name + "Up", "+", (x + 180, y), [click(o, "OptionsUIController", handler, 1)], size=(88, 88))]
+                sign(button(name + "Up", "+", (x + 180, y), [click(o, "OptionsUIController", handler, 1)],
+                            size=(88, 88)))]
 
     return menu_panel("Window", [], [
         label("Title", "Window", (0, 230), (600, 80), 52),
-        label("SizeCaption", "Size", (-490, 110), (200, 60), 28),
+        caption("Size", "Size", -400, 110),
         button("SizeBtn", "Change", (-300, 110), [click(o, "OptionsUIController", "WindowSizeClicked")],
                size=(160, 88)),
         label("SizeValue", "", (-130, 110), (180, 60), 30),
-        label("FullscreenCaption", "Full screen", (-490, 0), (200, 60), 28),
+        caption("Fullscreen", "Full screen", -400, 0),
         ui("FullscreenBtn", (-300, 0), (120, 88), comps=[image("toggle_off"), {"type": "Button", "onClick": [
             click(o, "OptionsUIController", "FullscreenClicked")]}]),
-        *stepper("Volume", "Volume", "VolumeClicked", (-320, -110)),
+        *stepper("Volume", "Volume", "VolumeClicked", (-316, -110)),
         *stepper("Sensitivity", "Tilt strength", "TiltSensitivityClicked", (330, 110)),
         *stepper("Deadzone", "Tilt deadzone", "TiltDeadzoneClicked", (330, 0)),
         button("BackBtn", "Back", (0, -230), [hide(w)]),
@@ -302,7 +315,7 @@ def quit_panel():
         label("Title", "Leave the game?", (0, 120), (800, 80), 48),
         button("Yes", "Yes", (-150, -40), [click(q, "QuitUIController", "YesPressed")]),
         button("No", "No", (150, -40), [click(q, "QuitUIController", "NoPressed"), hide(q)]),
-    ])
+    ], colour=OVERLAY)
 
 
 def top_bar():
@@ -350,7 +363,7 @@ def dialog():
             label("Heading", "", (0, 150), (800, 70), 48),
             label("Question", "", (0, 40), (1000, 100), 32),
             button("Yes", "Yes", (-150, -120), sound),
-            button("No", "No", (150, -120), sound)])]}
+            button("No", "No", (150, -120), sound)], colour=OVERLAY)]}
 
 
 def rate_us():
@@ -360,7 +373,7 @@ def rate_us():
             label("Title", "Enjoying the ride?", (0, 120), (800, 80), 48),
             button("Rate", "Rate us", (-150, -40), [click("/RateUs", "RateUS_Popup", "btnRateClick")]),
             button("No", "Later", (150, -40), [click("/RateUs", "RateUS_Popup", "btnNoClick")]),
-        ])
+        ], colour=OVERLAY)
     return {"name": "RateUs", "components": [
         {"type": "Canvas", "referenceSize": [1280, 720, 0], "sortOrder": 10}, stretch(),
         {"type": "RateUS_Popup", "popUp": "/RateUs/Prompt", "popUpDefault": "/RateUs/PromptAtStart"}],
@@ -371,6 +384,8 @@ def reward_panels():
     """The daily bonus panel with its check, and the lucky-level panel telling the next lucky level."""
     bonus, check = rewards.daily_bonus(DAILY_BONUS, C)
     lucky = rewards.lucky_level_panel(LUCKY, False)
+    for panel in (bonus, lucky):
+        next(c for c in panel["components"] if c["type"] == "Image")["colour"] = list(OVERLAY)
     lucky["components"].append(SWITCH)
     lucky["children"].append(button("Close", "Close", (440, 200), [hide(LUCKY)], size=(160, 88)))
     # Claim and OK side by side, clear of the ad banner's strip at the bottom.
