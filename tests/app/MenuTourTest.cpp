@@ -30,7 +30,8 @@ TEST(MenuTour, PlaysFromTheStartUpIntoCareerLevelOneNamingEachScreen) {
     for (const char* screen :
          {"screen: Startup, the consent question", "screen: Splash", "screen: MainMenu, mode choice",
           "screen: MainMenu, mission mode", "screen: MainMenu, level screen", "screen: MainMenu, showroom",
-          "screen: MainMenu, loading", "screen: GamePlay, level 1 of mission mode 1"})
+          "screen: MainMenu, loading", "screen: a house ad", "screen: MainMenu, daily bonus",
+          "  press /Canvas/DailyBonus/Day1", "screen: GamePlay, level 1 of mission mode 1"})
         EXPECT_NE(out.str().find(screen), std::string::npos) << screen;
     EXPECT_EQ(SceneManager::activeSceneName(), "GamePlay");
     EXPECT_EQ(log.errorCount(), 0);

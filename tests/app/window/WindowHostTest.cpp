@@ -336,13 +336,16 @@ TEST_F(WindowHostTest, TheFrontEndScreensDrawTheirButtons) {
     Prefs::current().setInt(PrefKeys::kHasLogin, 0);
     Prefs::current().setString(PrefKeys::kLoginDayTime, DateCodec::toCultureText(Clock::localNow()));
     ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
-    // The options, the quit question and a menu dialog first, each closed again, then on to a level.
+    // The options, the quit question, a menu dialog and the store first, each closed again, then on to a
+    // level.
     for (Screen s : {Screen{"menu", "SettingsBtn"},
                      {"options", "BackBtn"},
                      {"menu", "ExitBtn"},
                      {"quit", "No"},
                      {"menu", "PrivacyBtn"},
                      {"dialog", "No"},
+                     {"menu", "StoreBtn"},
+                     {"store", "BackBtn"},
                      {"menu", "Mode0"},
                      {"mission", "Mission1"},
                      {"levels", "Level1"},
