@@ -57,7 +57,7 @@ COLOUR_PRICES = [1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500]
 PANEL = (0.04, 0.06, 0.12, 0.82)
 # Panels that open over another screen: nearly opaque, so the screen's own labels and buttons do not
 # read through between theirs.
-OVERLAY = (0.04, 0.06, 0.12, 0.95)
+OVERLAY = (0.04, 0.06, 0.12, 0.985)
 SWITCH = {"type": "ActiveSwitch"}
 
 
@@ -442,7 +442,7 @@ def main_menu(car_models, colours):
                                             dialog(), rate_us()]}
 
 
-STORE_COLOUR = (0.05, 0.1, 0.2, 0.95)
+STORE_COLOUR = (0.05, 0.1, 0.2, 1)
 
 
 def store_components(paused=False):
