@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/CityWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/ShapeRaycast.h"
@@ -88,32 +89,6 @@ bool near(const btTransform& a, const btTransform& b) {
         if ((a.getBasis()[i] - b.getBasis()[i]).length2() > kPoseTolerance * kPoseTolerance) return false;
     return true;
 }
-
-// Bullet's world, with one loop narrowed: the kinematic state is saved from the moving bodies alone,
-// not by visiting every static volume of the map each step (a city holds thousands).
-class CityWorld : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-    // Only dynamic bodies have bounds to refresh every step: every other volume gets its bounds when
-    // its pose is written (PhysicsWorld::refreshBounds and the start of each step), so the thousands
-    // of static ones a city holds cost nothing here.
-    void updateAabbs() override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->isActive()) updateSingleAabb(body);
-        }
-    }
-
-protected:
-    void saveKinematicState(btScalar timeStep) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
-                body->saveKinematicState(timeStep);
-        }
-    }
-};
 
 void eraseValue(std::vector<int>& v, int x) { v.erase(std::remove(v.begin(), v.end(), x), v.end()); }
 
