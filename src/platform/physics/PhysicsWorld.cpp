@@ -8,6 +8,7 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/CityWorld.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/IgnoredPairFilter.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/ShapeRaycast.h"
 
@@ -109,6 +110,8 @@ PhysicsWorld::PhysicsWorld() {
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     // Fatten moving bounds ahead of their motion, so a car does not query the static tree every step.
     broadphase->m_prediction = 10;
+    pairFilter_ = std::make_unique<IgnoredPairFilter>();
+    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
     broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<CityWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
