@@ -14,6 +14,8 @@ public:
     // when its pose is written (PhysicsWorld::refreshBounds and the start of each step).
     void updateAabbs() override;
 
+    // Objects take their island marks as they join. A body changes kind only while it is out of the
+    // world (PhysicsWorld::rebuildBody takes it out, changes mass and flags, and puts it back).
     void addCollisionObject(btCollisionObject* object, int group, int mask) override;
     void removeCollisionObject(btCollisionObject* object) override;
 
