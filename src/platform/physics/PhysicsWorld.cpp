@@ -6,7 +6,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/CityWorld.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/IgnoredPairFilter.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/ShapeRaycast.h"
 
@@ -89,32 +91,6 @@ bool near(const btTransform& a, const btTransform& b) {
     return true;
 }
 
-// Bullet's world, with one loop narrowed: the kinematic state is saved from the moving bodies alone,
-// not by visiting every static volume of the map each step (a city holds thousands).
-class CityWorld : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-    // Only dynamic bodies have bounds to refresh every step: every other volume gets its bounds when
-    // its pose is written (PhysicsWorld::refreshBounds and the start of each step), so the thousands
-    // of static ones a city holds cost nothing here.
-    void updateAabbs() override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->isActive()) updateSingleAabb(body);
-        }
-    }
-
-protected:
-    void saveKinematicState(btScalar timeStep) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
-                body->saveKinematicState(timeStep);
-        }
-    }
-};
-
 void eraseValue(std::vector<int>& v, int x) { v.erase(std::remove(v.begin(), v.end(), x), v.end()); }
 
 // Hands out the generations of every table entry of every world, so no two entries share one.
@@ -134,6 +110,8 @@ PhysicsWorld::PhysicsWorld() {
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     // Fatten moving bounds ahead of their motion, so a car does not query the static tree every step.
     broadphase->m_prediction = 10;
+    pairFilter_ = std::make_unique<IgnoredPairFilter>();
+    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
     broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<CityWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());

@@ -33,6 +33,7 @@ class btCollisionShape;
 class btCompoundShape;
 class btRigidBody;
 class Collider;
+class IgnoredPairFilter;
 class Rigidbody;
 
 class PhysicsWorld final : public PhysicsStep {
@@ -148,6 +149,7 @@ private:
     int entryOf(const btCollisionObject* object, int childIndex) const;
     void gather();
 
+    std::unique_ptr<IgnoredPairFilter> pairFilter_;  // outlives the broadphase that calls it
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
