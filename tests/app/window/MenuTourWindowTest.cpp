@@ -50,8 +50,9 @@ TEST_F(MenuTourWindowTest, LingersOnEachScreenWithItsButtonOnTopAndEndsInTheFirs
             const UiAffine::Point c = n.centre();
             EXPECT_EQ(layout.handlerAt(c.x, c.y), at) << path << ": something else lies over it";
             // A labelled button shows its face; the splash's tap target is see-through by design.
-            if (n.image && n.image->colour.a > 0.5f && n.image->sprite == "button")
+            if (n.image && n.image->colour.a > 0.5f && n.image->sprite == "button") {
                 EXPECT_GT(share(box(n, 6), rgb(n.image->colour)), 0.4f) << path << ": its face is not seen";
+            }
         });
     EXPECT_EQ(code, 0) << out.str();
     ASSERT_GE(presses.size(), 8u) << out.str();

@@ -58,7 +58,9 @@ TEST_F(OptionsWindowTest, TheWindowPageShowsEachControlApartAndReadable) {
         EXPECT_EQ(layout.nodes()[static_cast<std::size_t>(at)].object, n->object) << "something else lies over it";
         ASSERT_TRUE(n->image);
         // A labelled button's face fills most of it, its label taking the rest.
-        if (n->image->sprite == "button") EXPECT_GT(share(box(*n, 6), rgb(n->image->colour)), 0.5f) << "its face";
+        if (n->image->sprite == "button") {
+            EXPECT_GT(share(box(*n, 6), rgb(n->image->colour)), 0.5f) << "its face";
+        }
         placed.emplace_back(name, box(*n));
     }
     for (const char* name : labels) {
