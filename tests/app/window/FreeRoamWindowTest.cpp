@@ -30,12 +30,9 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        // Without the first start's steering question over everything.
-        Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1);
-        Result<> loaded = FreeRoamAutoplay::load("GamePlay", [this] { host->frame(1.0 / 60, false); });
-        ASSERT_TRUE(loaded) << loaded.why();
-        car = Autopilot::playerCar();
-        ASSERT_TRUE(car && FreeModeLevelActivation::instance && FreeModeLevelSelection::instance);
+        skipSteeringQuestion();
+        ASSERT_NO_FATAL_FAILURE(loadFreeRoam("GamePlay"));
+        ASSERT_TRUE(FreeModeLevelActivation::instance && FreeModeLevelSelection::instance);
     }
     // The colour at the middle of the drawn UI object called `name` (the first of that name, below
     // an object called `under` when one is given).
@@ -70,8 +67,6 @@ protected:
                     return p.get();
         return nullptr;
     }
-
-    Ref<SceneObject> car;
 };
 }  // namespace
 

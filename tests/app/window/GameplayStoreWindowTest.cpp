@@ -14,9 +14,8 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1);
-        Result<> loaded = CareerAutoplay::loadLevel(1, 1, "GamePlay", [this] { host->frame(1.0 / 60, false); });
-        ASSERT_TRUE(loaded) << loaded.why();
+        skipSteeringQuestion();
+        ASSERT_NO_FATAL_FAILURE(loadCareer(1, 1));
         frames(1, 1);
         picture();
     }

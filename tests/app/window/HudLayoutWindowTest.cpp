@@ -45,18 +45,15 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        // Without the first start's steering question over everything.
-        Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1);
+        skipSteeringQuestion();
     }
     void loadCareer() {
-        Result<> loaded = CareerAutoplay::loadLevel(1, 1, "GamePlay", [this] { host->frame(1.0 / 60, false); });
-        ASSERT_TRUE(loaded) << loaded.why();
+        ASSERT_NO_FATAL_FAILURE(WindowFixture::loadCareer(1, 1));
         hud = Object::findSingle<UIManager>();
         ASSERT_TRUE(hud);
     }
     void loadFreeRoam() {
-        Result<> loaded = FreeRoamAutoplay::load("GamePlay", [this] { host->frame(1.0 / 60, false); });
-        ASSERT_TRUE(loaded) << loaded.why();
+        ASSERT_NO_FATAL_FAILURE(WindowFixture::loadFreeRoam("GamePlay"));
         hud = Object::findSingle<UIManager>();
         ASSERT_TRUE(hud);
     }

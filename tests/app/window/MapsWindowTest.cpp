@@ -21,15 +21,11 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1);
+        skipSteeringQuestion();
     }
     // The map in its free mode, 90 frames after the car was set down on it.
     void openMap(const char* map) {
-        Result<> loaded =
-            FreeRoamAutoplay::load(FreeRoamAutoplay::sceneOf(map), [this] { host->frame(1.0 / 60, false); });
-        ASSERT_TRUE(loaded) << loaded.why();
-        car = Autopilot::playerCar();
-        ASSERT_TRUE(car);
+        ASSERT_NO_FATAL_FAILURE(loadFreeRoam(FreeRoamAutoplay::sceneOf(map)));
         frames(90);
     }
     // The picture's colour where the ground lies under a point in the ground plane.
@@ -62,7 +58,6 @@ protected:
             }
         return out;
     }
-    Ref<SceneObject> car;
 };
 }  // namespace
 

@@ -27,13 +27,10 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1);
-        Result<> loaded =
-            CareerAutoplay::loadLevel(1, kLuckyLevel, "GamePlay", [this] { host->frame(1.0 / 60, false); });
-        ASSERT_TRUE(loaded) << loaded.why();
-        car = Autopilot::playerCar();
+        skipSteeringQuestion();
+        ASSERT_NO_FATAL_FAILURE(loadCareer(1, kLuckyLevel));
         arrow = Object::findSingle<RouteArrow>();
-        ASSERT_TRUE(car && arrow);
+        ASSERT_TRUE(arrow);
     }
     // The drawn node called `name` somewhere below an object called `under`.
     const UiNode* nodeBelow(const std::string& name, const char* under) const {
@@ -54,7 +51,6 @@ protected:
         return pixel(static_cast<int>(c.x), static_cast<int>(c.y));
     }
 
-    Ref<SceneObject> car;
     Ref<RouteArrow> arrow;
 };
 

@@ -26,10 +26,7 @@ protected:
 
 TEST_F(TrafficWindowTest, EachKindOfTrafficCarShowsItsBodyColourAndHeadLights) {
     // The last level has the busiest traffic: every kind of car is out within seconds.
-    Result<> loaded = CareerAutoplay::loadLevel(3, 10, "GamePlay", [this] { host->frame(1.0 / 60, false); });
-    ASSERT_TRUE(loaded) << loaded.why();
-    Ref<SceneObject> car = Autopilot::playerCar();
-    ASSERT_TRUE(car);
+    ASSERT_NO_FATAL_FAILURE(loadCareer(3, 10));
     std::map<std::string, Ref<SceneObject>> kinds;  // body material -> one car wearing it
     for (int frame = 0; frame < 60 * 60 && kinds.size() < 4; ++frame) {
         host->frame(1.0 / 60, false);

@@ -20,14 +20,19 @@
 #include "FreshRun.h"
 #include "PinLoadedLibraries.h"
 
+#include "app/Autopilot.h"
+#include "app/CareerAutoplay.h"
+#include "app/FreeRoamAutoplay.h"
 #include "app/window/WindowHost.h"
 #include "platform/core/Colour.h"
 #include "platform/core/Log.h"
 #include "platform/core/Vec3.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/render/HostHooks.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/UiLayout.h"
+#include "state/PrefKeys.h"
 
 class WindowFixture : public ::testing::Test {
 public:
@@ -61,9 +66,26 @@ protected:
         Log::setEcho(true, false);
     }
 
-    // Frames of 1/60 s, drawn one in `drawEvery` (pictures are taken apart).
+    // The first start's steering question taken as answered, so it does not cover the HUD.
+    static void skipSteeringQuestion() { Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1); }
+    // A career level, or a free-roam scene, loaded as the autoplays load them, the host stepping the
+    // frames; `car` is then the player's car.
+    void loadCareer(int missionMode, int level) {
+        Result<> loaded = CareerAutoplay::loadLevel(missionMode, level, "GamePlay", [this] { frames(1, 0); });
+        ASSERT_TRUE(loaded) << loaded.why();
+        car = Autopilot::playerCar();
+        ASSERT_TRUE(car);
+    }
+    void loadFreeRoam(const std::string& scene) {
+        Result<> loaded = FreeRoamAutoplay::load(scene, [this] { frames(1, 0); });
+        ASSERT_TRUE(loaded) << loaded.why();
+        car = Autopilot::playerCar();
+        ASSERT_TRUE(car);
+    }
+
+    // Frames of 1/60 s, drawn one in `drawEvery` (none for 0; pictures are taken apart).
     void frames(int n, int drawEvery = 30) {
-        for (int i = 0; i < n; ++i) host->frame(1.0 / 60, (i + 1) % drawEvery == 0);
+        for (int i = 0; i < n; ++i) host->frame(1.0 / 60, drawEvery > 0 && (i + 1) % drawEvery == 0);
     }
     // The scene as it stands drawn and read back, and its UI laid out; kept as a PNG under
     // $CURBSIDE_TEST_PICTURES. Without the UI, the 3D view alone is drawn.
@@ -195,6 +217,7 @@ protected:
 
     FreshRun fresh;
     std::unique_ptr<WindowHost> host;
+    Ref<SceneObject> car;
     UiLayout layout;
     std::vector<std::uint8_t> px;
     int w = 1280, h = 720;

@@ -46,13 +46,6 @@
 namespace {
 class WindowHostTest : public WindowFixture {
 protected:
-    void loadCareer(int missionMode) {
-        Result<> loaded =
-            CareerAutoplay::loadLevel(missionMode, 1, "GamePlay", [this] { host->frame(1.0 / 60, false); });
-        ASSERT_TRUE(loaded) << loaded.why();
-        car = Autopilot::playerCar();
-        ASSERT_TRUE(car);
-    }
     // Window pixel of a world point in the last drawing, wherever it falls.
     glm::vec2 pixelOf(Vec3 p) const {
         glm::vec4 c = host->sceneRenderer().viewProjection() * glm::vec4(p.x, p.y, p.z, 1);
@@ -91,8 +84,6 @@ protected:
         e.window.windowID = SDL_GetWindowID(host->window().handle());
         SDL_PushEvent(&e);
     }
-
-    Ref<SceneObject> car;
 };
 
 struct Theme {
@@ -104,7 +95,7 @@ struct Theme {
 TEST_F(WindowHostTest, TheCityInEachSkyThemeShowsItsSkyAndFog) {
     for (Theme theme : {Theme{1, "SkySunny"}, Theme{2, "SkyNight"}, Theme{3, "SkyRainy"}}) {
         SCOPED_TRACE(theme.sky);
-        loadCareer(theme.missionMode);
+        ASSERT_NO_FATAL_FAILURE(loadCareer(theme.missionMode, 1));
         frames(30);
         picture(theme.sky, false);
         // The sky's top rows show the theme's top colour wherever no building stands.
@@ -135,7 +126,7 @@ TEST_F(WindowHostTest, TheCityInEachSkyThemeShowsItsSkyAndFog) {
 
 TEST_F(WindowHostTest, TheCarBodyShowsItsStoredColour) {
     Prefs::current().setInt(PrefKeys::kSelectedVehicleColor, 1);  // the blue
-    loadCareer(1);
+    ASSERT_NO_FATAL_FAILURE(loadCareer(1, 1));
     frames(30);
     picture("car", false);
     SceneObject* body = car->findChild("Body");
@@ -192,8 +183,8 @@ TEST_F(WindowHostTest, TheDrawnTerrainLiesOnItsCollider) {
 
 TEST_F(WindowHostTest, KeyEventsDriveTheCar) {
     // Without the first level's steering question: while it is up the arrows move its focus.
-    Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1);
-    loadCareer(1);
+    skipSteeringQuestion();
+    ASSERT_NO_FATAL_FAILURE(loadCareer(1, 1));
     const Vec3 start = car->position();
     press(SDLK_UP, true);
     frames(120);
@@ -211,7 +202,7 @@ TEST_F(WindowHostTest, KeyEventsDriveTheCar) {
 }
 
 TEST_F(WindowHostTest, AResizeKeepsTheAspect) {
-    loadCareer(1);
+    ASSERT_NO_FATAL_FAILURE(loadCareer(1, 1));
     host->window().resize(800, 400);
     frames(3, 1);
     picture();
@@ -226,7 +217,7 @@ TEST_F(WindowHostTest, AResizeKeepsTheAspect) {
 }
 
 TEST_F(WindowHostTest, LosingFocusPausesAndTheFirstFrameAfterStaysShort) {
-    loadCareer(1);
+    ASSERT_NO_FATAL_FAILURE(loadCareer(1, 1));
     const double before = Time::gameTime();
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -246,7 +237,7 @@ int nodeNamed(const UiLayout& layout, const std::string& name) {
 }  // namespace
 
 TEST_F(WindowHostTest, TheHudIsDrawnOverTheCity) {
-    loadCareer(1);
+    ASSERT_NO_FATAL_FAILURE(loadCareer(1, 1));
     frames(30);
     picture();
     UiLayout layout;
@@ -294,8 +285,8 @@ TEST_F(WindowHostTest, AMouseClickOnTheConsentQuestionAnswersIt) {
 
 #if CURBSIDE_OVERLAY
 TEST_F(WindowHostTest, TheBackquoteOpensTheConsoleAndItTakesTheKeys) {
-    Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1);
-    loadCareer(1);
+    skipSteeringQuestion();
+    ASSERT_NO_FATAL_FAILURE(loadCareer(1, 1));
     ConsoleOverlay* overlay = host->consoleOverlay();
     ASSERT_NE(overlay, nullptr);
     press(SDLK_BACKQUOTE, true);

@@ -32,11 +32,8 @@ protected:
         WindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         // Without the first level's steering question over the controls.
-        Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1);
-        Result<> loaded = CareerAutoplay::loadLevel(1, 1, "GamePlay", [this] { host->frame(1.0 / 60, false); });
-        ASSERT_TRUE(loaded) << loaded.why();
-        car = Autopilot::playerCar();
-        ASSERT_TRUE(car);
+        skipSteeringQuestion();
+        ASSERT_NO_FATAL_FAILURE(loadCareer(1, 1));
         SceneObject& o = host->engine().createObject("TouchProbe");
         probe = &o.addComponent<TouchProbe>();
         frames(1, 1);
@@ -47,7 +44,6 @@ protected:
         return n ? n->holdButton : nullptr;
     }
 
-    Ref<SceneObject> car;
     TouchProbe* probe = nullptr;
 };
 }  // namespace

@@ -53,8 +53,7 @@ protected:
     }
     void loadFirstLevel() {
         // The menus choose career, mission mode 1, level 1 and load the city.
-        Result<> loaded = CareerAutoplay::loadLevel(1, 1, "GamePlay", [this] { host->frame(1.0 / 60, false); });
-        ASSERT_TRUE(loaded) << loaded.why();
+        ASSERT_NO_FATAL_FAILURE(loadCareer(1, 1));
     }
     // A labelled button drawn with its face colour, its label's text on it.
     void expectButton(const UiNode& button) {
@@ -124,10 +123,8 @@ TEST_F(WindowTourTest, FromTheConsentQuestionToTheFirstLevelsCompletePanel) {
 
 TEST_F(WindowTourTest, ACrashIsContinuedThroughTheRewardedVideo) {
     answerConsent();
-    Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1);
-    loadFirstLevel();
-    Ref<SceneObject> car = Autopilot::playerCar();
-    ASSERT_TRUE(car);
+    skipSteeringQuestion();
+    ASSERT_NO_FATAL_FAILURE(loadFirstLevel());
     frames(90);  // the house ads have a video ready by now
     ASSERT_TRUE(AdNetwork::rewardedAvailable) << "the window's house ads always have a video to show";
 
