@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/SceneObject.h"
 #include "platform/paths/PathFollower.h"
 #include "platform/paths/RoadNetwork.h"
+#include "platform/paths/RoadNode.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/vehicle/VehicleController.h"
@@ -22,11 +24,34 @@ constexpr float kBlockedTurnAngle = 0.5f;   // radians off the nose at which a b
 constexpr int kReverseFrames = 90;          // how long it backs off
 constexpr int kTrafficPatienceFrames = 60;  // stopped nose to a halted traffic car before it backs off
 constexpr int kYieldFrames = 240;  // then it waits this long for the traffic car to drive on (it resumes 2 s late)
+// Heading this far off the way on, the car is turning round, and does it within the road's width
+// until it heads within kTurnedRoundAngle of the way.
+constexpr float kTurnRoundAngle = 1.2f;  // radians
+constexpr float kTurnedRoundAngle = 0.4f;
+constexpr float kKerbMargin = 0.5f;     // metres inside the road's edge the bumpers stay
+constexpr int kStalledBackFrames = 30;  // backing without moving this long ends the backing
+constexpr int kNoCutsFrames = 120;      // and then the car turns on forward this long, off the road if it must
+// Pushing on without moving, or held by something that is not traffic, this long before it backs off.
+constexpr int kStuckFrames = 60;
+// Farther than this off the line it follows, the car slows to kOffLineSpeed: the shorter look-ahead
+// brings it back within a few car lengths, before it runs along the parked cars or the oncoming lane.
+constexpr float kOffLineSlack = 1.5f;
+constexpr float kOffLineSpeed = 5.0f;  // m/s
 // A surface this close to facing straight up is ground the car climbs (a ramp, a hillside), not
 // something standing in its way: cos 50 degrees, steeper than any slope the car can drive up.
 constexpr float kGroundNormalY = 0.64f;
 
+// Farther than this off its lane at the start of a route, the route starts from the lane beside it.
+constexpr float kLaneSlack = 0.75f;
+
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
+
+// The right-hand side of a direction in the ground plane (+X is right of +Z), as the road network
+// places its lanes.
+Vec3 rightOf(Vec3 dir) {
+    Vec3 d = flat(dir).normalized();
+    return {d.z, 0, -d.x};
+}
 
 // Signed angle from `a` to `b` in the ground plane, in radians; positive turns right.
 float signedAngle(Vec3 a, Vec3 b) {
@@ -47,6 +72,57 @@ float wheelBase(const VehicleController& vc) {
     for (Vec3 w : vc.wheelPositions) lo = std::min(lo, w.z), hi = std::max(hi, w.z);
     return std::max(1.0f, hi - lo);
 }
+
+// Where the car would be in the lane of the road it stands on, driving toward `next` (the route's
+// first waypoint): the route starts there rather than at the car. From a car metres off its lane
+// (out of a turn round, at a kerb, the wrong way round) the line straight to the first waypoint
+// would run down the parking bays or the oncoming lane; from the lane beside it the car steers
+// back in at once. False when the car is in that lane already, in a junction, or off the roads.
+bool laneBeside(const RoadNetwork& roads, Vec3 car, Vec3 next, Vec3& inLane) {
+    const Vec3 p = flat(car);
+    const float lane = roads.laneOffset;
+    float bestDist = std::numeric_limits<float>::max();
+    Vec3 start, end;
+    for (const RoadNode* n : roads.nodes()) {
+        const Vec3 a = flat(n->object().position());
+        if ((p - a).length() < 2 * lane) return false;  // in a junction: every road is beside it
+        for (const Ref<SceneObject>& l : n->links) {
+            if (!l) continue;
+            const Vec3 b = flat(l->position()), ab = b - a;
+            const float len2 = ab.lengthSquared();
+            if (len2 < 1e-6f) continue;
+            const float d = (p - (a + ab * clamp01((p - a).dot(ab) / len2))).lengthSquared();
+            if (d < bestDist) bestDist = d, start = a, end = b;
+        }
+    }
+    // Farther from the centre line than the road's width and a half (over the pavement): off the roads.
+    if (bestDist == std::numeric_limits<float>::max() || bestDist > 25 * lane * lane) return false;
+    Vec3 along = (end - start).normalized();
+    if (along.dot(flat(next) - p) < 0) along = -along, std::swap(start, end);
+    const Vec3 right = rightOf(along);
+    const float at = (p - start).dot(along);
+    const float off = (p - start).dot(right) - lane;
+    if (std::fabs(off) <= kLaneSlack || at < 0 || at > (end - start).length()) return false;
+    inLane = start + along * at + right * lane;
+    inLane.y = car.y;
+    return true;
+}
+
+// The route's waypoints sit in the lane, right of the road arriving and of the one leaving, except
+// where the route turns round at a node: there the two sides cancel and the waypoint falls on the
+// centre line, and the car would drive back down the middle into oncoming traffic. Such a waypoint
+// becomes two, the end of the lane in and the start of the lane out.
+void splitTurnRounds(std::vector<Vec3>& path, float laneOffset) {
+    for (std::size_t k = 1; k + 1 < path.size(); ++k) {
+        Vec3 in = flat(path[k] - path[k - 1]), out = flat(path[k + 1] - path[k]);
+        float li = in.length(), lo = out.length();
+        if (li < 1e-3f || lo < 1e-3f || in.dot(out) > -0.95f * li * lo) continue;
+        Vec3 node = path[k];
+        path[k] = node + rightOf(in) * laneOffset;
+        path.insert(path.begin() + static_cast<std::ptrdiff_t>(k) + 1, node + rightOf(out) * laneOffset);
+        ++k;
+    }
+}
 }  // namespace
 
 Ref<SceneObject> Autopilot::playerCar() { return Engine::get().findWithTagFirst("Player"); }
@@ -62,14 +138,22 @@ bool Autopilot::begin(SceneObject& car, Vec3 target, bool stopThere) {
     Ref<RoadNetwork> roads = Object::findSingle<RoadNetwork>();
     if (roads) {
         speedLimit_ = roads->speedLimit;
+        laneOffset_ = roads->laneOffset;
         for (Vec3 p : roads->route(car.position(), target, car.forward())) path_.push_back(p);
+        if (Vec3 inLane; laneBeside(*roads, car.position(), path_[1], inLane)) path_[0] = inLane;
+        splitTurnRounds(path_, roads->laneOffset);
     } else {
+        laneOffset_ = 0;
         path_.push_back(target);
     }
     segment_ = 0;
     reverseFrames_ = 0;
     trafficHeldFrames_ = 0;
     yieldFrames_ = 0;
+    stuckFrames_ = 0;
+    turningRound_ = false;
+    stalledBackFrames_ = 0;
+    noCutsFrames_ = 0;
     return true;
 }
 
@@ -135,6 +219,19 @@ void Autopilot::steer() {
         ++segment_;
     }
 
+    // Where the car stands across the line it follows: metres right of it (lateral), and how far
+    // it is off the segment at all.
+    float offLine = 0, lateral = 0;
+    Vec3 across;
+    {
+        Vec3 a = flat(path_[segment_]), ab = flat(path_[segment_ + 1]) - a;
+        float len2 = ab.lengthSquared();
+        Vec3 foot = len2 > 1e-6f ? a + ab * clamp01((flat(p) - a).dot(ab) / len2) : a;
+        offLine = (flat(p) - foot).length();
+        across = len2 > 1e-6f ? rightOf(ab) : Vec3{};
+        lateral = (flat(p) - a).dot(across);
+    }
+
     float v = vc->forwardSpeed();  // m/s
     float look = std::clamp(4.0f + 0.6f * std::fabs(v), 6.0f, 14.0f);
     Vec3 fwd = car->forward();
@@ -157,6 +254,7 @@ void Autopilot::steer() {
     float want = std::min({limit, bendSpeed, stopSpeed, obstacleSpeed});
     // Sharp heading errors (a point behind the car) are taken slowly.
     if (std::fabs(alpha) > kPi / 2) want = std::min(want, 3.0f);
+    if (offLine > kOffLineSlack) want = std::min(want, kOffLineSpeed);
 
     // Nosed up to something while the way lies off to one side (turning round in a street): back
     // off with the wheel the other way, then try again.
@@ -165,6 +263,14 @@ void Autopilot::steer() {
     // A traffic car that has halted for us while we wait for it: neither would ever move. Back out of
     // its zone and give it time to drive on (it waits 2 s after we leave).
     bool heldByTraffic = stopped && blocker_ && blocker_->paused;
+    // Held by something that is not traffic (a parked car, a kerb, a corner the ray ahead does not
+    // see): it will not move, so back off and come at it again from the lane.
+    bool pushing = vc->accelForward > 0 && std::fabs(v) < 0.3f;
+    stuckFrames_ = (stopped && !blocker_) || pushing ? stuckFrames_ + 1 : 0;
+    if (reverseFrames_ == 0 && stuckFrames_ > kStuckFrames) {
+        stuckFrames_ = 0;
+        blockedTurning = true;
+    }
     trafficHeldFrames_ = heldByTraffic ? trafficHeldFrames_ + 1 : 0;
     if (reverseFrames_ == 0 && trafficHeldFrames_ > kTrafficPatienceFrames) {
         reverseFrames_ = kReverseFrames;
@@ -174,6 +280,36 @@ void Autopilot::steer() {
         blockedTurning = true;
     }
     if (reverseFrames_ == 0 && blockedTurning) reverseFrames_ = kReverseFrames;
+    // Backing without moving (something behind it, a kerb under the wheels): the way back is shut,
+    // so the car goes on forward and makes no cuts for a while.
+    stalledBackFrames_ = reverseFrames_ > 0 && vc->accelBack > 0 && std::fabs(v) < 0.3f ? stalledBackFrames_ + 1 : 0;
+    if (stalledBackFrames_ > kStalledBackFrames) {
+        reverseFrames_ = 0;
+        stalledBackFrames_ = 0;
+        noCutsFrames_ = kNoCutsFrames;
+    }
+    // Turning round in a street: on full lock the car needs more than the road's width, and the
+    // kerb, the posts and the parked cars lie just beyond it. So it turns in cuts: forward until
+    // the nose reaches one side of the road, back with the wheel the other way until the tail
+    // reaches the other, and again. The road spans two lanes, the line followed being the
+    // right-hand one's centre.
+    if (std::fabs(alpha) > kTurnRoundAngle) turningRound_ = laneOffset_ > 0;
+    if (std::fabs(alpha) < kTurnedRoundAngle) turningRound_ = false;
+    if (noCutsFrames_ > 0) {
+        --noCutsFrames_;
+    } else if (turningRound_ && across.lengthSquared() > 0) {
+        const float lo = -3 * laneOffset_ + kKerbMargin, hi = laneOffset_ - kKerbMargin;
+        const float cross = flat(fwd).normalized().dot(across);  // the nose's share across the road
+        const float half = carHalfLength(*vc) - 0.6f;
+        const float nose = lateral + cross * half, tail = lateral - cross * half;
+        auto leaving = [&](float point, float towards) {
+            return (point > hi && towards > 0) || (point < lo && towards < 0);
+        };
+        if (reverseFrames_ == 0 && v > -0.5f && leaving(nose, cross))
+            reverseFrames_ = kReverseFrames;
+        else if (reverseFrames_ > 0 && v < 0.5f && leaving(tail, -cross))
+            reverseFrames_ = 0;
+    }
     if (reverseFrames_ == 0 && yieldFrames_ > 0) {
         --yieldFrames_;
         if (!yieldTo_ || !yieldTo_->paused) yieldFrames_ = 0;

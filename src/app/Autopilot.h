@@ -42,10 +42,15 @@ private:
     std::size_t segment_ = 0;
     Vec3 target_;
     float speedLimit_ = 50;  // km/h
+    float laneOffset_ = 0;   // metres from a road's centre line to a lane's; 0 off the roads
     bool stopThere_ = true;
     int reverseFrames_ = 0;      // frames left of backing off from what blocks a turn
     Ref<PathFollower> blocker_;  // the traffic car the ray ahead hit last, if it was one
     int trafficHeldFrames_ = 0;  // frames stopped nose to a halted traffic car
+    int stuckFrames_ = 0;        // frames held by something that will not move, or pushing without moving
+    bool turningRound_ = false;  // turning round in cuts, not yet heading the way on
+    int stalledBackFrames_ = 0;  // frames backing off without moving
+    int noCutsFrames_ = 0;       // frames left of turning round without cuts, the way back being shut
     int yieldFrames_ = 0;        // frames left of waiting, backed off, for that car to go
     Ref<PathFollower> yieldTo_;  // the car waited for
 };

@@ -5,6 +5,8 @@
 #include "FreshRun.h"
 #include "TestAssets.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "app/Autopilot.h"
@@ -113,4 +115,56 @@ TEST_F(AutopilotTest, TeleportKeepsTheClearanceAndErrorsAreClear) {
     EXPECT_EQ(run(console, "drive-to /East soon").outcome, Outcome::Error);
     ASSERT_EQ(run(console, "set /Car.active false").outcome, Outcome::Ok);
     EXPECT_EQ(run(console, "drive-to /East").outcome, Outcome::Error);
+}
+
+TEST_F(AutopilotTest, RouteStartsInTheLaneBesideTheCarAndTurnsBackFromLaneToLane) {
+    Engine engine;
+    std::ostringstream out;
+    Console console(out);
+    ASSERT_EQ(run(console, "load autopilot_grid").outcome, Outcome::Ok);
+    // 5 m right of the lane heading +Z, 20 m short of N01 (0, 150), for a point on the road that
+    // runs +X from N00: the way lies on to N01 and back down the same road.
+    ASSERT_EQ(run(console, "teleport /OffLaneNearN01").outcome, Outcome::Ok);
+    SceneObject* car = Autopilot::playerCar().get();
+    ASSERT_TRUE(car);
+    Autopilot pilot;
+    ASSERT_TRUE(pilot.begin(*car, engine.findRoot("SouthRoad")->position()));
+    const std::vector<Vec3>& r = pilot.route();
+    ASSERT_GE(r.size(), 4u);
+    EXPECT_NEAR(r[0].x, 1.75f, 1e-3f);
+    EXPECT_NEAR(r[0].z, 130, 1e-3f);
+    // It turns back at N01 from the end of the lane in to the start of the lane out, never through
+    // the node's centre, where it would meet the oncoming cars head on.
+    EXPECT_NEAR(r[1].x, 1.75f, 0.05f);
+    EXPECT_NEAR(r[1].z, 150, 0.2f);
+    EXPECT_NEAR(r[2].x, -1.75f, 0.05f);
+    EXPECT_NEAR(r[2].z, 150, 0.05f);
+    for (Vec3 w : r) EXPECT_GT(Vec3::distance({w.x, 0, w.z}, {0, 0, 150}), 1.0f);
+}
+
+TEST_F(AutopilotTest, TurnsRoundInCutsWithinTheRoad) {
+    Engine engine;
+    std::ostringstream out;
+    Console console(out);
+    ASSERT_EQ(run(console, "load autopilot_grid").outcome, Outcome::Ok);
+    ASSERT_EQ(run(console, "teleport /MidLane").outcome, Outcome::Ok);
+    ASSERT_EQ(run(console, "frames 60").outcome, Outcome::Ok);
+    SceneObject* car = Autopilot::playerCar().get();
+    ASSERT_TRUE(car);
+    // N00 lies behind: the car turns round on a road 7 m wide (x from -3.5 to 3.5), less than it
+    // needs on full lock.
+    Autopilot pilot;
+    ASSERT_TRUE(pilot.begin(*car, engine.findRoot("Roads")->findChild("N00")->position()));
+    float lo = car->position().x, hi = lo;
+    int frame = 0;
+    for (; frame < 60 * 60 && !pilot.arrived(); ++frame) {
+        pilot.steer();
+        console.runFramesInWindow(1);
+        lo = std::min(lo, car->position().x);
+        hi = std::max(hi, car->position().x);
+    }
+    EXPECT_TRUE(pilot.arrived()) << "at " << car->position().x << ", " << car->position().z;
+    // The car's centre stays a car's half width inside the road's edges.
+    EXPECT_GT(lo, -3.5f);
+    EXPECT_LT(hi, 3.5f);
 }

@@ -11,7 +11,7 @@ struct GoldenRun {
 inline constexpr const char* kGoldenRunArgs = "--headless --seed 1 --prefs :memory: --autoplay ";
 
 inline constexpr GoldenRun kGoldenRuns[] = {
-    {"career:1:1", "20841b875681d41b"},
-    {"career:2:10", "42cf659543ba4cb3"},
-    {"career:3:10", "dbf98325f75e5aa2"},
+    {"career:1:1", "ac08191615b44ecc"},
+    {"career:2:10", "927d5b9fd8c80fee"},
+    {"career:3:10", "3b0cc53b6794bd60"},
 };
