@@ -117,8 +117,10 @@ def level_panel():
         col, row = (n - 1) % 5, (n - 1) // 5
         star_objects = [ui("Star%d" % s, (-30 + 30 * s, -40), (26, 26), active=False, comps=[image("star")])
                         for s in range(3)]
+        # A locked level's face is its lock: drawn whole, where the usual half-faded look of a
+        # button that takes no press would leave the lock too faint to read.
         levels.append(ui("Level%d" % n, (-360 + 180 * col, 120 - 150 * row), (140, 120), comps=[
-            image("level_locked"), {"type": "Button", "onClick": [
+            image("level_locked"), {"type": "Button", "disabledTint": [0.85, 0.85, 0.85, 1], "onClick": [
                 click(LEVELS, "LevelSelection", "LevelsClick", n),
                 click(LEVELS, "LevelSelection", "LevelObjectiveDescription", n),
                 show(LEVELS + "/PlayBtn")]}], children=[
@@ -161,9 +163,11 @@ def vehicle_screen(car_names, colours):
     for k, c in enumerate(colours):
         swatches.append(ui("Colour%d" % k, (-336 + 96 * k, 250), (88, 88), (0.5, 0), [
             image(None, c), {"type": "Button", "onClick": [click(v, "VehicleSelection", "ColorClicked", k)]}], [
+            # A locked colour is dimmed, with the thumbnails' gold lock over it and its price below.
             ui("Buy", (0, 0), (88, 88), active=False, comps=[
-                image("lock", (0, 0, 0, 0.6)), {"type": "Button", "onClick": [
+                image(None, (0, 0, 0, 0.45)), {"type": "Button", "onClick": [
                     click(v, "VehicleSelection", "ColorBuyBtnClicked", k)]}], children=[
+                ui("Lock", (0, 14), (40, 40), comps=[image("lock")]),
                 label("Price", str(COLOUR_PRICES[k]), (0, -28), (88, 28), 18)])]))
     stats = [ui("Stats%d" % k, (170, 60), (280, 140), (0, 0.5), active=False, comps=[image(None, (0, 0, 0, 0.5))],
                 children=[label("Name", name, (0, 30), (260, 50), 34), label("Price", "$%d" % VEHICLE_PRICES[k],
@@ -387,7 +391,9 @@ def reward_panels():
     for panel in (bonus, lucky):
         next(c for c in panel["components"] if c["type"] == "Image")["colour"] = list(OVERLAY)
     lucky["components"].append(SWITCH)
-    lucky["children"].append(button("Close", "Close", (440, 200), [hide(LUCKY)], size=(160, 88)))
+    # Below its video button, in the one gap of the home screen's buttons there (between the mode
+    # buttons and the bottom row, above the ad banner), so none of theirs shows around its edges.
+    lucky["children"].append(button("Close", "Close", (0, -265), [hide(LUCKY)], size=(160, 88)))
     # Claim and OK side by side, clear of the ad banner's strip at the bottom.
     congrats = next(c for c in lucky["children"] if c["name"] == "Congrats")
     for child in congrats["children"]:
@@ -472,7 +478,7 @@ def outputs(dump, car_models, colours):
     files = {"assets/scenes/Splash.json": dump(splash()),
              "assets/scenes/MainMenu.json": dump(main_menu(car_models, colours)),
              "assets/templates/MenuStore.json": dump(store_template()),
-             "assets/templates/FreeCash.json": dump(rewards.free_cash_template()),
+             "assets/templates/FreeCash.json": dump(rewards.free_cash_template(OVERLAY)),
              "assets/templates/CoinBurst.json": dump(coin_burst())}
     files.update(sprites.outputs())
     return files

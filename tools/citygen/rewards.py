@@ -56,9 +56,10 @@ def daily_bonus(path, menu):
 
 # --------------------------------------------------------------------------------------- free cash
 
-def free_cash_template():
+def free_cash_template(backdrop=(0, 0, 0, 0.985)):
     """The free-cash popup the menu copies: its pages by the names the panel opens them by, the
-    countdown label and the buttons. Paths inside point at the copy's own parts."""
+    countdown label and the buttons, over a `backdrop` colour covering the menu. Paths inside point
+    at the copy's own parts."""
     pages = []
     for name in FREE_CASH_PAGES:
         kids = [ui("Title", (0, 150), (900, 140), comps=[text("", 32)])]
@@ -78,10 +79,12 @@ def free_cash_template():
             "TapJoyPanel": "Pages/TapjoyPanel",
             "Panels": [{"panel": "Pages/" + n, "TitleMsg": {"ref": "Pages/%s/Title" % n, "component": "Text"},
                         "msgSpeed": 0.05} for n in FREE_CASH_PAGES]}
-    # The backdrop dims the menu behind and keeps its buttons from taking the popup's touches.
+    # The backdrop keeps the menu's buttons from taking the popup's touches, and is all but opaque:
+    # the window blends a see-through backdrop brighter than its alpha says, so at less the menu's
+    # labels read through between the popup's.
     return {"name": "FreeCash", "components": [{"type": "RectTransform", "anchorMin": [0, 0, 0],
                                                 "anchorMax": [1, 1, 0], "sizeDelta": [0, 0, 0]},
-                                               image(None, (0, 0, 0, 0.6)), cash],
+                                               image(None, backdrop), cash],
             "children": [ui("Pages", size=(1000, 560), children=pages),
                          ui("Time", (0, -200), (600, 90), comps=[text("", 30)]),
                          ui("Anim", comps=[{"type": "Animator", "controller": "FreeCashPopup"}]),
@@ -137,7 +140,7 @@ def lucky_level_panel(path, level_clear):
         _lucky_bonus_button(path, (260, 88)),
         ui("Locker", (150, 0), (60, 60), comps=[image("lock", LOCK_COLOUR)]),
         ui("Hand", (0, -80), (80, 80), comps=[image("hand", HAND_COLOUR)], active=False),
-        button("Video", "Watch video: 100 Cash", (0, -180), [click(path, "GameStatePanel", "Reward")], size=(360, 88)),
+        button("Video", "Watch video: 100 Cash", (0, -170), [click(path, "GameStatePanel", "Reward")], size=(360, 88)),
         _lucky_congrats(path, congrats)])
 
 

@@ -47,23 +47,43 @@ def checkbox(on):
     return picture(SIZE, SIZE, at)
 
 
+def framed(colour, x, y, w, h):
+    """A face's colour at (x, y) of a w by h picture: darker in a band along its edges."""
+    edge = min(x, y, w - 1 - x, h - 1 - y)
+    shade = 0.75 if edge < 4 else 1.0
+    return tuple(int(c * shade) for c in colour)
+
+
 def face(colour):
-    def at(x, y):
-        edge = min(x, y, SIZE - 1 - x, SIZE - 1 - y)
-        shade = 0.75 if edge < 4 else 1.0
-        return tuple(int(c * shade) for c in colour)
-    return picture(SIZE, SIZE, at)
+    return picture(SIZE, SIZE, lambda x, y: framed(colour, x, y, SIZE, SIZE))
+
+
+LOCK_GOLD = (225, 190, 60)
+
+
+def lock_part(x, y):
+    """What of the padlock lies at (x, y) of a SIZE square: its key hole, its gold, or nothing."""
+    if 29 <= x < 35 and 38 <= y < 48:
+        return (30, 30, 36)
+    body = 12 <= x < 52 and 28 <= y < 58
+    shackle = 18 <= x < 46 and 6 <= y < 30 and not (26 <= x < 38 and 14 <= y < 30)
+    return LOCK_GOLD if body or shackle else None
 
 
 def lock():
+    return picture(SIZE, SIZE, lambda x, y: lock_part(x, y) or (40, 44, 60))
+
+
+def locked_face(colour):
+    # A level button's face with a padlock in its middle, at the button's own proportions (140 by
+    # 120) so the lock is not drawn stretched.
+    w, h, scale = 70, 60, 0.6
+
     def at(x, y):
-        body = 12 <= x < 52 and 28 <= y < 58
-        shackle = 18 <= x < 46 and 6 <= y < 30 and not (26 <= x < 38 and 14 <= y < 30)
-        hole = 29 <= x < 35 and 38 <= y < 48
-        if hole:
-            return (30, 30, 36)
-        return (225, 190, 60) if body or shackle else (40, 44, 60)
-    return picture(SIZE, SIZE, at)
+        u = (x + 0.5 - w / 2) / scale + SIZE / 2
+        v = (y + 0.5 - h / 2) / scale + SIZE / 2
+        return lock_part(u, v) or framed(colour, x, y, w, h)
+    return picture(w, h, at)
 
 
 def star():
@@ -135,7 +155,7 @@ def outputs():
         "toggle_on": switch(True), "toggle_off": switch(False),
         "checkbox_on": checkbox(True), "checkbox_off": checkbox(False),
         "level_face_0": face((40, 110, 190)), "level_face_1": face((40, 150, 170)),
-        "level_face_2": face((70, 90, 190)), "level_locked": face((70, 72, 84)),
+        "level_face_2": face((70, 90, 190)), "level_locked": locked_face((70, 72, 84)),
         "lock": lock(), "star": star(), "tick": tick(), "hand": hand(),
         "prize_100": coin_stack(1), "prize_150": coin_stack(2), "prize_200": coin_stack(3), "prize_box": gift_box(),
     }

@@ -1,0 +1,120 @@
+// The menu's popups and locked choices as a player sees them: the free cash popup hiding the menu
+// behind it, the lucky levels panel's Close button clear of the menu's buttons, and a gold lock on
+// every level and colour still to be earned.
+#include "WindowFixture.h"
+
+#include "platform/core/Clock.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "state/DateCodec.h"
+#include "state/PrefKeys.h"
+
+namespace {
+// The padlock's gold, as the lock sprite paints it.
+constexpr WindowFixture::Rgb kLockGold{225 / 255.0f, 190 / 255.0f, 60 / 255.0f};
+
+class MenuPanelsWindowTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // A bonus collected just now, so the daily bonus does not open over the menu.
+        Prefs::current().setInt(PrefKeys::kHasLogin, 0);
+        Prefs::current().setString(PrefKeys::kLoginDayTime, DateCodec::toCultureText(Clock::localNow()));
+        ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
+        frames(10, 1);
+        picture();
+    }
+    void clickNamed(const char* name, const char* parent = "") {
+        const UiNode* n = node(name, parent);
+        ASSERT_TRUE(n) << name;
+        click(*n);
+        frames(30, 1);
+        picture();
+    }
+    static bool overlaps(const Box& a, const Box& b) {
+        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+    }
+};
+}  // namespace
+
+TEST_F(MenuPanelsWindowTest, TheFreeCashPopupHidesTheMenuBehindIt) {
+    const UiNode* daily = node("DailyBonusBtn", "ModePanel");
+    ASSERT_TRUE(daily);
+    const Box under = box(*daily);  // its face and label, before the popup covers them
+    clickNamed("FreeCashBtn", "ModePanel");
+    picture("free_cash");
+    const UiNode* popup = node("FreeCash");
+    const UiNode* pages = node("Pages", "FreeCash");
+    ASSERT_TRUE(popup && popup->image && pages);
+    // The part of the menu's button left of the popup's pages shows the backdrop alone: nothing of
+    // the button's face or label reads through.
+    const Box left{under.x0, under.y0, std::min(under.x1, box(*pages).x0), under.y1};
+    ASSERT_GT(left.x1 - left.x0, 20);
+    EXPECT_GT(share(left, rgb(popup->image->colour), 0.05f), 0.98f);
+}
+
+TEST_F(MenuPanelsWindowTest, TheLuckyLevelsCloseButtonIsClearOfTheMenusButtons) {
+    std::vector<std::pair<std::string, Box>> menu;
+    for (const UiNode& n : layout.nodes())
+        if (n.button && n.object->activeInHierarchy() && n.object->parent() && n.object->parent()->name == "ModePanel")
+            menu.emplace_back(n.object->name, box(n));
+    ASSERT_GT(menu.size(), 8u);
+    clickNamed("LuckyBtn", "ModePanel");
+    picture("lucky_levels");
+    const UiNode* close = node("Close", "LuckyLevel");
+    ASSERT_TRUE(close && close->image);
+    const UiAffine::Point c = close->centre();
+    EXPECT_EQ(layout.nodes()[static_cast<std::size_t>(layout.handlerAt(c.x, c.y))].object, close->object);
+    EXPECT_GT(share(box(*close, 6), rgb(close->image->colour)), 0.5f) << "its face";
+    for (const auto& [name, b] : menu) EXPECT_FALSE(overlaps(box(*close), b)) << "it lies over " << name;
+    clickNamed("Close", "LuckyLevel");
+    EXPECT_FALSE(node("Close", "LuckyLevel"));
+}
+
+TEST_F(MenuPanelsWindowTest, LockedLevelsShowALockAndOpenOnesTheirNumber) {
+    clickNamed("Mode0", "ModePanel");
+    clickNamed("Mission1", "MissionPanel");
+    picture("level_selection");
+    // A fresh run has the first level open and the rest locked.
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE(n);
+        const UiNode* level = node("Level" + std::to_string(n), "LevelPanel");
+        ASSERT_TRUE(level && level->button);
+        // As a button that takes no press draws it: through its disabled tint.
+        const Colour& tint = level->button->disabledTint;
+        const float gold =
+            share(box(*level), {kLockGold.r * tint.r, kLockGold.g * tint.g, kLockGold.b * tint.b}, 0.12f);
+        if (n == 1) {
+            EXPECT_LT(gold, 0.01f);
+            EXPECT_TRUE(node("Unlocked", "Level1")) << "its number";
+        } else {
+            EXPECT_GT(gold, 0.05f) << "no lock on a locked level";
+        }
+    }
+}
+
+TEST_F(MenuPanelsWindowTest, LockedColoursShowAGoldLockOverTheirSwatch) {
+    Prefs::current().setInt(PrefKeys::color(2), 1);  // one colour bought
+    clickNamed("Mode1", "ModePanel");
+    picture("showroom_colours");
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        const std::string name = "Colour" + std::to_string(k);
+        const UiNode* swatch = node(name, "VehicleScreen");
+        ASSERT_TRUE(swatch && swatch->image);
+        const Box b = box(*swatch);
+        const float gold = share(b, kLockGold, 0.12f);
+        if (k == 2) {
+            EXPECT_FALSE(node("Buy", name));
+            EXPECT_LT(gold, 0.01f);
+            continue;
+        }
+        ASSERT_TRUE(node("Buy", name)) << "not shown as locked";
+        EXPECT_GT(gold, 0.05f) << "the lock is not seen";
+        // Dimmed, the colour still shows around the lock.
+        EXPECT_GT(hueLikeness(pixel(b.x0 + 6, b.y0 + 6), rgb(swatch->image->colour)), 0.9f);
+    }
+}
