@@ -154,9 +154,15 @@ def lucky_level_clear(path, congrats, pos, size=(300, 380)):
         _lucky_bonus_button(path, (220, 88), (0, 40)),
         ui("Locker", (118, 40), (44, 44), comps=[image("lock", LOCK_COLOUR)]),
         ui("Hand", (0, -40), (56, 56), comps=[image("hand", HAND_COLOUR)], active=False),
-        button("Video", "Watch video: 100 Cash", (0, -128), [click(path, "GameStatePanel", "Reward")],
-               size=(280, 88))])
+        _one_line(button("Video", "Watch video: 100 Cash", (0, -128), [click(path, "GameStatePanel", "Reward")],
+                         size=(280, 88)), 22)])
     return box, _lucky_congrats(path, congrats)
+
+
+def _one_line(b, font):
+    """A button whose label is set at `font`, small enough for its words to stay on one line."""
+    b["children"][0]["components"][1]["fontSize"] = font
+    return b
 
 
 # ------------------------------------------------------------------------------------------ menu
