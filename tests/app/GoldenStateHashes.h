@@ -11,7 +11,7 @@ struct GoldenRun {
 inline constexpr const char* kGoldenRunArgs = "--headless --seed 1 --prefs :memory: --autoplay ";
 
 inline constexpr GoldenRun kGoldenRuns[] = {
-    {"career:1:1", "ac08191615b44ecc"},
-    {"career:2:10", "927d5b9fd8c80fee"},
-    {"career:3:10", "3b0cc53b6794bd60"},
+    {"career:1:1", "0ba380cb4c1a2496"},
+    {"career:2:10", "45ce28e1c3a86aa8"},
+    {"career:3:10", "3b397cdde6bf3d52"},
 };

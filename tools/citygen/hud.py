@@ -67,11 +67,13 @@ def panel(name, comps, children, colour=(0, 0, 0, 0.7)):
 
 
 # The backdrop of a panel that opens over another panel's words. (The steering choice keeps the
-# usual one: on the first start it comes up over the driving view, which should show through.)
+# usual one: on the first start it comes up over the driving view, which should show through. From
+# the pause menu it also shows a backdrop of this colour of its own, over the pause panel's words.)
 STACKED = (0, 0, 0, 0.92)
 
 HUD = "/Canvas"
 PAUSE = HUD + "/Pause"
+CONTROL_SETTINGS = HUD + "/ControlSettings"
 
 
 def build():
@@ -116,7 +118,9 @@ def build():
         button("ResumeBtn", "Resume", (0, 100), [click(PAUSE, "BaseUI", "Resume")]),
         button("ReplayBtn", "Replay", (0, 0), [click(PAUSE, "BaseUI", "Replay")]),
         button("HomeBtn", "Home", (0, -100), [click(PAUSE, "BaseUI", "Home")]),
-        button("ControlsBtn", "Controls", (-260, -220), [click(PAUSE, "BaseUI", "VehicleSettingsClicked")]),
+        button("ControlsBtn", "Controls", (-260, -220), [click(PAUSE, "BaseUI", "VehicleSettingsClicked"),
+                                                          click(CONTROL_SETTINGS + "/Backdrop", "ActiveSwitch",
+                                                                "show")]),
         button("StoreBtn", "Store", (260, -220), [click(PAUSE, "BaseUI", "StoreBtnClicked")]),
     ])
     go = HUD + "/GameOver"
@@ -169,8 +173,12 @@ def build():
             button("HomeBtn", "Home", (260, 0), [click(cp, "CrashPopUP", "btnHome")]),
         ]),
     ])
-    cs = HUD + "/ControlSettings"
+    cs = CONTROL_SETTINGS
+    # The first start's popup is a copy made before the pause menu can show the backdrop, so it
+    # keeps the driving view showing through.
     control_settings = panel("ControlSettings", [{"type": "VehicleSettings"}], [
+        {"name": "Backdrop", "active": False,
+         "components": [stretch(), image(None, STACKED), {"type": "ActiveSwitch"}]},
         ui("Title", (0, 180), (700, 80), comps=[text("Choose your steering", 44)]),
         button("ButtonsBtn", "Buttons", (-170, 0), [click(cs, "VehicleSettings", "ControlSelection", "buttons")],
                size=(260, 120)),
