@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,6 @@ protected:
         }
         return found;
     }
-    static bool overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
     // Every control under `root` lies wholly on the window, is a thumb wide and high, is clear of
     // the others and is what a touch at its middle presses; no control drawn outside `root` (under a
     // panel) takes a touch at its middle.
@@ -133,6 +133,22 @@ protected:
         return i < 0 ? std::string("nothing") : layout.nodes()[static_cast<std::size_t>(i)].object->name;
     }
 
+    // A panel as each case opens it, in turn, checked at each aspect.
+    struct Case {
+        const char* state;
+        std::function<SceneObject&()> open;
+    };
+    void expectEachUsable(std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            SceneObject& panel = c.open();
+            ASSERT_TRUE(panel.activeInHierarchy()) << c.state;
+            for (const Aspect& a : kAspects) {
+                shape(a, c.state);
+                expectUsable(panel, std::string(c.state) + " " + a.name);
+            }
+        }
+    }
+
     Ref<UIManager> hud;
 };
 }  // namespace
@@ -159,11 +175,7 @@ TEST_F(HudLayoutWindowTest, TheDrivingControlsAndThePausePanelAreEachClearOfOneA
 // Each panel opened the way the game opens it, over what the game leaves up beneath it.
 TEST_F(HudLayoutWindowTest, EveryCareerPanelsButtonsAreClearOfOneAnother) {
     loadCareer();
-    struct Case {
-        const char* state;
-        std::function<SceneObject&()> open;
-    };
-    const Case cases[] = {
+    expectEachUsable({
         {"help",
          [&]() -> SceneObject& {
              hud->ShowHelp();
@@ -197,15 +209,7 @@ TEST_F(HudLayoutWindowTest, EveryCareerPanelsButtonsAreClearOfOneAnother) {
              hud->pause->getComponent<BaseUI>()->VehicleSettingsClicked();
              return *hud->controlSettings;
          }},
-    };
-    for (const Case& c : cases) {
-        SceneObject& panel = c.open();
-        ASSERT_TRUE(panel.activeInHierarchy()) << c.state;
-        for (const Aspect& a : kAspects) {
-            shape(a, c.state);
-            expectUsable(panel, std::string(c.state) + " " + a.name);
-        }
-    }
+    });
 }
 
 TEST_F(HudLayoutWindowTest, EveryFreeRoamPanelsButtonsAreClearOfOneAnother) {
@@ -222,11 +226,7 @@ TEST_F(HudLayoutWindowTest, EveryFreeRoamPanelsButtonsAreClearOfOneAnother) {
     ASSERT_TRUE(refillPanel);
     Ref<RefillPopUp> refill = refillPanel->getComponent<RefillPopUp>();
     ASSERT_TRUE(refill);
-    struct Case {
-        const char* state;
-        std::function<SceneObject&()> open;
-    };
-    const Case cases[] = {
+    expectEachUsable({
         {"refuel_offer",
          [&]() -> SceneObject& {
              refill->FuelFinish();
@@ -251,13 +251,5 @@ TEST_F(HudLayoutWindowTest, EveryFreeRoamPanelsButtonsAreClearOfOneAnother) {
              hud->WatchVideoPopUpShow();
              return *hud->crashPopUp;
          }},
-    };
-    for (const Case& c : cases) {
-        SceneObject& panel = c.open();
-        ASSERT_TRUE(panel.activeInHierarchy()) << c.state;
-        for (const Aspect& a : kAspects) {
-            shape(a, c.state);
-            expectUsable(panel, std::string(c.state) + " " + a.name);
-        }
-    }
+    });
 }

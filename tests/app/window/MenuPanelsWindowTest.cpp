@@ -20,22 +20,8 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        // A bonus collected just now, so the daily bonus does not open over the menu.
-        Prefs::current().setInt(PrefKeys::kHasLogin, 0);
-        Prefs::current().setString(PrefKeys::kLoginDayTime, DateCodec::toCultureText(Clock::localNow()));
-        ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
-        frames(10, 1);
-        picture();
-    }
-    void clickNamed(const char* name, const char* parent = "") {
-        const UiNode* n = node(name, parent);
-        ASSERT_TRUE(n) << name;
-        click(*n);
-        frames(30, 1);
-        picture();
-    }
-    static bool overlaps(const Box& a, const Box& b) {
-        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+        clickSettleFrames = 30;
+        ASSERT_NO_FATAL_FAILURE(openMainMenu());
     }
 };
 }  // namespace
@@ -69,7 +55,7 @@ TEST_F(MenuPanelsWindowTest, TheLuckyLevelsCloseButtonIsClearOfTheMenusButtons) 
     const UiAffine::Point c = close->centre();
     EXPECT_EQ(layout.nodes()[static_cast<std::size_t>(layout.handlerAt(c.x, c.y))].object, close->object);
     EXPECT_GT(share(box(*close, 6), rgb(close->image->colour)), 0.5f) << "its face";
-    for (const auto& [name, b] : menu) EXPECT_FALSE(overlaps(box(*close), b)) << "it lies over " << name;
+    for (const auto& [name, b] : menu) EXPECT_FALSE(overlap(box(*close), b)) << "it lies over " << name;
     clickNamed("Close", "LuckyLevel");
     EXPECT_FALSE(node("Close", "LuckyLevel"));
 }

@@ -16,22 +16,7 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        // A bonus collected just now, so the daily bonus does not open over the menu.
-        Prefs::current().setInt(PrefKeys::kHasLogin, 0);
-        Prefs::current().setString(PrefKeys::kLoginDayTime, DateCodec::toCultureText(Clock::localNow()));
-        ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
-        frames(10, 1);
-        picture();
-    }
-    void clickNamed(const char* name, const char* parent) {
-        const UiNode* n = node(name, parent);
-        ASSERT_TRUE(n) << name;
-        click(*n);
-        frames(20, 1);
-        picture();
-    }
-    static bool overlaps(const Box& a, const Box& b) {
-        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+        ASSERT_NO_FATAL_FAILURE(openMainMenu());
     }
 };
 }  // namespace
@@ -75,7 +60,7 @@ TEST_F(OptionsWindowTest, TheWindowPageShowsEachControlApartAndReadable) {
     }
     for (std::size_t i = 0; i < placed.size(); ++i)
         for (std::size_t j = i + 1; j < placed.size(); ++j)
-            EXPECT_FALSE(overlaps(placed[i].second, placed[j].second))
+            EXPECT_FALSE(overlap(placed[i].second, placed[j].second))
                 << placed[i].first << " and " << placed[j].first << " overlap";
 
     // The page's own values, and a click on "-" of the volume shows the lower one.

@@ -10,16 +10,10 @@ protected:
     void SetUp() override {
         WindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        clickSettleFrames = 2;
         skipSteeringQuestion();
         ASSERT_NO_FATAL_FAILURE(loadCareer(1, 1));
         frames(1, 1);
-        picture();
-    }
-    void clickNamed(const char* name, const char* parent) {
-        const UiNode* n = node(name, parent);
-        ASSERT_TRUE(n) << name;
-        click(*n);
-        frames(2, 1);
         picture();
     }
 };

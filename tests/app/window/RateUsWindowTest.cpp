@@ -18,8 +18,7 @@ TEST_F(RateUsWindowTest, TheStartOfRunPromptCoversTheMenuWithItsButtonsOnTop) {
     // Played before and not rated; the day's bonus already taken, so only the prompt comes up. The
     // prompt kept from the fixture's load makes its start-of-run check a second after it was made.
     Prefs::current().setInt(PrefKeys::kIsPlayedOnce, 1);
-    Prefs::current().setInt(PrefKeys::kHasLogin, 0);
-    Prefs::current().setString(PrefKeys::kLoginDayTime, DateCodec::toCultureText(Clock::localNow()));
+    skipDailyBonus();
     ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
     frames(30, 1);
     EXPECT_FALSE(node("Rate", "PromptAtStart")) << "the prompt comes a second after the start";

@@ -24,6 +24,7 @@
 #include "app/CareerAutoplay.h"
 #include "app/FreeRoamAutoplay.h"
 #include "app/window/WindowHost.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Colour.h"
 #include "platform/core/Log.h"
 #include "platform/core/Vec3.h"
@@ -31,7 +32,9 @@
 #include "platform/render/FrameCapture.h"
 #include "platform/render/HostHooks.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/UiLayout.h"
+#include "state/DateCodec.h"
 #include "state/PrefKeys.h"
 
 class WindowFixture : public ::testing::Test {
@@ -68,6 +71,18 @@ protected:
 
     // The first start's steering question taken as answered, so it does not cover the HUD.
     static void skipSteeringQuestion() { Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1); }
+    // A daily bonus collected just now, so its panel does not open over the menu.
+    static void skipDailyBonus() {
+        Prefs::current().setInt(PrefKeys::kHasLogin, 0);
+        Prefs::current().setString(PrefKeys::kLoginDayTime, DateCodec::toCultureText(Clock::localNow()));
+    }
+    // The main menu with no bonus over it, a few frames run, drawn and read back.
+    void openMainMenu() {
+        skipDailyBonus();
+        ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
+        frames(10, 1);
+        picture();
+    }
     // A career level, or a free-roam scene, loaded as the autoplays load them, the host stepping the
     // frames; `car` is then the player's car.
     void loadCareer(int missionMode, int level) {
@@ -157,6 +172,7 @@ protected:
         return nullptr;
     }
     bool drawn(const std::string& name, const std::string& parent = "") { return node(name, parent) != nullptr; }
+    static bool overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
     Box box(const UiNode& n, int inset = 0) const {
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         for (UiAffine::Point p : n.corners()) {
@@ -207,6 +223,15 @@ protected:
         mouse(SDL_MOUSEBUTTONUP, c.x, c.y);
         frames(1);
     }
+    // A click on the widget `name` (under `parent`), then `clickSettleFrames` frames, each drawn, and
+    // the picture read back.
+    void clickNamed(const char* name, const char* parent = "") {
+        const UiNode* n = node(name, parent);
+        ASSERT_TRUE(n) << name;
+        click(*n);
+        frames(clickSettleFrames, 1);
+        picture();
+    }
     void tap(const UiNode& n, SDL_FingerID id = 7) {
         const UiAffine::Point c = n.centre();
         finger(SDL_FINGERDOWN, id, c.x, c.y);
@@ -219,6 +244,7 @@ protected:
     std::unique_ptr<WindowHost> host;
     Ref<SceneObject> car;
     UiLayout layout;
+    int clickSettleFrames = 20;  // what a panel's opening or sliding needs before its picture
     std::vector<std::uint8_t> px;
     int w = 1280, h = 720;
 };

@@ -324,8 +324,7 @@ TEST_F(WindowHostTest, TheFrontEndScreensDrawTheirButtons) {
         const char* button;  // the button pressed to leave the screen, checked first
     };
     // A bonus collected just now: the daily bonus panel would otherwise open over these screens.
-    Prefs::current().setInt(PrefKeys::kHasLogin, 0);
-    Prefs::current().setString(PrefKeys::kLoginDayTime, DateCodec::toCultureText(Clock::localNow()));
+    skipDailyBonus();
     ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
     // The options, the quit question, a menu dialog and the store first, each closed again, then on to a
     // level.

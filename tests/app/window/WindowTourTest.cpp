@@ -168,8 +168,7 @@ TEST_F(WindowTourTest, ACrashIsContinuedThroughTheRewardedVideo) {
 
 TEST_F(WindowTourTest, ADragOnTheShowroomTurnsTheCar) {
     // A bonus collected just now: the daily bonus panel would otherwise open over the menu.
-    Prefs::current().setInt(PrefKeys::kHasLogin, 0);
-    Prefs::current().setString(PrefKeys::kLoginDayTime, DateCodec::toCultureText(Clock::localNow()));
+    skipDailyBonus();
     ASSERT_TRUE(SceneManager::loadNow("MainMenu"));
     for (const char* button : {"Mode0", "Mission1", "Level1", "PlayBtn"}) {
         SCOPED_TRACE(button);
