@@ -12,7 +12,9 @@ from content import CAR_COLOURS, SOUNDS
 CAR_Y = 0.55  # the car's origin above the ground at a start pose: a little over settled, so it drops on
 
 
-def road_network(geo, obj, speed_limit, surface):
+def grid_road_nodes(geo, obj, height):
+    """A road node at each crossing of a square grid map, linked to the next crossing east and north
+    (the network links both ways), set at `height(x, z)`."""
     nodes = []
     for (i, j) in geo.all_nodes():
         links = []
@@ -21,7 +23,12 @@ def road_network(geo, obj, speed_limit, surface):
         if j + 1 < geo.GRID:
             links.append("../N_%d_%d" % (i, j + 1))
         x, z = geo.node_pos((i, j))
-        nodes.append(obj("N_%d_%d" % (i, j), (x, geo.height(x, z), z), comps=[{"type": "RoadNode", "links": links}]))
+        nodes.append(obj("N_%d_%d" % (i, j), (x, height(x, z), z), comps=[{"type": "RoadNode", "links": links}]))
+    return nodes
+
+
+def road_network(geo, obj, speed_limit, surface):
+    nodes = grid_road_nodes(geo, obj, geo.height)
     return obj("Roads", comps=[{"type": "RoadNetwork", "laneOffset": geo.LANE_OFFSET, "speedLimit": speed_limit}],
                children=[obj("Nodes", children=nodes), obj("Surface", children=surface)])
 

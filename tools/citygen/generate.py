@@ -18,6 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import citymap as cm  # noqa: E402
+import freemaps  # noqa: E402
 import freeroam  # noqa: E402
 import hud  # noqa: E402
 import menu  # noqa: E402
@@ -95,15 +96,7 @@ class Reserved:
 # ---------------------------------------------------------------------------------------- roads
 
 def roads():
-    nodes = []
-    for (i, j) in cm.all_nodes():
-        links = []
-        if i + 1 < cm.GRID:
-            links.append("../N_%d_%d" % (i + 1, j))
-        if j + 1 < cm.GRID:
-            links.append("../N_%d_%d" % (i, j + 1))
-        x, z = cm.node_pos((i, j))
-        nodes.append(obj("N_%d_%d" % (i, j), (x, 0, z), comps=[{"type": "RoadNode", "links": links}]))
+    nodes = freemaps.grid_road_nodes(cm, obj, lambda x, z: 0)
     span = (cm.GRID - 1) * cm.SPACING
     mid = span / 2
     length = span + cm.ROAD_WIDTH

@@ -5,6 +5,8 @@ road distances, routes), so the free-roam generator places rides on any of them 
 import heapq
 import math
 
+import citymap
+
 
 class GridMap:
     def __init__(self, grid, spacing, road_width, lane_offset, walk_line, height=None, origin=(0.0, 0.0)):
@@ -80,15 +82,7 @@ class GridMap:
         return self._sp[a][b]
 
     def sp_path(self, a, b):
-        path = [a]
-        i, j = a
-        while i != b[0]:
-            i += 1 if b[0] > i else -1
-            path.append((i, j))
-        while j != b[1]:
-            j += 1 if b[1] > j else -1
-            path.append((i, j))
-        return path
+        return citymap.sp_path(a, b)
 
     def heading(self, frm, to):
         (fx, fz), (tx, tz) = self.node_pos(frm), self.node_pos(to)
