@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
+#include "platform/core/Maths.h"
 #include "platform/core/SceneObject.h"
 #include "platform/paths/PathFollower.h"
 #include "platform/paths/RoadNetwork.h"
@@ -58,7 +59,7 @@ float signedAngle(Vec3 a, Vec3 b) {
     a = flat(a).normalized();
     b = flat(b).normalized();
     float cross = a.z * b.x - a.x * b.z;
-    return std::atan2(cross, a.dot(b));
+    return Maths::atan2(cross, a.dot(b));
 }
 
 float carHalfLength(const VehicleController& vc) {
@@ -239,7 +240,7 @@ void Autopilot::steer() {
     float alpha = signedAngle(fwd, aim - flat(p));
 
     // Pure pursuit: the wheel angle that carries the car through the aim point.
-    float delta = std::atan2(2.0f * wheelBase(*vc) * std::sin(alpha), look);
+    float delta = Maths::atan2(2.0f * wheelBase(*vc) * Maths::sin(alpha), look);
     float maxSteer = vc->maxSteerAngle * kPi / 180.0f;
     float steerInput = clamp(delta / maxSteer, -1.0f, 1.0f);
 

@@ -1,11 +1,20 @@
 #include "app/StateHash.h"
 
 #include <bit>
+#include <optional>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneObject.h"
+#include "frontend/UIController.h"
+#include "hud/UIManager.h"
 #include "platform/core/Time.h"
+#include "platform/media/Camera.h"
+#include "platform/paths/PathFollower.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/Canvas.h"
 #include "state/Constants.h"
 
 void StateHash::addBytes(const void* data, std::size_t size) {
@@ -57,6 +66,62 @@ void StateHash::forgetEvents() {
     eventDigest_ = kOffsetBasis;
 }
 
+namespace {
+// Drawn only: a canvas's widgets (their layout follows the window and the HUD's design) and the
+// cameras (they follow what they film).
+bool drawnOnly(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (p->getComponent<Canvas>()) return true;
+    return static_cast<bool>(o.getComponent<Camera>());
+}
+
+void addBodies(StateHash& h, const SceneObject& o) {
+    for (const auto& c : o.components()) {
+        if (c->isDestroyed()) continue;
+        if (const auto* body = dynamic_cast<const Rigidbody*>(c.get())) {
+            h.addU8('B');
+            h.addU8(body->isKinematic() ? 1 : 0);
+            h.addVec3(body->velocity());
+            h.addVec3(body->angularVelocity());
+        } else if (const auto* follower = dynamic_cast<const PathFollower*>(c.get())) {
+            h.addU8('P');
+            h.addFloat(follower->speed);
+            h.addU8(static_cast<std::uint8_t>(follower->paused | follower->following << 1 | follower->finished << 2));
+            h.addI64(follower->targetWaypoint);
+        }
+    }
+}
+
+// Every stored key with its type and exact value.
+void addStore(StateHash& h) {
+    Prefs& store = Prefs::current();
+    const std::vector<std::string> keys = store.keys();
+    h.addU64(keys.size());
+    for (const std::string& key : keys) {
+        h.addText(key);
+        const std::optional<Prefs::Type> type = store.typeOf(key);
+        if (!type) continue;
+        h.addU8(static_cast<std::uint8_t>(*type));
+        switch (*type) {
+            case Prefs::Type::Int: h.addI64(store.getInt(key)); break;
+            case Prefs::Type::Float: h.addFloat(store.getFloat(key)); break;
+            case Prefs::Type::String: h.addText(store.getString(key)); break;
+        }
+    }
+}
+
+// The run-wide statics the menus and the gameplay scenes pass each other.
+void addStatics(StateHash& h) {
+    h.addI64(static_cast<std::int64_t>(Constants::gameMode));
+    h.addI64(UIController::SelectedMissionMode);
+    h.addI64(UIController::SelectedLevel);
+    h.addI64(UIController::LevelStar);
+    h.addU8(static_cast<std::uint8_t>(UIManager::isInvinsible | UIManager::isPlayerDieOnce << 1 |
+                                      UIManager::isStarCollect << 2));
+    h.addI64(UIManager::RingCrossingCounter);
+}
+}  // namespace
+
 std::uint64_t StateHash::current() {
     StateHash h;
     std::uint64_t objects = 0;
@@ -64,12 +129,15 @@ std::uint64_t StateHash::current() {
         // Inactive objects too: a panel left showing or a level left on is part of where a run ended.
         Engine::get().forEachObject(
             [&](SceneObject& o) {
-                SceneObject::Pose pose = o.worldPose();
                 h.addText(o.name);
                 h.addU8(o.activeSelf() ? 1 : 0);
-                h.addVec3(pose.position);
-                h.addQuat(pose.rotation);
-                h.addVec3(pose.scale);
+                if (!drawnOnly(o)) {
+                    const SceneObject::Pose& pose = o.worldPose();
+                    h.addVec3(pose.position);
+                    h.addQuat(pose.rotation);
+                    h.addVec3(pose.scale);
+                }
+                addBodies(h, o);
                 ++objects;
                 return false;
             },
@@ -77,8 +145,9 @@ std::uint64_t StateHash::current() {
     }
     h.addU64(objects);
     h.addI64(Time::ticks());
-    h.addI64(Constants::GetTotalCash());
-    h.addI64(Constants::GetTotalScore());
+    h.addFloat(Time::timeScale());
+    addStatics(h);
+    addStore(h);
     h.addU64(eventCount_);
     h.addU64(eventDigest_);
     return h.value();

@@ -1,8 +1,12 @@
 #pragma once
-// One 64-bit value for the state a run has reached: every scene object's name, active flag and world
-// pose in lookup order, the game ticks, the cash and score, and the event lines the run reported.
-// Two runs of the same build, seed and inputs end on the same value, and so must a release and a
-// sanitizer build: the golden runs compare it, and a replay is checked by it.
+// One 64-bit value for the state the simulation of a run has reached: every scene object's name and
+// active flag in lookup order, the world pose of each that is not drawn only (a canvas's widgets and
+// the cameras are left out, so the HUD's layout and the view may change without moving it), the
+// bodies' velocities and kinematic flags, the path followers' progress, the game ticks and time
+// scale, the run-wide selection and level counters, every key of the store, and the event lines the
+// run reported. Two runs of the same build, seed and inputs end on the same value, and so must a
+// release, a sanitizer and a WebAssembly build: the golden runs compare it, and a replay is checked
+// by it.
 //
 // FNV-1a 64 over a canonical byte form: integers little-endian, floats by their bit patterns, texts
 // by their length and then their bytes.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Maths.h"
+
 namespace {
 constexpr double kRelativeTolerance = 1e-4;
 constexpr double kRotationToleranceDegrees = 0.01;
@@ -47,7 +49,7 @@ double angleBetween(const Quat& a, const Quat& b) {
     double ry = aw * by + ax * bz - ay * bw - az * bx;
     double rz = aw * bz - ax * by + ay * bx - az * bw;
     double v = std::sqrt(rx * rx + ry * ry + rz * rz);
-    return 2.0 * std::atan2(v, std::fabs(rw)) * 180.0 / 3.14159265358979323846;
+    return 2.0 * Maths::atan2(v, std::fabs(rw)) * 180.0 / 3.14159265358979323846;
 }
 
 const void* referent(const Value& v) {

@@ -1,5 +1,6 @@
-// The state hash: FNV-1a 64 as published, moved by every part of a run's state, and the golden career
-// runs ending on their committed values, from the autoplay host and from a console script alike.
+// The state hash: FNV-1a 64 as published, moved by every part of a run's simulation and by nothing
+// drawn only, and the golden career runs ending on their committed values, from the autoplay host and
+// from a console script alike.
 #include <gtest/gtest.h>
 
 #include "CurbsideBinary.h"
@@ -14,7 +15,17 @@
 #include <string>
 
 #include "app/StateHash.h"
+#include "frontend/UIController.h"
+#include "hud/UIManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/media/Camera.h"
+#include "platform/paths/PathFollower.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "state/Constants.h"
 
 namespace {
@@ -46,12 +57,17 @@ TEST(StateHash, IsFnv1a64OverTheBytes) {
     EXPECT_EQ(StateHash::hex(0xf), "000000000000000f");
 }
 
-TEST(StateHash, EveryPartOfTheStateMovesIt) {
+TEST(StateHash, EveryPartOfTheSimulationMovesIt) {
     FreshRun run;
     Engine engine;
     SceneObject& car = engine.createObject("Car");
     SceneObject& wheel = engine.createObject("Wheel", &car);
     SceneObject& panel = engine.createObject("Panel");
+    SceneObject& crate = engine.createObject("Crate");
+    crate.addComponent<BoxCollider>();
+    auto& body = crate.addComponent<Rigidbody>();
+    body.setUseGravity(false);
+    auto& follower = engine.createObject("Traffic").addComponent<PathFollower>();
     const std::uint64_t start = StateHash::current();
     EXPECT_EQ(StateHash::current(), start) << "reading the state changed it";
 
@@ -77,8 +93,19 @@ TEST(StateHash, EveryPartOfTheStateMovesIt) {
         {"an object renamed", [&] { panel.name = "Panel2"; }},
         {"an object added", [&] { engine.createObject("Late"); }},
         {"a frame of game time", [&] { engine.runFrame(); }},
+        {"a body's velocity", [&] { body.setVelocity({0, 0, 1e-3f}); }},
+        {"a body's spin", [&] { body.setAngularVelocity({0, 1e-3f, 0}); }},
+        {"a body made kinematic", [&] { body.setKinematic(true); }},
+        {"a path follower's next waypoint", [&] { follower.targetWaypoint = 3; }},
+        {"a path follower paused", [&] { follower.paused = true; }},
+        {"the time scale", [] { Time::setTimeScale(0); }},
         {"cash", [] { Constants::SetTotalCash(5); }},
         {"score", [] { Constants::SetTotalScore(5); }},
+        {"any stored key", [] { Prefs::current().setFloat("Sensitivity", 0.5f); }},
+        {"a stored value's type", [] { Prefs::current().setString("Sensitivity", "0.5"); }},
+        {"the game mode", [] { Constants::gameMode = Constants::GameMode::Village; }},
+        {"the selected level", [] { UIController::SelectedLevel = 4; }},
+        {"the ring counter", [] { UIManager::RingCrossingCounter = 2; }},
         {"an event", [] { StateHash::noteEvent("  1.00 s  pick-up"); }},
         {"the same event again", [] { StateHash::noteEvent("  1.00 s  pick-up"); }},
     };
@@ -92,6 +119,39 @@ TEST(StateHash, EveryPartOfTheStateMovesIt) {
     // An app start forgets the events, and with them only the events.
     StateHash::forgetEvents();
     EXPECT_EQ(StateHash::current(), beforeEvents);
+}
+
+// What is drawn only leaves it where it was: the HUD's widgets laid out anew, a camera moved.
+TEST(StateHash, TheHudsLayoutAndTheViewLeaveIt) {
+    FreshRun run;
+    Engine engine;
+    SceneObject& hud = engine.createObject("HUD");
+    hud.addComponent<Canvas>();
+    SceneObject& gauge = engine.createObject("Speedometer", &hud);
+    auto& rect = gauge.addComponent<RectTransform>();
+    SceneObject& needle = engine.createObject("Needle", &gauge);
+    SceneObject& camera = engine.createObject("Main Camera");
+    camera.addComponent<Camera>();
+    const std::uint64_t start = StateHash::current();
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a widget moved", [&] { rect.setAnchoredPosition({-400, 120, 0}); }},
+        {"a widget resized", [&] { rect.sizeDelta = {300, 90, 0}; }},
+        {"a widget's child turned", [&] { needle.setLocalEulerAngles({0, 0, -75}); }},
+        {"the canvas scaled", [&] { hud.setLocalScale({1.5f, 1.5f, 1}); }},
+        {"the camera moved and turned", [&] { camera.setPositionAndRotation({3, 4, -9}, Quat::euler({10, 20, 0})); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_EQ(StateHash::current(), start) << c.what << " moved the hash";
+    }
+    // A widget shown or hidden is game state (a panel's flag), and so is its name.
+    gauge.setActive(false);
+    EXPECT_NE(StateHash::current(), start);
 }
 
 TEST(StateHash, GoldenCareerRunsEndOnTheCommittedValues) {

@@ -3,13 +3,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/Maths.h"
+
 float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
 float lerpClamped(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 
 float deltaAngle(float current, float target) {
-    float d = std::fmod(target - current, 360.0f);
+    float d = Maths::fmod(target - current, 360.0f);
     if (d < 0) d += 360.0f;
     if (d > 180.0f) d -= 360.0f;
     return d;

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Maths.h"
+
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 
 float wrapDegrees(float d) {
-    float r = std::fmod(d, 360.0f);
+    float r = Maths::fmod(d, 360.0f);
     if (r < 0) r += 360.0f;
     if (r >= 360.0f) r -= 360.0f;
     return r;
@@ -18,8 +20,8 @@ float wrapDegrees(float d) {
 Quat Quat::angleAxis(float degrees, Vec3 axis) {
     Vec3 n = axis.normalized();
     float half = degrees * kDegToRad * 0.5f;
-    float s = std::sin(half);
-    return Quat{n.x * s, n.y * s, n.z * s, std::cos(half)};
+    float s = Maths::sin(half);
+    return Quat{n.x * s, n.y * s, n.z * s, Maths::cos(half)};
 }
 
 Quat Quat::euler(Vec3 d) {
@@ -35,7 +37,7 @@ Quat Quat::nlerp(Quat a, Quat b, float t) {
 
 float Quat::angle(Quat a, Quat b) {
     float d = std::min(std::fabs(a.normalized().dot(b.normalized())), 1.0f);
-    return 2.0f * std::acos(d) * kRadToDeg;
+    return 2.0f * Maths::acos(d) * kRadToDeg;
 }
 
 Vec3 Quat::eulerAngles() const {
@@ -47,12 +49,12 @@ Vec3 Quat::eulerAngles() const {
     if (std::fabs(sinPitch) > 0.99999f) {
         // Gimbal lock: fold roll into yaw.
         pitch = std::copysign(90.0f, sinPitch);
-        yaw = std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) * kRadToDeg;
+        yaw = Maths::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) * kRadToDeg;
         roll = 0;
     } else {
-        pitch = std::asin(sinPitch) * kRadToDeg;
-        yaw = std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) * kRadToDeg;
-        roll = std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) * kRadToDeg;
+        pitch = Maths::asin(sinPitch) * kRadToDeg;
+        yaw = Maths::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) * kRadToDeg;
+        roll = Maths::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) * kRadToDeg;
     }
     return Vec3{wrapDegrees(pitch), wrapDegrees(yaw), wrapDegrees(roll)};
 }

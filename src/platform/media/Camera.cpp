@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Maths.h"
 #include "platform/core/Reflect.h"
 
 Vec3 Camera::worldToViewportPoint(Vec3 world) const {
@@ -16,7 +17,7 @@ Vec3 Camera::worldToViewportPoint(Vec3 world) const {
         float depth = local.z;
         // A point in the camera's own plane has no projection; keep it finite and on its side.
         if (std::fabs(depth) < 1e-6f) depth = depth < 0 ? -1e-6f : 1e-6f;
-        halfHeight = std::tan(fieldOfView * 0.5f * 3.14159265358979f / 180.0f) * depth;
+        halfHeight = Maths::tan(fieldOfView * 0.5f * 3.14159265358979f / 180.0f) * depth;
     }
     float halfWidth = halfHeight * aspect;
     float x = halfWidth != 0 ? 0.5f + local.x / (2 * halfWidth) : 0.5f;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/core/Maths.h"
 #include "platform/core/Reflect.h"
 #include "platform/media/AudioSource.h"
 #include "platform/render/AudioClipBook.h"
@@ -60,7 +61,7 @@ AudioDevice::~AudioDevice() { close(); }
 float AudioDevice::softLimit(float x) {
     float a = std::abs(x);
     if (a <= kKnee) return x;
-    float bent = kKnee + (1 - kKnee) * std::tanh((a - kKnee) / (1 - kKnee));
+    float bent = kKnee + (1 - kKnee) * Maths::tanh((a - kKnee) / (1 - kKnee));
     return std::copysign(bent, x);
 }
 

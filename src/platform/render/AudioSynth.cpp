@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/Maths.h"
+
 namespace {
 using Spec = AudioClipSpec;
 
@@ -31,11 +33,11 @@ double blep(double t, double dt) {
 // One period of the wave at phase t in [0, 1), starting at or near 0 going up where it can.
 double waveAt(Spec::Wave wave, double t, double dt) {
     switch (wave) {
-        case Spec::Wave::Sine: return std::sin(2 * std::numbers::pi * t);
-        case Spec::Wave::Square: return (t < 0.5 ? 1.0 : -1.0) + blep(t, dt) - blep(std::fmod(t + 0.5, 1.0), dt);
-        case Spec::Wave::Triangle: return 1 - 4 * std::abs(std::fmod(t + 0.25, 1.0) - 0.5);
+        case Spec::Wave::Sine: return Maths::sin(2 * std::numbers::pi * t);
+        case Spec::Wave::Square: return (t < 0.5 ? 1.0 : -1.0) + blep(t, dt) - blep(Maths::fmod(t + 0.5, 1.0), dt);
+        case Spec::Wave::Triangle: return 1 - 4 * std::abs(Maths::fmod(t + 0.25, 1.0) - 0.5);
         case Spec::Wave::Sawtooth: {
-            double s = std::fmod(t + 0.5, 1.0);
+            double s = Maths::fmod(t + 0.5, 1.0);
             return 2 * s - 1 - blep(s, dt);
         }
     }
@@ -58,7 +60,7 @@ void writeNote(Spec::Wave wave, double frequency, int rate, std::span<double> ou
                                    static_cast<std::size_t>(static_cast<double>(count) * kReleaseShare));
     double dt = frequency / rate;
     for (std::size_t i = 0; i < count; ++i) {
-        double t = std::fmod(static_cast<double>(i) * dt, 1.0);
+        double t = Maths::fmod(static_cast<double>(i) * dt, 1.0);
         out[i] = waveAt(wave, t, dt) *
                  envelope(i, count, std::max<std::size_t>(attack, 1), std::max<std::size_t>(release, 1));
     }
@@ -104,7 +106,7 @@ void writeNoise(const Spec& spec, int rate, std::span<double> out) {
     }
     if (spec.lowpassHz > 0) {
         // Two one-pole stages: a gentler knee than one would give, still cheap.
-        double a = 1 - std::exp(-2 * std::numbers::pi * spec.lowpassHz / rate);
+        double a = 1 - Maths::exp(-2 * std::numbers::pi * spec.lowpassHz / rate);
         double y1 = 0, y2 = 0;
         for (double& x : out) {
             y1 += a * (x - y1);
@@ -116,10 +118,10 @@ void writeNoise(const Spec& spec, int rate, std::span<double> out) {
     std::size_t count = out.size();
     std::size_t attack = std::max<std::size_t>(std::min(samplesFor(kNoiseAttackSeconds, rate), count / 4), 1);
     std::size_t release = std::max<std::size_t>(std::min(samplesFor(kAttackSeconds, rate), count / 4), 1);
-    double decay = std::log(kNoiseDecayTo) / static_cast<double>(count);
+    double decay = Maths::log(kNoiseDecayTo) / static_cast<double>(count);
     double peak = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        out[i] *= std::exp(decay * static_cast<double>(i)) * envelope(i, count, attack, release);
+        out[i] *= Maths::exp(decay * static_cast<double>(i)) * envelope(i, count, attack, release);
         peak = std::max(peak, std::abs(out[i]));
     }
     // Its loudest moment is at the clip's volume, however the filter changed the level.
@@ -137,7 +139,7 @@ void putTag(std::vector<std::uint8_t>& out, std::size_t& at, const char (&tag)[5
 }
 }  // namespace
 
-double AudioSynth::noteFrequency(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double AudioSynth::noteFrequency(int note) { return 440.0 * Maths::pow(2.0, (note - 69) / 12.0); }
 
 std::size_t AudioSynth::sampleCount(const AudioClipSpec& spec, int sampleRate) {
     if (spec.kind == Spec::Kind::Jingle) return spec.notes.size() * samplesFor(spec.noteSeconds, sampleRate);

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/core/Maths.h"
+
 namespace {
 constexpr float kPi = 3.14159265358979f;
 // Coarse on purpose: the city has hundreds of trees and lamps, and every vertex is shaded on the
@@ -70,7 +72,7 @@ void lathe(Builder& b, const std::vector<std::array<float, 4>>& profile) {
         auto [r, y, nr, ny] = profile[i];
         for (int s = 0; s <= kSegments; ++s) {
             float a = 2 * kPi * static_cast<float>(s) / kSegments;
-            float c = std::cos(a), sn = std::sin(a);
+            float c = Maths::cos(a), sn = Maths::sin(a);
             cur.push_back(b.vertex({r * c, y, r * sn}, {nr * c, ny, nr * sn}));
         }
         if (!prev.empty())
@@ -92,7 +94,7 @@ void disc(Builder& b, float y, float ny, float r) {
     std::uint32_t last = b.vertex({r, y, 0}, {0, ny, 0});
     for (int s = 1; s <= kSegments; ++s) {
         float a = 2 * kPi * static_cast<float>(s) / kSegments;
-        std::uint32_t next = b.vertex({r * std::cos(a), y, r * std::sin(a)}, {0, ny, 0});
+        std::uint32_t next = b.vertex({r * Maths::cos(a), y, r * Maths::sin(a)}, {0, ny, 0});
         b.triangle(centre, last, next);
         last = next;
     }
@@ -102,7 +104,7 @@ void sphere(Builder& b, float radius, float yOffsetTop, float yOffsetBottom, boo
     std::vector<std::array<float, 4>> profile;
     for (int i = 0; i <= kRings; ++i) {
         float t = kPi * static_cast<float>(i) / kRings;  // 0 at the top
-        float ny = std::cos(t), nr = std::sin(t);
+        float ny = Maths::cos(t), nr = Maths::sin(t);
         float y = radius * ny + (i <= kRings / 2 ? yOffsetTop : yOffsetBottom);
         profile.push_back({i == 0 || i == kRings ? 0.0f : radius * nr, y, nr, ny});
         // A capsule's equator is doubled so the straight middle joins the two halves.
@@ -119,9 +121,9 @@ void torus(Builder& b) {
         float a = 2 * kPi * static_cast<float>(s) / (kSegments * 2);
         for (int t = 0; t <= tube; ++t) {
             float c = 2 * kPi * static_cast<float>(t) / tube;
-            float nx = std::cos(c) * std::cos(a), nz = std::cos(c) * std::sin(a), ny = std::sin(c);
+            float nx = Maths::cos(c) * Maths::cos(a), nz = Maths::cos(c) * Maths::sin(a), ny = Maths::sin(c);
             grid.push_back(b.vertex(
-                {(major + minor * std::cos(c)) * std::cos(a), minor * ny, (major + minor * std::cos(c)) * std::sin(a)},
+                {(major + minor * Maths::cos(c)) * Maths::cos(a), minor * ny, (major + minor * Maths::cos(c)) * Maths::sin(a)},
                 {nx, ny, nz}));
         }
     }

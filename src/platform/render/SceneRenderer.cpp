@@ -12,6 +12,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Maths.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Light.h"
@@ -578,9 +579,9 @@ void SceneRenderer::emitParticles(const ParticleSystem& system, const glm::mat4&
         const float u = hash01(i, n, salt), v = hash01(i, n, salt + 1), w = hash01(i, n, salt + 2);
         const float angle = 6.2831853f * u;
         const float r = ps->shapeRadius * std::sqrt(v);
-        glm::vec3 start = origin + glm::vec3(r * std::cos(angle), (w - 0.5f) * ps->shapeRadius, r * std::sin(angle));
+        glm::vec3 start = origin + glm::vec3(r * Maths::cos(angle), (w - 0.5f) * ps->shapeRadius, r * Maths::sin(angle));
         // Outward and upward, a little different for each.
-        glm::vec3 dir = glm::normalize(glm::vec3(std::cos(angle) * v, 1.0f + w, std::sin(angle) * v));
+        glm::vec3 dir = glm::normalize(glm::vec3(Maths::cos(angle) * v, 1.0f + w, Maths::sin(angle) * v));
         glm::vec3 p = start + dir * (ps->startSpeed * age) - glm::vec3(0, 0.5f * ps->gravity * age * age, 0);
         const float fade = 1.0f - age / ps->lifetime;
         Particle part{{p.x, p.y, p.z},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Maths.h"
 #include "platform/media/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -198,13 +199,13 @@ void UiDrawBuilder::addRadial(UiDrawList& list, const UiNode& n, const UvRect& u
     float hw = n.width / 2, hh = n.height / 2;
     float cx = n.left + hw, cy = n.bottom + hh;
     auto edge = [&](float angle) {
-        float dx = std::sin(angle), dy = std::cos(angle);
+        float dx = Maths::sin(angle), dy = Maths::cos(angle);
         float tx = std::fabs(dx) > 1e-6f ? std::fabs(hw / dx) : INFINITY;
         float ty = std::fabs(dy) > 1e-6f ? std::fabs(hh / dy) : INFINITY;
         float t = std::min(tx, ty);
         return UiAffine::Point{cx + dx * t, cy + dy * t};
     };
-    float corner = std::atan2(std::fabs(hw), std::fabs(hh));
+    float corner = Maths::atan2(std::fabs(hw), std::fabs(hh));
     // The corners clockwise from the top right, and back to twelve o'clock, with their angles.
     const float stops[] = {corner, kPi - corner, kPi + corner, 2 * kPi - corner, 2 * kPi};
     const UiAffine::Point points[] = {

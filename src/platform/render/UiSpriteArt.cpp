@@ -5,6 +5,8 @@
 #include <functional>
 #include <numbers>
 
+#include "platform/core/Maths.h"
+
 namespace {
 struct Rgba {
     float r, g, b, a;
@@ -28,7 +30,7 @@ Shape disc(float cx, float cy, float r) {
 }
 Shape ring(float cx, float cy, float r0, float r1) {
     return {[=](float x, float y) {
-                const float d = std::hypot(x - cx, y - cy);
+                const float d = Maths::hypot(x - cx, y - cy);
                 return d >= r0 && d <= r1;
             },
             cx - r1, cy - r1, cx + r1, cy + r1};
@@ -51,7 +53,7 @@ Shape stroke(float ax, float ay, float bx, float by, float half) {
     return {[=](float x, float y) {
                 const float dx = bx - ax, dy = by - ay;
                 const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-                return std::hypot(x - ax - t * dx, y - ay - t * dy) <= half;
+                return Maths::hypot(x - ax - t * dx, y - ay - t * dy) <= half;
             },
             std::min(ax, bx) - half, std::min(ay, by) - half, std::max(ax, bx) + half, std::max(ay, by) + half};
 }
@@ -60,7 +62,7 @@ Shape stroke(float ax, float ay, float bx, float by, float half) {
 Shape arc(Shape s, float cx, float cy, float from, float to) {
     auto inside = s.contains;
     s.contains = [=](float x, float y) {
-        float a = std::atan2(y - cy, x - cx) * 180 / std::numbers::pi_v<float>;
+        float a = Maths::atan2(y - cy, x - cx) * 180 / std::numbers::pi_v<float>;
         if (a < from) a += 360;
         return a >= from && a <= to && inside(x, y);
     };
@@ -195,8 +197,8 @@ bool UiSpriteArt::paint(std::string_view name, Picture& out) {
             .fill(arc(ring(0.5f, 0.5f, 0.33f, 0.43f), 0.5f, 0.5f, 320, 360), kRed);
         for (int i = 0; i <= 8; ++i) {
             const float a = (95 + i * 265.0f / 8) * std::numbers::pi_v<float> / 180;
-            p.fill(stroke(0.5f + 0.3f * std::cos(a), 0.5f + 0.3f * std::sin(a), 0.5f + 0.37f * std::cos(a),
-                          0.5f + 0.37f * std::sin(a), 0.012f),
+            p.fill(stroke(0.5f + 0.3f * Maths::cos(a), 0.5f + 0.3f * Maths::sin(a), 0.5f + 0.37f * Maths::cos(a),
+                          0.5f + 0.37f * Maths::sin(a), 0.012f),
                    kWhite);
         }
         p.fill(disc(0.5f, 0.5f, 0.06f), kWhite);
