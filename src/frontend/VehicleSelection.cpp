@@ -42,6 +42,7 @@ void VehicleSelection::clickSound() {
 
 void VehicleSelection::InitVehicleLock() {
     if (Prefs::current().hasKey(PrefKeys::vehicle(0))) return;
+    Prefs::Transaction creating;
     for (std::size_t i = 0; i < vehicle_LowerLockList.size(); ++i)
         Prefs::current().setInt(PrefKeys::vehicle(static_cast<int>(i)), i == 0 ? 1 : 0);
 }
@@ -144,8 +145,12 @@ void VehicleSelection::refreshCashLabels() {
 
 void VehicleSelection::PurchaseActiveVehicle() {
     if (!inList(Counter, vehiclePriceList.size(), "price of vehicle")) return;
-    Prefs::current().setInt(PrefKeys::vehicle(Counter), 1);
-    Constants::ConsumeTotalCash(vehiclePriceList[Counter]);
+    {
+        // Owned and paid for in one write: never a car for nothing, nor cash taken for none.
+        Prefs::Transaction buying;
+        Prefs::current().setInt(PrefKeys::vehicle(Counter), 1);
+        Constants::ConsumeTotalCash(vehiclePriceList[Counter]);
+    }
     CenterLock();
     VehicleLowerLocksEnable();
     refreshCashLabels();
@@ -153,8 +158,11 @@ void VehicleSelection::PurchaseActiveVehicle() {
 
 void VehicleSelection::PurchaseActiveColor() {
     if (!inList(ColorCounter, colorPriceList.size(), "price of colour")) return;
-    Prefs::current().setInt(PrefKeys::color(ColorCounter), 1);
-    Constants::ConsumeTotalCash(colorPriceList[ColorCounter]);
+    {
+        Prefs::Transaction buying;
+        Prefs::current().setInt(PrefKeys::color(ColorCounter), 1);
+        Constants::ConsumeTotalCash(colorPriceList[ColorCounter]);
+    }
     ColorEnable();
     refreshCashLabels();
 }

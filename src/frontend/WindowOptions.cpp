@@ -45,6 +45,7 @@ void WindowOptions::cycleWindowSize() {
     if (hooks().setWindowSize) {
         hooks().setWindowSize(w, h);
     } else {
+        Prefs::Transaction resizing;
         Prefs::current().setInt(DesktopSettings::kWidthKey, w);
         Prefs::current().setInt(DesktopSettings::kHeightKey, h);
     }

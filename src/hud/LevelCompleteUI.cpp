@@ -7,6 +7,7 @@
 #include "hud/UIManager.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
 #include "state/Constants.h"
 
@@ -19,6 +20,8 @@ void showAmount(const Ref<Text>& label, std::int32_t amount) {
 void LevelCompleteUI::onStart() {
     // Finishing without a game over earns the survival star on top of any picked up.
     if (!UIManager::isPlayerDieOnce) UIController::LevelStar += 1;
+    // The unlock, the stars and the payout land together: a level is never unlocked unpaid.
+    Prefs::Transaction paying;
     LevelSelection::SetTotalUnlockLevels();
     if (LevelSelection::GetTotalStarsInEachLevel(UIController::SelectedLevel) < UIController::LevelStar)
         LevelSelection::SetTotalStarsInEachLevel(UIController::LevelStar);

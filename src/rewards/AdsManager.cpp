@@ -31,6 +31,8 @@ void AdsManager::OnClickYesConsent() { answerConsent(true); }
 void AdsManager::OnClickNoConsent() { answerConsent(false); }
 
 void AdsManager::storeConsent(bool granted) {
+    // Answered and the answer in one write: a half-kept answer would read as a refusal.
+    Prefs::Transaction answering;
     Prefs::current().setString(PrefKeys::kConsentSet, "true");
     Prefs::current().setString(PrefKeys::kConsentValue, granted ? "true" : "false");
 }

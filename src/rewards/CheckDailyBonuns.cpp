@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/Prefs.h"
 #include "rewards/DailyBonusUiController.h"
+#include "state/Constants.h"
 #include "state/DateCodec.h"
 #include "state/PrefKeys.h"
 
@@ -62,12 +63,16 @@ int CheckDailyBonuns::CurrentGiftStatus() {
 
 void CheckDailyBonuns::RewardCollected(int reward) {
     Prefs& prefs = Prefs::current();
-    prefs.setInt(PrefKeys::kHasLogin, 0);
-    const int gift = prefs.getInt(PrefKeys::kCurrentGiftCollected);
-    // One write: a process killed between a stored 7 and the wrap to 0 would leave no day to offer.
-    prefs.setInt(PrefKeys::kCurrentGiftCollected, gift > 5 ? 0 : gift + 1);
-    prefs.setInt(PrefKeys::kTotalCash, prefs.getInt(PrefKeys::kTotalCash) + reward);
-    ResetTime();
+    {
+        // The day used up, its cash and the new wait land together: a day is never spent unpaid.
+        Prefs::Transaction paying(prefs);
+        prefs.setInt(PrefKeys::kHasLogin, 0);
+        const int gift = prefs.getInt(PrefKeys::kCurrentGiftCollected);
+        // One write: a stored 7 waiting for its wrap to 0 would leave no day to offer.
+        prefs.setInt(PrefKeys::kCurrentGiftCollected, gift > 5 ? 0 : gift + 1);
+        Constants::SetTotalCash(reward);
+        ResetTime();
+    }
     if (uiController) uiController->UpdateTotalCashUI();
 }
 

@@ -52,6 +52,7 @@ void FreeCashPanel::showCollectable() {
 void FreeCashPanel::onStart() {
     anim = object().getComponentInChildren<Animator>(true);
     Prefs& prefs = Prefs::current();
+    Prefs::Transaction starting(prefs);
     if (!prefs.hasKey(PrefKeys::kRewardTimer)) {
         // The first reward is collectable at once; storing no wait (rather than the full one) keeps
         // it collectable when the popup is closed without collecting and opened again.
@@ -103,14 +104,17 @@ void FreeCashPanel::CollectTimerReward() {
         OpenPanel(kTimerRunningPanel);
         return;
     }
-    Constants::SetTotalCash(TimerReward);
+    Prefs& prefs = Prefs::current();
+    {
+        // The cash lands with the wait and the moment it started, so an app killed before the
+        // popup closes counts the wait down instead of paying again, and never waits unpaid.
+        Prefs::Transaction paying(prefs);
+        Constants::SetTotalCash(TimerReward);
+        prefs.setFloat(PrefKeys::kRewardTimer, TimeInSecondsToRewardAfter);
+        prefs.setString(PrefKeys::kLastGameTime, DateCodec::toBinaryText(Clock::utcMillis()));
+    }
     if (Ref<UIController> ui = Object::findSingle<UIController>()) ui->UpdateTotalCashUI();
     canCollectReward = false;
-    Prefs& prefs = Prefs::current();
-    prefs.setFloat(PrefKeys::kRewardTimer, TimeInSecondsToRewardAfter);
-    // The wait is stored with the moment it started, so an app killed before the popup closes
-    // still counts it down instead of paying again.
-    prefs.setString(PrefKeys::kLastGameTime, DateCodec::toBinaryText(Clock::utcMillis()));
     rewardTime = prefs.getFloat(PrefKeys::kRewardTimer);
     OpenPanel(kNoTimerPanel);
 }
@@ -157,6 +161,7 @@ void FreeCashPanel::ClosePanel(std::string name) {
     if (anim) anim->setTrigger("In");
     if (!canCollectReward) {
         Prefs& prefs = Prefs::current();
+        Prefs::Transaction keeping(prefs);
         prefs.setString(PrefKeys::kLastGameTime, DateCodec::toBinaryText(Clock::utcMillis()));
         prefs.setFloat(PrefKeys::kRewardTimer, rewardTime > 0 ? rewardTime : 0);
     }

@@ -63,9 +63,13 @@ void GameStatePanel::showRewardPOP() {
     if (luckyNo >= 1 && luckyNo <= 3) prize = 50 + 50 * luckyNo;  // 100, 150, 200
     // A prize is paid once per slot: a second press, or a panel reopened before it closed, pays nothing.
     if (prize > 0 && hasLuckySlot_ && slotUnclaimed(luckyIndex)) {
-        Prefs::current().setInt(PrefKeys::luckyLevelStatus(luckyIndex), 1);
+        {
+            // The claim and its prize land together.
+            Prefs::Transaction claiming;
+            Prefs::current().setInt(PrefKeys::luckyLevelStatus(luckyIndex), 1);
+            Constants::SetTotalCash(prize);
+        }
         if (ref_bonusMsg) ref_bonusMsg->text = "You have been awarded with " + std::to_string(prize) + " Cash";
-        Constants::SetTotalCash(prize);
     }
     setActiveIfSet(ref_congratsPanel, true);
 }
@@ -94,10 +98,7 @@ void GameStatePanel::Reward() {
     });
 }
 
-void GameStatePanel::Coinsrewrd() {
-    Prefs& prefs = Prefs::current();
-    prefs.setInt(PrefKeys::kTotalCash, prefs.getInt(PrefKeys::kTotalCash) + kVideoReward);
-}
+void GameStatePanel::Coinsrewrd() { Constants::SetTotalCash(kVideoReward); }
 
 REGISTER_CLASS(GameStatePanel, Behaviour) {
     c.field("luckyLevels", &GameStatePanel::luckyLevels);

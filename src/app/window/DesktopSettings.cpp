@@ -34,8 +34,11 @@ bool DesktopSettings::setWindowSize(int width, int height) {
                     width, height);
         return false;
     }
-    Prefs::current().setInt(kWidthKey, width);
-    Prefs::current().setInt(kHeightKey, height);
+    {
+        Prefs::Transaction resizing;
+        Prefs::current().setInt(kWidthKey, width);
+        Prefs::current().setInt(kHeightKey, height);
+    }
     if (window_) window_->resize(width, height);
     return true;
 }

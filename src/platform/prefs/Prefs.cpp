@@ -28,6 +28,15 @@ std::vector<Prefs::Entry> Prefs::entries() {
     return out;
 }
 
+void Prefs::begin() {
+    if (depth_++ == 0) beginWrites();
+}
+
+void Prefs::commit() {
+    if (depth_ == 0) return;
+    if (--depth_ == 0) commitWrites();
+}
+
 std::string_view Prefs::typeName(Type type) {
     switch (type) {
         case Type::Int: return "int";

@@ -1,7 +1,8 @@
 #pragma once
 // The preferences store: int, float and string values by key. Types are kept apart: reading a key
 // stored as another type gives the caller's default, as a missing key would. Every set is written
-// through at once and durable when it returns; nothing is cached.
+// through at once and durable when it returns; nothing is cached. Sets that belong together (a price
+// and the thing bought with it) go in one Transaction: they land together or not at all.
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,25 @@ public:
     // False for a memory store and once a file store fell back to memory (progress will not be kept).
     virtual bool persistent() const = 0;
 
+    // Opens and closes a group of writes that land together: the store's own reads see each set at
+    // once, the file takes all of them in one write when the outermost commit() comes, and a process
+    // killed before then leaves none of them. Pairs nest; inner ones join the outer one.
+    void begin();
+    void commit();
+    bool inTransaction() const { return depth_ > 0; }
+
+    // begin() for as long as it lives.
+    class Transaction {
+    public:
+        explicit Transaction(Prefs& store = Prefs::current()) : store_(store) { store_.begin(); }
+        ~Transaction() { store_.commit(); }
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        Prefs& store_;
+    };
+
     // Every key with its type and printed value, in key order (for the console).
     std::vector<Entry> entries();
     // "int", "float" or "string".
@@ -43,4 +63,12 @@ public:
     // empty memory store back.
     static Prefs& current();
     static void setCurrent(std::unique_ptr<Prefs> store);
+
+protected:
+    // The outermost begin() and commit(). A memory store needs neither: its sets cannot fail.
+    virtual void beginWrites() {}
+    virtual void commitWrites() {}
+
+private:
+    int depth_ = 0;
 };

@@ -241,45 +241,80 @@ std::optional<Prefs::Type> SqlitePrefs::typeOf(std::string_view key) {
 }
 
 void SqlitePrefs::setInt(std::string_view key, int value) {
-    if (!memory_) {
-        bindBytes(set_, 1, key);
-        sqlite3_bind_int(set_, 2, static_cast<int>(Type::Int));
-        sqlite3_bind_int(set_, 3, value);
-        if (runWrite(set_)) return;
-    }
-    if (auto it = deleted_.find(key); it != deleted_.end()) deleted_.erase(it);
-    memory_->setInt(key, value);
+    Write change{std::string(key)};
+    change.intValue = value;
+    write(std::move(change));
 }
 
 void SqlitePrefs::setFloat(std::string_view key, float value) {
-    if (!memory_) {
-        bindBytes(set_, 1, key);
-        sqlite3_bind_int(set_, 2, static_cast<int>(Type::Float));
-        sqlite3_bind_double(set_, 3, value);
-        if (runWrite(set_)) return;
-    }
-    if (auto it = deleted_.find(key); it != deleted_.end()) deleted_.erase(it);
-    memory_->setFloat(key, value);
+    Write change{std::string(key), Type::Float};
+    change.floatValue = value;
+    write(std::move(change));
 }
 
 void SqlitePrefs::setString(std::string_view key, std::string_view value) {
-    if (!memory_) {
-        bindBytes(set_, 1, key);
-        sqlite3_bind_int(set_, 2, static_cast<int>(Type::String));
-        bindBytes(set_, 3, value);
-        if (runWrite(set_)) return;
-    }
-    if (auto it = deleted_.find(key); it != deleted_.end()) deleted_.erase(it);
-    memory_->setString(key, value);
+    Write change{std::string(key), Type::String};
+    change.text = value;
+    write(std::move(change));
 }
 
 void SqlitePrefs::deleteKey(std::string_view key) {
+    Write change{std::string(key)};
+    change.erase = true;
+    write(std::move(change));
+}
+
+void SqlitePrefs::write(Write change) {
     if (!memory_) {
-        bindBytes(delete_, 1, key);
-        if (runWrite(delete_)) return;
+        sqlite3_stmt* statement = change.erase ? delete_ : set_;
+        bindBytes(statement, 1, change.key);
+        if (!change.erase) {
+            sqlite3_bind_int(statement, 2, static_cast<int>(change.type));
+            switch (change.type) {
+                case Type::Int: sqlite3_bind_int(statement, 3, change.intValue); break;
+                case Type::Float: sqlite3_bind_double(statement, 3, change.floatValue); break;
+                case Type::String: bindBytes(statement, 3, change.text); break;
+            }
+        }
+        // Kept before the step: a failure replays the whole group, this write included.
+        if (grouping_) group_.push_back(change);
+        if (runWrite(statement)) return;
     }
-    memory_->deleteKey(key);
-    deleted_.emplace(key);
+    keepInMemory(change);
+}
+
+void SqlitePrefs::keepInMemory(const Write& change) {
+    if (change.erase) {
+        memory_->deleteKey(change.key);
+        deleted_.emplace(change.key);
+        return;
+    }
+    if (auto it = deleted_.find(change.key); it != deleted_.end()) deleted_.erase(it);
+    switch (change.type) {
+        case Type::Int: memory_->setInt(change.key, change.intValue); break;
+        case Type::Float: memory_->setFloat(change.key, change.floatValue); break;
+        case Type::String: memory_->setString(change.key, change.text); break;
+    }
+}
+
+int SqlitePrefs::runControl(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+void SqlitePrefs::beginWrites() {
+    if (memory_) return;
+    // IMMEDIATE takes the write lock now, so a group never fails halfway for want of it.
+    if (int rc = runControl("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+        fallBackToMemory(rc);
+        return;
+    }
+    grouping_ = true;
+}
+
+void SqlitePrefs::commitWrites() {
+    if (grouping_ && !memory_) {
+        if (int rc = runControl("COMMIT"); rc != SQLITE_OK) fallBackToMemory(rc);
+    }
+    grouping_ = false;
+    group_.clear();
 }
 
 std::vector<std::string> SqlitePrefs::keys() {
@@ -315,6 +350,14 @@ void SqlitePrefs::fallBackToMemory(int code) {
         "only and will be lost when the game quits",
         path_, sqlite3_errstr(code), sqlite3_errmsg(db_));
     memory_ = std::make_unique<MemoryPrefs>();
+    if (!grouping_) return;
+    // The file keeps none of the group: what it took so far is rolled back and lives on in memory.
+    sqlite3_reset(set_);
+    sqlite3_reset(delete_);
+    if (!sqlite3_get_autocommit(db_)) runControl("ROLLBACK");
+    for (const Write& change : group_) keepInMemory(change);
+    grouping_ = false;
+    group_.clear();
 }
 
 void SqlitePrefs::reportReadError(int code) {

@@ -1,12 +1,14 @@
 #pragma once
-// The preferences store kept in an SQLite file: WAL mode with full syncs, one transaction per set,
-// every get read from the file. When the disk refuses a write it reports that once and keeps the
-// rest of the run's changes in memory, so the game plays on.
+// The preferences store kept in an SQLite file: WAL mode with full syncs, one SQLite transaction per
+// set or per Transaction of the game, every get read from the file. When the disk refuses a write it
+// reports that once and keeps the rest of the run's changes in memory, so the game plays on; a
+// group of writes refused partway goes to memory whole and leaves the file as it was before it.
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Result.h"
 #include "platform/prefs/Prefs.h"
@@ -51,7 +53,22 @@ public:
 
     const std::string& path() const { return path_; }
 
+protected:
+    void beginWrites() override;
+    void commitWrites() override;
+
 private:
+    // One set or delete, as a group of writes keeps it until the group reaches the file.
+    struct Write {
+        explicit Write(std::string k, Type t = Type::Int) : key(std::move(k)), type(t) {}
+        std::string key;
+        Type type;
+        bool erase = false;
+        int intValue = 0;
+        float floatValue = 0;
+        std::string text;
+    };
+
     SqlitePrefs(sqlite3* db, std::string path);
     Result<> prepare();
 
@@ -60,6 +77,11 @@ private:
     void resetGet();
     // Runs a bound write statement; on failure switches to memory and reports it once.
     bool runWrite(sqlite3_stmt* statement);
+    // Writes one set or delete to the file, or keeps it in memory once writing has failed.
+    void write(Write change);
+    void keepInMemory(const Write& change);
+    // Runs BEGIN, COMMIT or ROLLBACK.
+    int runControl(const char* sql);
     void fallBackToMemory(int code);
     void reportReadError(int code);
     // Once per key and store, so a value read every frame is not an error line every frame.
@@ -77,4 +99,7 @@ private:
     std::set<std::string, std::less<>> outOfRangeReported_;
     std::unique_ptr<MemoryPrefs> memory_;
     std::set<std::string, std::less<>> deleted_;
+    // Inside a group of writes: its writes the file has taken so far, uncommitted.
+    bool grouping_ = false;
+    std::vector<Write> group_;
 };

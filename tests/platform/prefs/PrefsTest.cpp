@@ -147,6 +147,29 @@ TEST_P(PrefsContract, EntriesPrintEachTypeForTheConsole) {
     EXPECT_EQ(entries[2].type, Prefs::Type::String);
 }
 
+TEST_P(PrefsContract, ATransactionsSetsReadBackAtOnceAndInnerOnesJoinTheOuter) {
+    prefs().setInt("TotalCash", 7000);
+    prefs().setInt("Vehicle_1", 0);
+    {
+        Prefs::Transaction buying(prefs());
+        prefs().setInt("Vehicle_1", 1);
+        {
+            Prefs::Transaction paying(prefs());
+            prefs().setInt("TotalCash", prefs().getInt("TotalCash") - 6000);
+            prefs().deleteKey("offer");
+        }
+        EXPECT_TRUE(prefs().inTransaction());
+        EXPECT_EQ(prefs().getInt("TotalCash"), 1000);
+        EXPECT_EQ(prefs().keys(), (std::vector<std::string>{"TotalCash", "Vehicle_1"}));
+    }
+    EXPECT_FALSE(prefs().inTransaction());
+    EXPECT_EQ(prefs().getInt("Vehicle_1"), 1);
+    EXPECT_EQ(prefs().getInt("TotalCash"), 1000);
+    // A commit without its begin changes nothing.
+    prefs().commit();
+    EXPECT_FALSE(prefs().inTransaction());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Backends, PrefsContract,
     ::testing::Values(

@@ -192,4 +192,118 @@ TEST(SqlitePrefs, FullDiskIsReportedOnceAndTheRunKeepsItsValues) {
     EXPECT_EQ(log.errorCount(), 0);
 }
 
+// Another store on the file sees none of a group of writes until its outermost commit, then all.
+TEST(SqlitePrefs, TransactionReachesTheFileWholeAtItsOutermostCommit) {
+    TempDir dir;
+    std::string path = dir.file("prefs.sqlite3");
+    std::unique_ptr<Prefs> game = PrefsStore::open(path);
+    std::unique_ptr<Prefs> other = PrefsStore::open(path);
+    game->setInt("TotalCash", 7000);
+    game->begin();
+    game->setInt("Vehicle_1", 1);
+    game->begin();
+    game->setInt("TotalCash", 1000);
+    game->commit();
+    EXPECT_EQ(other->getInt("TotalCash"), 7000);
+    EXPECT_FALSE(other->hasKey("Vehicle_1"));
+    game->commit();
+    EXPECT_EQ(other->getInt("TotalCash"), 1000);
+    EXPECT_EQ(other->getInt("Vehicle_1"), 1);
+    EXPECT_TRUE(game->persistent());
+}
+
+// A child opens a group of writes, sets both keys and tells the parent, which kills it before the
+// commit: the file holds neither. A group committed before is there whole.
+TEST(SqlitePrefs, KilledTransactionLeavesNoneOfItsSets) {
+    TempDir dir;
+    std::string path = dir.file("prefs.sqlite3");
+    {
+        std::unique_ptr<Prefs> prefs = PrefsStore::open(path);
+        Prefs::Transaction earlier(*prefs);
+        prefs->setInt("TotalCash", 7000);
+        prefs->setInt("Vehicle_1", 0);
+    }
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        std::unique_ptr<Prefs> prefs = PrefsStore::open(path);
+        prefs->begin();
+        prefs->setInt("Vehicle_1", 1);
+        prefs->setInt("TotalCash", 1000);
+        char done = 1;
+        writeAll(fds[1], &done, 1);
+        while (true) pause();
+    }
+    close(fds[1]);
+    char done = 0;
+    ASSERT_EQ(read(fds[0], &done, 1), 1);
+    close(fds[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    LogCapture log;
+    std::unique_ptr<Prefs> prefs = PrefsStore::open(path);
+    EXPECT_EQ(prefs->getInt("TotalCash"), 7000);
+    EXPECT_EQ(prefs->getInt("Vehicle_1"), 0);
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+// A group the disk refuses partway or at its commit goes to memory whole, with one warning, and the
+// file keeps what it held before the group.
+TEST(SqlitePrefs, FullDiskInATransactionKeepsTheGroupInMemoryAndNoneOfItInTheFile) {
+    TempDir dir;
+    std::string path = dir.file("prefs.sqlite3");
+    {
+        std::unique_ptr<Prefs> prefs = PrefsStore::open(path);
+        prefs->setInt("TotalCash", 7000);
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int failed = 0;
+        auto check = [&failed](int bit, bool ok) { failed |= ok ? 0 : 1 << bit; };
+        LogCapture log;
+        Log::setEcho(false, false);
+        std::unique_ptr<Prefs> prefs = PrefsStore::open(path);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string big(16 * 1024, 'v');
+        {
+            Prefs::Transaction buying(*prefs);
+            prefs->setInt("Vehicle_1", 1);
+            prefs->setInt("TotalCash", 1000);
+            for (int i = 0; i < 8; ++i) prefs->setString("big" + std::to_string(i), big);
+            prefs->deleteKey("big0");
+        }
+        check(0, !prefs->persistent());
+        check(1, log.errorCount() == 1 && log.containsError("cannot write " + path));
+        check(2, prefs->getInt("Vehicle_1") == 1 && prefs->getInt("TotalCash") == 1000);
+        check(3, !prefs->hasKey("big0") && prefs->getString("big7") == big);
+        check(4, prefs->keys().size() == 9u);
+        {
+            Prefs::Transaction again(*prefs);
+            prefs->setInt("TotalCash", 500);
+        }
+        check(5, prefs->getInt("TotalCash") == 500 && log.errorCount() == 1);
+        _exit(failed);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits): " << WEXITSTATUS(status);
+
+    LogCapture log;
+    std::unique_ptr<Prefs> prefs = PrefsStore::open(path);
+    EXPECT_TRUE(prefs->persistent());
+    EXPECT_EQ(prefs->getInt("TotalCash"), 7000);
+    EXPECT_EQ(prefs->keys(), std::vector<std::string>{"TotalCash"});
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
 }  // namespace
