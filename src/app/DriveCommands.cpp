@@ -9,7 +9,6 @@
 #include "app/ValueParser.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -22,18 +21,9 @@ constexpr float kDefaultDriveSeconds = 120;
 constexpr float kMaxDriveSeconds = static_cast<float>(Console::kMaxFrames / 60);
 constexpr float kProbeHeight = 200;  // metres above a point that a ground probe starts from
 
-// The ground under a point: the highest non-trigger static collider below `from`.
+// The ground under a point, within two probe heights below it.
 std::optional<float> groundBelow(Vec3 from, const SceneObject* ignore) {
-    Vec3 origin = from;
-    for (int tries = 0; tries < 16; ++tries) {
-        RaycastHit hit;
-        if (!Physics::raycast(origin, {0, -1, 0}, kProbeHeight * 2, Physics::kAllLayers, hit)) return std::nullopt;
-        SceneObject* o = hit.object();
-        bool mine = ignore && o && &o->root() == &ignore->root();
-        if (!mine && hit.collider && !hit.collider->attachedRigidbody()) return hit.point.y;
-        origin = hit.point + Vec3{0, -0.01f, 0};
-    }
-    return std::nullopt;
+    return Physics::groundBelow(from, kProbeHeight * 2, ignore);
 }
 
 Result targetOf(const ConsoleWord& w, SceneObject*& out) {

@@ -11,7 +11,7 @@ struct GoldenRun {
 inline constexpr const char* kGoldenRunArgs = "--headless --seed 1 --prefs :memory: --autoplay ";
 
 inline constexpr GoldenRun kGoldenRuns[] = {
-    {"career:1:1", "b5390db9628661dc"},
-    {"career:2:10", "77959cdb7ef03f61"},
-    {"career:3:10", "a36006b8ac85c7dc"},
+    {"career:1:1", "fe1dca3d90cadcd4"},
+    {"career:2:10", "353c492311ee4373"},
+    {"career:3:10", "2c296a1b3f59826e"},
 };

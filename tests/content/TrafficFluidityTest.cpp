@@ -80,7 +80,7 @@ TEST_P(TrafficFluidity, NeverGridlocksNorPilesCarsIntoEachOtherInTenMinutes) {
     TimeManage::instance->StopTime();
     Ref<SceneObject> player = engine.findWithTagFirst(Tags::kPlayer);
     ASSERT_TRUE(player);
-    player->setPosition({-150, 1, -150});
+    player->setPosition({-18, 1, -18});
 
     // Every car is out after the longest timetable (three cars eight seconds apart).
     engine.runFrames(30 * kFramesPerSecond);

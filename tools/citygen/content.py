@@ -73,6 +73,10 @@ MATERIALS = [
     m("FieldWheat", (0.85, 0.72, 0.35, 1)),
     m("FieldGreen", (0.4, 0.62, 0.25, 1)),
     m("SkyVillage", (0.35, 0.6, 0.95, 1), horizon=(0.82, 0.88, 0.92, 1)),
+    # The maps' boundaries.
+    m("BoundaryConcrete", (0.58, 0.57, 0.55, 1), "facade_concrete"),
+    m("FenceTimber", (0.42, 0.29, 0.17, 1)),
+    m("StoneWall", (0.6, 0.55, 0.47, 1), "paving"),
 ]
 
 # The sound controller's clips (clip names; assets/audio.json says how each is made).

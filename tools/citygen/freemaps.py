@@ -52,8 +52,9 @@ def guide(level, route, geo):
         point["position"][1] = round(geo.height(x, z) - dest["position"][1], 3)
 
 
-def scene(name, geo, g, ground, scenery, blocked, settings, sky, fog, speed_limit, surface):
-    """`g` holds generate.py's helpers (obj, mesh, box, person, car_at, CAR_MODELS)."""
+def scene(name, geo, g, ground, edge, scenery, blocked, settings, sky, fog, speed_limit, surface):
+    """`g` holds generate.py's helpers (obj, mesh, box, person, car_at, CAR_MODELS); `edge` is the
+    map's boundary: (its walls' object, the cars' lost-car recovery)."""
     obj = g["obj"]
     starts = start_poses(geo)
     helpers = {"obj": obj, "person": g["person"], "mesh": g["mesh"], "box": g["box"],
@@ -74,7 +75,8 @@ def scene(name, geo, g, ground, scenery, blocked, settings, sky, fog, speed_limi
         p, yaw = pose(s)
         poses.append(obj("Mission%d" % (m + 1), p, (0, yaw, 0)))
     p0, yaw0 = pose(starts[0])
-    cars = [g["car_at"](k, p0, yaw0, model) for k, model in enumerate(g["CAR_MODELS"])]
+    walls, recovery = edge
+    cars = [g["car_at"](k, p0, yaw0, model, recovery) for k, model in enumerate(g["CAR_MODELS"])]
     level_manager = {
         "type": "LevelManager",
         "FreeMode": "/FreeMode",
@@ -108,6 +110,7 @@ def scene(name, geo, g, ground, scenery, blocked, settings, sky, fog, speed_limi
     cx, cz = geo.centre()
     objects = [
         ground,
+        walls,
         road_network(geo, obj, speed_limit, surface),
         scenery,
         obj("Sun", (0, 100, 0), (45, 310, 0),

@@ -17,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import boundary  # noqa: E402
 import citymap as cm  # noqa: E402
 import freemaps  # noqa: E402
 import freeroam  # noqa: E402
@@ -35,6 +36,10 @@ CAR_Y = 0.5               # car origin above the road with the suspension settle
 LEVELS = 30
 ASSUMED_SPEED = 10.0      # m/s: a careful driver's average through the city (36 km/h)
 BOARDING_SECONDS = 5.0
+# The city's wall: 30 m out from the ring road's centre line, past its pavement and street lights.
+CITY_WALL = (-30.0, -30.0, (cm.GRID - 1) * cm.SPACING + 30.0, (cm.GRID - 1) * cm.SPACING + 30.0)
+CITY_WALL_HEIGHT = 6.0
+CITY_WALL_THICKNESS = 4.0
 
 
 def r3(v):
@@ -465,14 +470,15 @@ CAR_MODELS = (  # name, body length, cabin length, top speed feel (torque)
     ("Coupe", 4.3, 1.9, 420), ("Van", 4.9, 3.6, 320), ("Cruiser", 4.8, 2.6, 400))
 
 
-def car(k, pose_spot_, model):
+def car(k, pose_spot_, model, recovery):
     h = cm.heading(pose_spot_.a, pose_spot_.b)
     x, z = lane_point(pose_spot_, h)
-    return car_at(k, (x, CAR_Y, z), cm.yaw_of(h), model)
+    return car_at(k, (x, CAR_Y, z), cm.yaw_of(h), model, recovery)
 
 
-def car_at(k, pos, yaw, model):
-    """Player car `k`, inactive until the level manager picks it, standing at `pos` facing `yaw`."""
+def car_at(k, pos, yaw, model, recovery):
+    """Player car `k`, inactive until the level manager picks it, standing at `pos` facing `yaw`;
+    `recovery` is its map's lost-car recovery (boundary.recovery)."""
     name, length, cabin, torque = model
     half = length / 2
     wheelbase = half - 0.8
@@ -506,6 +512,7 @@ def car_at(k, pos, yaw, model):
          "initialPosition": "/PlayerStartMarker"},
         {"type": "HealthManager", "HeathText": "/Canvas/Health/Percent", "HeathImage": "/Canvas/Health/Bar",
          "totalHeath": 5, "smoke": base + "/Smoke"},
+        recovery,
     ], children=children)
 
 
@@ -540,7 +547,8 @@ def build():
         h = cm.heading(s.a, s.b)
         x, z = lane_point(s, h)
         poses.append(obj("Mission%d" % (m + 1), (x, CAR_Y, z), (0, cm.yaw_of(h), 0)))
-    cars = [car(k, CAR1_POSE if k == 1 else START_POSES[0], CAR_MODELS[k]) for k in range(len(CAR_MODELS))]
+    recovery = boundary.recovery(CITY_WALL, CITY_WALL_THICKNESS, -5.0)
+    cars = [car(k, CAR1_POSE if k == 1 else START_POSES[0], CAR_MODELS[k], recovery) for k in range(len(CAR_MODELS))]
     level_manager = {
         "type": "LevelManager",
         "FreeMode": "/FreeMode",
@@ -574,6 +582,8 @@ def build():
     objects = [
         obj("Ground", (span / 2, -0.5, span / 2), scale=(span + 400, 1, span + 400),
             comps=[box((1, 1, 1)), mesh("box", "Grass")]),
+        boundary.walls({"obj": obj, "mesh": mesh, "box": box, "BUILDING_LAYER": BUILDING_LAYER}, CITY_WALL,
+                       "BoundaryConcrete", CITY_WALL_HEIGHT, CITY_WALL_THICKNESS),
         roads(),
         obj("City", children=[
             obj("Blocks", children=blocks), obj("Buildings", children=buildings), obj("Trees", children=trees),

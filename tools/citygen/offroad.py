@@ -5,6 +5,7 @@ import math
 import os
 import random
 
+import boundary
 import freemaps
 from gridmap import GridMap
 
@@ -33,6 +34,11 @@ SKY = {"materials": ["SkyDusty", "SkyNight", "SkyRainy"],
        "light": [[1, 0.9, 0.75, 1], [0.35, 0.4, 0.6, 1], [0.6, 0.65, 0.7, 1]],
        "fog": [[0.85, 0.78, 0.66, 1], [0.05, 0.07, 0.15, 1], [0.45, 0.5, 0.55, 1]]}
 FOG = ([0.85, 0.78, 0.66, 1], 0.0035)
+# A timber fence up on the rim where the land rises beyond the tracks (they end at 360 m out).
+FENCE = (-440.0, -440.0, 440.0, 440.0)
+FENCE_HEIGHT = 5.0
+FENCE_THICKNESS = 3.0
+LOWEST = 5.0  # metres: under the lowest ground inside the fence (about 10 m)
 
 
 def tracks(g):
@@ -94,5 +100,8 @@ def build(g):
         {"type": "TerrainCollider", "heightMap": "offroad"}, mesh("offroad", "Meadow")])
     houses, trees, blocked = hamlets(g, rng)
     scenery = obj("Land", children=[obj("Hamlets", children=houses), obj("Trees", children=trees)])
-    return freemaps.scene("Offroad GamePlay", GEO, g, ground, scenery, blocked, SETTINGS, SKY, FOG, 40, tracks(g))
+    edge = (boundary.walls(g, FENCE, "FenceTimber", FENCE_HEIGHT, FENCE_THICKNESS, height),
+            boundary.recovery(FENCE, FENCE_THICKNESS, LOWEST))
+    return freemaps.scene("Offroad GamePlay", GEO, g, ground, edge, scenery, blocked, SETTINGS, SKY, FOG, 40,
+                          tracks(g))
 

@@ -2,6 +2,7 @@
 middle, fields around the village, and free roaming through it."""
 import random
 
+import boundary
 import freemaps
 from gridmap import GridMap
 
@@ -14,6 +15,10 @@ SKY = {"materials": ["SkyVillage", "SkyNight", "SkyRainy"],
        "light": [[1, 0.95, 0.85, 1], [0.35, 0.4, 0.6, 1], [0.6, 0.65, 0.7, 1]],
        "fog": [[0.82, 0.88, 0.92, 1], [0.05, 0.07, 0.15, 1], [0.45, 0.5, 0.55, 1]]}
 FOG = ([0.82, 0.88, 0.92, 1], 0.005)
+# A dry-stone wall round the fields, 10 m beyond their outer edges.
+WALL = (-135.0, -135.0, 535.0, 535.0)
+WALL_HEIGHT = 5.0
+WALL_THICKNESS = 3.0
 
 
 def streets(g):
@@ -82,5 +87,8 @@ def build(g):
     houses, greens, fields, blocked = blocks(g, rng)
     scenery = obj("Village", children=[obj("Houses", children=houses), obj("Greens", children=greens),
                                        obj("Fields", children=fields)])
-    return freemaps.scene("Village GamePlay", GEO, g, ground, scenery, blocked, SETTINGS, SKY, FOG, 30, streets(g))
+    edge = (boundary.walls(g, WALL, "StoneWall", WALL_HEIGHT, WALL_THICKNESS),
+            boundary.recovery(WALL, WALL_THICKNESS, -5.0))
+    return freemaps.scene("Village GamePlay", GEO, g, ground, edge, scenery, blocked, SETTINGS, SKY, FOG, 30,
+                          streets(g))
 

@@ -159,6 +159,36 @@ std::vector<Vec3> RoadNetwork::route(Vec3 from, Vec3 to, Vec3 heading) const {
     return out;
 }
 
+bool RoadNetwork::nearestLane(Vec3 p, Vec3 heading, LanePoint& out) const {
+    std::vector<const RoadNode*> all = nodes();
+    const RoadNode* bestA = nullptr;
+    const RoadNode* bestB = nullptr;
+    Vec3 bestFoot;
+    float bestDist = std::numeric_limits<float>::max();
+    for (const RoadNode* a : all)
+        for (const Ref<SceneObject>& l : a->links) {
+            Ref<RoadNode> b = l ? l->getComponent<RoadNode>() : Ref<RoadNode>{};
+            if (!b || std::find(all.begin(), all.end(), b.get()) == all.end()) continue;
+            Vec3 pa = a->object().position(), pb = b->object().position();
+            Vec3 f = footOn(flat(pa), flat(pb), flat(p));
+            float d = (flat(p) - f).lengthSquared();
+            if (d >= bestDist) continue;
+            bestDist = d, bestA = a, bestB = b.get(), bestFoot = f;
+        }
+    if (!bestA) return false;
+
+    Vec3 pa = bestA->object().position(), pb = bestB->object().position();
+    Vec3 dir = flat(pb - pa).normalized();
+    if (dir.lengthSquared() < 0.5f) return false;
+    if (!bestA->oneWay && flat(heading).dot(dir) < 0) dir = -dir;
+    float len = flat(pb - pa).length();
+    float t = std::clamp(flat(bestFoot - pa).length() / len, 0.0f, 1.0f);
+    Vec3 centre{bestFoot.x, pa.y + (pb.y - pa.y) * t, bestFoot.z};
+    out.position = centre + rightOf(dir) * laneOffset;
+    out.direction = dir;
+    return true;
+}
+
 REGISTER_CLASS(RoadNetwork, Component) {
     c.field("laneOffset", &RoadNetwork::laneOffset);
     c.field("speedLimit", &RoadNetwork::speedLimit);

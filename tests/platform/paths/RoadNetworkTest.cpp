@@ -51,3 +51,38 @@ TEST_F(RoadNetworkTest, FurtherAlongTheSameRoadIsStraightAndBehindMeansGoingRoun
     EXPECT_NEAR(back[0].x, 100, 2.5f);
     EXPECT_EQ(back.back(), (Vec3{20, 0, 2}));
 }
+
+TEST_F(RoadNetworkTest, TheNearestLaneIsOnTheNearestRoadRightOfTheWayTheCarFaces) {
+    struct Case {
+        const char* what;
+        Vec3 from, heading;
+        Vec3 position, direction;
+    };
+    const Case cases[] = {
+        {"beside W-C, facing east", {40, 0, -30}, {1, 0, 0}, {40, 0, -2}, {1, 0, 0}},
+        {"beside W-C, facing west", {40, 0, -30}, {-1, 0, 0}, {40, 0, 2}, {-1, 0, 0}},
+        {"no heading: the road's own way", {150, 0, 9}, {0, 0, 0}, {150, 0, -2}, {1, 0, 0}},
+        {"beside C-N, facing south", {130, 5, 60}, {0, -1, -1}, {98, 0, 60}, {0, 0, -1}},
+        // Far out past the end of the map: the end of the nearest road.
+        {"6 km east", {6200, 0, 0}, {0, 0, 1}, {200, 0, -2}, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoadNetwork::LanePoint lane;
+        ASSERT_TRUE(roads->nearestLane(c.from, c.heading, lane));
+        EXPECT_NEAR(Vec3::distance(lane.position, c.position), 0, 1e-3f);
+        EXPECT_NEAR(Vec3::distance(lane.direction, c.direction), 0, 1e-4f);
+    }
+}
+
+TEST_F(RoadNetworkTest, AOneWayRoadIsFacedOnlyItsOwnWayAndNoRoadsMeansNoLane) {
+    Ref<RoadNode> c = engine.findRoot("Roads")->findChild("C")->getComponent<RoadNode>();
+    c->oneWay = true;  // C to E and C to N only
+    RoadNetwork::LanePoint lane;
+    ASSERT_TRUE(roads->nearestLane({150, 0, 20}, {-1, 0, 0}, lane));
+    EXPECT_NEAR(lane.direction.x, 1, 1e-4f);
+    EXPECT_NEAR(lane.position.z, -2, 1e-3f);
+
+    auto& bare = engine.createObject("NoRoads").addComponent<RoadNetwork>();
+    EXPECT_FALSE(bare.nearestLane({0, 0, 0}, {1, 0, 0}, lane));
+}
