@@ -13,6 +13,7 @@
 
 #include "platform/core/Colour.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonAsset.h"
 #include "platform/core/Reflect.h"
 #include "platform/prefs/MemoryPrefs.h"
 #include "platform/prefs/Prefs.h"
@@ -100,8 +101,8 @@ static void BM_GamePlayJsonParse(benchmark::State& state) {
     for (auto _ : state) {
         std::ifstream in(file, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        auto json = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
-        if (json.is_discarded()) state.SkipWithError("GamePlay.json does not parse");
+        Result<nlohmann::ordered_json> json = JsonAsset::parse<nlohmann::ordered_json>(text);
+        if (!json) state.SkipWithError(("GamePlay.json does not parse: " + json.why()).c_str());
         benchmark::DoNotOptimize(json);
     }
 }

@@ -66,7 +66,8 @@ int HeadlessHost::openStoreAt(const std::string& path, SaveLock& lock) {
     // A file size limit (a full quota, `ulimit -f`) then fails the store's write, which falls back to
     // memory and plays on, instead of the signal killing the game.
     std::signal(SIGXFSZ, SIG_IGN);
-    if (path != PrefsStore::kMemoryPath) {
+    // A path that cannot be a store gets no lock file beside it; the store says why it is in memory.
+    if (path != PrefsStore::kMemoryPath && PrefsStore::notAStoreFile(path).empty()) {
         std::string why;
         switch (lock.acquire(path, why)) {
             case SaveLock::Status::Held: break;

@@ -5,6 +5,7 @@
 #include "CurbsideBinary.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -142,6 +143,28 @@ TEST_F(HeadlessHostTest, FullDiskWarnsOncePlaysOnAndSaysSoOnQuit) {
     EXPECT_EQ(prefs->getInt("TotalCash"), 250);
     EXPECT_EQ(prefs->getString("big0"), big);
     EXPECT_FALSE(prefs->hasKey("big15"));
+}
+
+// A save path naming a directory or a pipe (--prefs /dev/null is a device) cannot hold a store:
+// nothing is made beside it, not even the lock file, and the run plays on in memory saying why.
+TEST_F(HeadlessHostTest, SavePathThatIsNotAFileGetsNoLockFileAndAMemoryStore) {
+    fs::create_directories(dir.path() / "folder");
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0644), 0);
+    const std::pair<std::string, std::string> cases[] = {{"folder", "a directory"}, {"pipe", "a pipe"}};
+    for (const auto& [name, kind] : cases) {
+        SCOPED_TRACE(name);
+        std::string path = dir.file(name);
+        LogCapture log;
+        SaveLock lock;
+        EXPECT_EQ(HeadlessHost::openStoreAt(path, lock), -1);
+        EXPECT_FALSE(lock.held());
+        EXPECT_FALSE(fs::exists(SaveLock::lockPath(path)));
+        EXPECT_FALSE(fs::exists(path + "-wal"));
+        EXPECT_FALSE(Prefs::current().persistent());
+        EXPECT_EQ(log.errorCount(), 1);
+        EXPECT_TRUE(log.containsError(path + " is " + kind + ", not a file a store can be kept in"));
+        Prefs::setCurrent(nullptr);
+    }
 }
 
 TEST_F(HeadlessHostTest, RunsThatCannotDoWhatTheyWereAskedSayWhy) {

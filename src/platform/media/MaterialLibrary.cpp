@@ -1,14 +1,18 @@
 #include "platform/media/MaterialLibrary.h"
 
-#include <cfloat>
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/core/JsonAsset.h"
+#include "platform/scene/AssetFile.h"
 
 namespace {
 struct Entry {
@@ -23,10 +27,10 @@ bool colourOf(const nlohmann::json& j, Colour& out) {
     if (!j.is_array() || j.size() < 3 || j.size() > 4) return false;
     float c[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < j.size(); ++i) {
-        // A number beyond a float's range would turn into infinity (or worse) on the way in.
+        // Each channel runs from 0 to 1.
         if (!j[i].is_number()) return false;
         double d = j[i].get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(FLT_MAX)) return false;
+        if (!std::isfinite(d) || d < 0 || d > 1) return false;
         c[i] = static_cast<float>(d);
     }
     out = Colour{c[0], c[1], c[2], c[3]};
@@ -44,7 +48,7 @@ Result<Material> materialOf(const nlohmann::json& j) {
             out.name = v.get<std::string>();
         } else if (key == "colour" || key == "horizonColour") {
             if (!colourOf(v, key == "colour" ? out.colour : out.horizonColour))
-                return Failure("\"" + key + "\" is [r, g, b] or [r, g, b, a]");
+                return Failure("\"" + key + "\" is [r, g, b] or [r, g, b, a], each from 0 to 1");
         } else if (key == "texture") {
             if (!v.is_string()) return Failure("\"texture\" is a string");
             out.texture = v.get<std::string>();
@@ -62,18 +66,22 @@ Result<Material> materialOf(const nlohmann::json& j) {
 
 Result<> MaterialLibrary::loadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Failure(path + ": cannot be read");
+    if (!in) return Failure(path + ": cannot be read (" + AssetFile::reason(errno) + ")");
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) return Failure(path + ": not valid JSON");
+    Result<nlohmann::json> parsedDoc = JsonAsset::parse<nlohmann::json>(text.str());
+    if (!parsedDoc) return Failure(path + ": " + parsedDoc.why());
+    const nlohmann::json& doc = *parsedDoc;
     auto list = doc.is_object() ? doc.find("materials") : doc.end();
     if (list == doc.end() || !list->is_array()) return Failure(path + ": expected {\"materials\": [...]}");
     // All or nothing: a file with one bad entry leaves the library as it was.
     std::vector<Material> parsed;
+    std::set<std::string, std::less<>> names;
     for (std::size_t i = 0; i < list->size(); ++i) {
         Result<Material> m = materialOf((*list)[i]);
-        if (!m) return Failure(path + ": materials[" + std::to_string(i) + "]: " + m.why());
+        const std::string where = path + ": materials[" + std::to_string(i) + "]: ";
+        if (!m) return Failure(where + m.why());
+        if (!names.insert(m->name).second) return Failure(where + "a second material named '" + m->name + "'");
         parsed.push_back(std::move(*m));
     }
     for (const Material& m : parsed) define(m);

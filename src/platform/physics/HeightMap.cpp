@@ -1,6 +1,7 @@
 #include "platform/physics/HeightMap.h"
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/scene/AssetFile.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
@@ -118,13 +120,16 @@ Result<std::shared_ptr<const HeightMap>> HeightMap::find(std::string_view name) 
         return Failure(fmt::format("height map '{}': not a height map name (letters, digits, '_' and '-')", name));
     for (const auto& root : SceneManager::assetRoots()) {
         const std::filesystem::path file = root / "meshes" / (std::string(name) + ".pgm");
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        Result<bool> found = AssetFile::isFile(file);
+        if (!found) return Failure(fmt::format("height map '{}': {}", name, found.why()));
+        if (!*found) continue;
         const std::string key = file.lexically_normal().string();
         auto& maps = loaded();
         if (auto it = maps.find(key); it != maps.end())
             if (std::shared_ptr<const HeightMap> kept = it->second.lock()) return kept;
         std::ifstream in(file, std::ios::binary);
+        if (!in)
+            return Failure(fmt::format("height map {}: cannot be read ({})", file.string(), AssetFile::reason(errno)));
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!in.good() && !in.eof()) return Failure(fmt::format("height map {}: cannot be read", file.string()));
         Result<HeightMap> map = parsePgm(bytes, file.string());

@@ -1,6 +1,7 @@
 #include "platform/prefs/PrefsStore.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -37,6 +38,15 @@ bool exists(const std::string& path) {
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
 }
 
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
 std::int64_t wallClockUtcSeconds() {
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
@@ -50,6 +60,13 @@ std::string PrefsStore::defaultPath() {
     fs::path base =
         xdg && *xdg && fs::path(xdg).is_absolute() ? fs::path(xdg) : fs::path(homeDirectory()) / ".local" / "share";
     return (base / "curbside" / "prefs.sqlite3").string();
+}
+
+std::string PrefsStore::notAStoreFile(const std::string& path) {
+    // Through symbolic links, as SQLite opens the file they lead to.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+    return fmt::format("{} is {}, not a file a store can be kept in", path, kindOf(info.st_mode));
 }
 
 std::string PrefsStore::corruptName(const std::string& path, std::int64_t utcSeconds) {
@@ -67,6 +84,7 @@ std::string PrefsStore::corruptName(const std::string& path, std::int64_t utcSec
 std::unique_ptr<Prefs> PrefsStore::open(const std::string& requested) {
     if (requested == kMemoryPath) return std::make_unique<MemoryPrefs>();
     std::string path = requested.empty() ? defaultPath() : requested;
+    if (std::string why = notAStoreFile(path); !why.empty()) return memoryFallback(why);
 
     fs::path directory = fs::path(path).parent_path();
     if (!directory.empty()) {

@@ -17,8 +17,14 @@ public:
 
     // Never null. An empty path means defaultPath(). A file that is not a valid store is moved aside
     // to "<name>.corrupt-<UTC timestamp>" and a fresh store starts; when no file can be used at all
-    // the store is in memory and persistent() is false. Each of these writes one error line.
+    // (notAStoreFile among the reasons) the store is in memory and persistent() is false. Each of
+    // these writes one error line.
     static std::unique_ptr<Prefs> open(const std::string& path = "");
+
+    // Why a path cannot hold a store: it names something that is there but is not a regular file (a
+    // directory, a device such as /dev/null, a pipe). Empty when it can: a regular file, or nothing
+    // yet. Nothing is made beside such a path, not even a lock file.
+    static std::string notAStoreFile(const std::string& path);
 
     // The name a damaged store is moved to: "<path>.corrupt-20261223T101500Z", with "-2", "-3" ...
     // after it when that name is taken.

@@ -1,8 +1,14 @@
 #include "platform/prefs/SqlitePrefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "platform/core/Log.h"
@@ -73,7 +79,26 @@ bool layoutMatches(const std::vector<std::pair<std::string, bool>>& columns) {
     return true;
 }
 
+SqlitePrefs::DirectorySync& directorySync() {
+    static SqlitePrefs::DirectorySync sync = &SqlitePrefs::syncDirectory;
+    return sync;
+}
+
 }  // namespace
+
+int SqlitePrefs::syncDirectory(const std::string& directory) {
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = fsync(fd) == 0 ? 0 : errno;
+    close(fd);
+    return error;
+}
+
+SqlitePrefs::DirectorySync SqlitePrefs::setDirectorySync(DirectorySync sync) {
+    DirectorySync previous = directorySync();
+    directorySync() = sync ? sync : &SqlitePrefs::syncDirectory;
+    return previous;
+}
 
 SqlitePrefs::SqlitePrefs(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
@@ -87,6 +112,8 @@ SqlitePrefs::~SqlitePrefs() {
 
 SqlitePrefs::OpenResult SqlitePrefs::open(const std::string& path) {
     OpenResult result;
+    struct stat before {};
+    const bool created = ::stat(path.c_str(), &before) != 0 && errno == ENOENT;
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -135,6 +162,15 @@ SqlitePrefs::OpenResult SqlitePrefs::open(const std::string& path) {
         result.status = OpenStatus::Failed;
         result.reason = prepared.why();
         return result;
+    }
+    if (created) {
+        // SQLite syncs the directory for its write-ahead log, never for the file it creates.
+        std::string directory = std::filesystem::path(path).parent_path().string();
+        if (directory.empty()) directory = ".";
+        // EINVAL: the file system keeps no separate directory data to sync.
+        if (int error = directorySync()(directory); error != 0 && error != EINVAL)
+            Log::errorf("prefs: cannot sync the directory {} of the new store {} ({}); a power cut now may lose it",
+                        directory, path, std::strerror(error));
     }
     result.status = OpenStatus::Ok;
     result.store = std::move(store);
@@ -297,13 +333,17 @@ void SqlitePrefs::keepInMemory(const Write& change) {
     }
 }
 
+std::string SqlitePrefs::failure(int code) const {
+    return fmt::format("{}: {}", sqlite3_errstr(code), sqlite3_errmsg(db_));
+}
+
 int SqlitePrefs::runControl(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
 
 void SqlitePrefs::beginWrites() {
     if (memory_) return;
     // IMMEDIATE takes the write lock now, so a group never fails halfway for want of it.
     if (int rc = runControl("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
-        fallBackToMemory(rc);
+        fallBackToMemory(failure(rc));
         return;
     }
     grouping_ = true;
@@ -311,7 +351,11 @@ void SqlitePrefs::beginWrites() {
 
 void SqlitePrefs::commitWrites() {
     if (grouping_ && !memory_) {
-        if (int rc = runControl("COMMIT"); rc != SQLITE_OK) fallBackToMemory(rc);
+        // A group committed into a file taken away would be lost with it: it stays in memory whole.
+        if (fileMoved())
+            fallBackToMemory(kFileMoved);
+        else if (int rc = runControl("COMMIT"); rc != SQLITE_OK)
+            fallBackToMemory(failure(rc));
     }
     grouping_ = false;
     group_.clear();
@@ -333,22 +377,34 @@ std::vector<std::string> SqlitePrefs::keys() {
     return out;
 }
 
+bool SqlitePrefs::fileMoved() {
+    int moved = 0;
+    // A stat of the path against the open file's inode.
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
+    return moved != 0;
+}
+
 bool SqlitePrefs::runWrite(sqlite3_stmt* statement) {
+    if (fileMoved()) {
+        sqlite3_reset(statement);
+        fallBackToMemory(kFileMoved);
+        return false;
+    }
     int rc = sqlite3_step(statement);
     if (rc == SQLITE_DONE) {
         sqlite3_reset(statement);
         return true;
     }
-    fallBackToMemory(rc);
+    fallBackToMemory(failure(rc));
     sqlite3_reset(statement);
     return false;
 }
 
-void SqlitePrefs::fallBackToMemory(int code) {
+void SqlitePrefs::fallBackToMemory(const std::string& why) {
     Log::errorf(
-        "prefs: cannot write {} ({}: {}); settings and progress changed from now on are kept in memory "
+        "prefs: cannot write {} ({}); settings and progress changed from now on are kept in memory "
         "only and will be lost when the game quits",
-        path_, sqlite3_errstr(code), sqlite3_errmsg(db_));
+        path_, why);
     memory_ = std::make_unique<MemoryPrefs>();
     if (!grouping_) return;
     // The file keeps none of the group: what it took so far is rolled back and lives on in memory.

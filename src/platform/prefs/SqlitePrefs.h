@@ -1,8 +1,9 @@
 #pragma once
 // The preferences store kept in an SQLite file: WAL mode with full syncs, one SQLite transaction per
-// set or per Transaction of the game, every get read from the file. When the disk refuses a write it
-// reports that once and keeps the rest of the run's changes in memory, so the game plays on; a
-// group of writes refused partway goes to memory whole and leaves the file as it was before it.
+// set or per Transaction of the game, every get read from the file. When the disk refuses a write,
+// or the file was deleted or replaced while the game ran, it reports that once and keeps the rest of
+// the run's changes in memory, so the game plays on; a group of writes refused partway goes to
+// memory whole and leaves the file as it was before it.
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -31,9 +32,16 @@ public:
         std::string reason;
     };
 
-    // Opens or creates the store at path (its directory must exist). Writes no log line: the caller
-    // decides what to do with a file that is not a store.
+    // Opens or creates the store at path (its directory must exist). A file it creates has its
+    // directory synced, so the new name survives a power cut. Writes no log line but for a failed
+    // sync: the caller decides what to do with a file that is not a store.
     static OpenResult open(const std::string& path);
+
+    // Makes a directory's entries durable: 0, or the errno of the failure. Tests put their own in.
+    using DirectorySync = int (*)(const std::string& directory);
+    static int syncDirectory(const std::string& directory);
+    // Replaces the sync open() uses and returns the one it replaced.
+    static DirectorySync setDirectorySync(DirectorySync sync);
 
     ~SqlitePrefs() override;
     SqlitePrefs(const SqlitePrefs&) = delete;
@@ -75,14 +83,20 @@ private:
     // Looks the key up in the file; on true the get statement holds the row until it is reset.
     bool findRow(std::string_view key, Type& type);
     void resetGet();
-    // Runs a bound write statement; on failure switches to memory and reports it once.
+    // Runs a bound write statement; on failure switches to memory and reports it once. A file that
+    // is no longer the one at path_ (deleted, or another put in its place) counts as a failure:
+    // what was written into it would be lost when the game quits.
     bool runWrite(sqlite3_stmt* statement);
     // Writes one set or delete to the file, or keeps it in memory once writing has failed.
     void write(Write change);
     void keepInMemory(const Write& change);
     // Runs BEGIN, COMMIT or ROLLBACK.
     int runControl(const char* sql);
-    void fallBackToMemory(int code);
+    bool fileMoved();
+    static constexpr const char* kFileMoved = "the file was deleted or replaced while the game ran";
+    // The reason an SQLite call failed, as the warnings give it.
+    std::string failure(int code) const;
+    void fallBackToMemory(const std::string& why);
     void reportReadError(int code);
     // Once per key and store, so a value read every frame is not an error line every frame.
     void reportOutOfRange(std::string_view key, std::int64_t stored, int value);

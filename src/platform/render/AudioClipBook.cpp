@@ -2,10 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+
+#include "platform/core/JsonAsset.h"
+#include "platform/scene/AssetFile.h"
 
 namespace {
 using json = nlohmann::json;
@@ -42,7 +47,10 @@ Result<std::vector<int>> notesOf(const json& v) {
     if (!v.is_array() || v.empty()) return Failure("\"notes\" is a non-empty list of MIDI note numbers");
     std::vector<int> notes;
     for (const auto& n : v) {
-        if (!n.is_number_integer() || n.get<int>() < 0 || n.get<int>() > 127)
+        // Read wide: a number past an int's range must not wrap into one that looks fine.
+        if (!n.is_number_integer() ||
+            (n.is_number_unsigned() ? n.get<std::uint64_t>() > 127
+                                    : n.get<std::int64_t>() < 0 || n.get<std::int64_t>() > 127))
             return Failure("\"notes\" holds whole numbers from 0 to 127");
         notes.push_back(n.get<int>());
     }
@@ -129,8 +137,9 @@ Result<Spec> clipOf(const json& j) {
 }  // namespace
 
 Result<std::vector<AudioClipSpec>> AudioClipBook::parse(const std::string& text) {
-    json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) return Failure("not valid JSON");
+    Result<json> parsedDoc = JsonAsset::parse<json>(text);
+    if (!parsedDoc) return parsedDoc.failure();
+    const json& doc = *parsedDoc;
     auto list = doc.is_object() ? doc.find("clips") : doc.end();
     if (list == doc.end() || !list->is_array()) return Failure("expected {\"clips\": [...]}");
     std::vector<AudioClipSpec> parsed;
@@ -147,7 +156,7 @@ Result<std::vector<AudioClipSpec>> AudioClipBook::parse(const std::string& text)
 
 Result<std::vector<AudioClipSpec>> AudioClipBook::loadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Failure(path + ": cannot be read");
+    if (!in) return Failure(path + ": cannot be read (" + AssetFile::reason(errno) + ")");
     std::stringstream text;
     text << in.rdbuf();
     Result<std::vector<AudioClipSpec>> clips = parse(text.str());

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/UiSpriteArt.h"
+#include "platform/scene/AssetFile.h"
 #include "platform/scene/SceneManager.h"
 
 bool UiSpriteCache::validName(const std::string& name) {
@@ -31,8 +32,12 @@ UiSpriteCache::Entry UiSpriteCache::load(const std::string& name) {
     }
     for (const auto& root : SceneManager::assetRoots()) {
         std::filesystem::path file = root / "ui" / (name + ".bmp");
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        Result<bool> found = AssetFile::isFile(file);
+        if (!found) {
+            Log::errorf("ui sprite '{}': {}; drawn as its colour", name, found.why());
+            return {};
+        }
+        if (!*found) continue;
         SDL_Surface* loaded = SDL_LoadBMP(file.string().c_str());
         SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
         SDL_FreeSurface(loaded);

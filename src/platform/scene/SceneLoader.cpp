@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/JsonAsset.h"
 #include "platform/core/Reflect.h"
 #include "platform/scene/ClickListFields.h"
 
@@ -16,37 +17,7 @@ namespace {
 // Ordered, so fields are set and errors found in the order the file gives them.
 using Json = nlohmann::ordered_json;
 
-// Only run once a parse has failed, to say where and why: the DOM parse without exceptions
-// reports nothing but the failure itself.
-struct SyntaxErrorProbe : Json::json_sax_t {
-    std::string message;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(Json::number_integer_t) override { return true; }
-    bool number_unsigned(Json::number_unsigned_t) override { return true; }
-    bool number_float(Json::number_float_t, const Json::string_t&) override { return true; }
-    bool string(Json::string_t&) override { return true; }
-    bool binary(Json::binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(Json::string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        std::string_view what = ex.what();
-        std::size_t tagEnd = what.find("] ");  // drop the library's "[json.exception...]" prefix
-        message = tagEnd == std::string_view::npos ? what : what.substr(tagEnd + 2);
-        return false;
-    }
-};
-
-Result<Json> parseJson(std::string_view text) {
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (!doc.is_discarded()) return doc;
-    SyntaxErrorProbe probe;
-    Json::sax_parse(text.begin(), text.end(), &probe, nlohmann::detail::input_format_t::json, /*strict=*/true);
-    return Failure("malformed JSON: " + (probe.message.empty() ? std::string("syntax error") : probe.message));
-}
+Result<Json> parseJson(std::string_view text) { return JsonAsset::parse<Json>(text); }
 
 struct PendingComponent {
     Component* component;
@@ -119,12 +90,15 @@ bool vec3Of(const Json& j, Vec3& out) {
     return floatOf(j[0], out.x) && floatOf(j[1], out.y) && floatOf(j[2], out.z);
 }
 
+// A colour's channels run from 0 to 1.
+bool channelOf(const Json& j, float& out) { return floatOf(j, out) && out >= 0 && out <= 1; }
+
 bool colourOf(const Json& j, Colour& out) {
     if (j.is_array()) {
         if (j.size() != 3 && j.size() != 4) return false;
         out.a = 1;
-        return floatOf(j[0], out.r) && floatOf(j[1], out.g) && floatOf(j[2], out.b) &&
-               (j.size() == 3 || floatOf(j[3], out.a));
+        return channelOf(j[0], out.r) && channelOf(j[1], out.g) && channelOf(j[2], out.b) &&
+               (j.size() == 3 || channelOf(j[3], out.a));
     }
     if (!j.is_object()) return false;
     bool r = false, g = false, bl = false;
@@ -132,13 +106,13 @@ bool colourOf(const Json& j, Colour& out) {
     for (const auto& [k, v] : j.items()) {
         bool ok = false;
         if (k == "r")
-            ok = r = floatOf(v, out.r);
+            ok = r = channelOf(v, out.r);
         else if (k == "g")
-            ok = g = floatOf(v, out.g);
+            ok = g = channelOf(v, out.g);
         else if (k == "b")
-            ok = bl = floatOf(v, out.b);
+            ok = bl = channelOf(v, out.b);
         else if (k == "a")
-            ok = floatOf(v, out.a);
+            ok = channelOf(v, out.a);
         if (!ok) return false;
     }
     return r && g && bl;
@@ -279,7 +253,7 @@ Result<Value> fieldValue(const TypeDesc& type, const Json& j, SceneObject& owner
         }
         case ValueKind::Colour: {
             Colour c;
-            if (!colourOf(j, c)) return wrong("a colour [r, g, b, a]");
+            if (!colourOf(j, c)) return wrong("a colour [r, g, b, a], each from 0 to 1");
             return Value::of(c);
         }
         case ValueKind::Vec3: {
@@ -559,6 +533,11 @@ Result<std::vector<std::string>> SceneLoader::parseNameList(std::string_view tex
         const Json& item = (*doc)[i];
         if (!item.is_string()) return Failure("item " + std::to_string(i) + " is not a name");
         std::string name = item.get<std::string>();
+        // The name is a file's under scenes/, and a word of digits would be read as a build index.
+        if (name.empty() || name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos ||
+            name.find_first_not_of("0123456789") == std::string::npos)
+            return Failure("item " + std::to_string(i) + " '" + name +
+                           "' is not a scene name (not empty, not only digits, no '/', '\\' or NUL)");
         for (const std::string& seen : names)
             if (seen == name) return Failure("'" + name + "' is listed twice");
         names.push_back(std::move(name));

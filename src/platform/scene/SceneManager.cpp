@@ -1,6 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/media/MaterialLibrary.h"
+#include "platform/scene/AssetFile.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace fs = std::filesystem;
@@ -56,10 +58,11 @@ void rebuildRoots() {
 }
 
 Result<std::string> readFile(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return Failure("no file '" + file.string() + "'");
+    Result<bool> found = AssetFile::isFile(file);
+    if (!found) return found.failure();
+    if (!*found) return Failure("no file '" + file.string() + "'");
     std::ifstream in(file, std::ios::binary);
-    if (!in) return Failure("cannot read '" + file.string() + "'");
+    if (!in) return Failure("cannot read '" + file.string() + "' (" + AssetFile::reason(errno) + ")");
     std::ostringstream text;
     text << in.rdbuf();
     return std::move(text).str();
@@ -93,8 +96,9 @@ Result<Target> resolveName(std::string_view name) {
     std::string fileName = std::string(name) + ".json";
     for (const fs::path& root : state().roots) {
         fs::path file = root / "scenes" / fileName;
-        std::error_code ec;
-        if (!fs::is_regular_file(file, ec)) continue;
+        Result<bool> found = AssetFile::isFile(file);
+        if (!found) return Failure("scene '" + std::string(name) + "': " + found.why());
+        if (!*found) continue;
         Target t;
         t.file = file;
         t.name = std::string(name);
@@ -120,8 +124,9 @@ Result<Target> resolve(std::string_view word) {
     if (isIndexWord(word)) return resolveIndex(std::stoi(std::string(word)));
     if (!isPathWord(word)) return resolveName(word);
     fs::path file{std::string(word)};
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return Failure("no scene file '" + file.string() + "'");
+    Result<bool> found = AssetFile::isFile(file);
+    if (!found) return found.failure();
+    if (!*found) return Failure("no scene file '" + file.string() + "'");
     Target t;
     t.file = file;
     t.nameFromFile = true;
@@ -206,7 +211,11 @@ Result<Ref<SceneObject>> loadTemplate(std::string_view name) {
         fs::path folder = root / "templates";
         fs::path candidate = folder / (std::string(name) + ".json");
         std::error_code ec;
-        if (!fs::exists(fs::symlink_status(candidate, ec))) continue;
+        fs::file_status status = fs::symlink_status(candidate, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+            return Failure("template '" + std::string(name) + "': cannot read " + candidate.string() + " (" +
+                           AssetFile::reason(ec) + ")");
+        if (!fs::exists(status)) continue;
         if (!insideFolder(candidate, folder))
             return Failure("template name '" + std::string(name) + "' leaves the asset root");
         file = candidate;
@@ -282,7 +291,10 @@ const std::vector<std::string>& SceneManager::buildList() {
     if (s.buildRead) return s.build;
     s.buildRead = true;
     // The game's shared materials are defined with its scene list, before any scene names them.
-    if (fs::path materials = s.gameRoot / "materials.json"; fs::exists(materials)) {
+    fs::path materials = s.gameRoot / "materials.json";
+    if (Result<bool> found = AssetFile::isFile(materials); !found) {
+        Log::error(found.why());
+    } else if (*found) {
         Result<> loaded = MaterialLibrary::loadFile(materials.string());
         if (!loaded) Log::error(loaded.why());  // it names the file
     }

@@ -44,12 +44,18 @@ TEST_F(MaterialLibraryFile, BadContentDefinesNothingAndSaysWhere) {
         const char* says;
     };
     const Case cases[] = {
-        {"not json", "not valid JSON"},
+        {"not json", "malformed JSON"},
         {R"([1, 2])", "expected {\"materials\""},
         {R"({"materials": [{"name": "A"}, {"colour": [1, 1, 1]}]})", "materials[1]: has no \"name\""},
         {R"({"materials": [{"name": "A", "colour": [1, "x", 1]}]})", "materials[0]: \"colour\""},
         {R"({"materials": [{"name": "A", "shine": 2}]})", "unknown key 'shine'"},
         {R"({"materials": [{"name": "A", "colour": [1, 1e300, 1]}]})", "materials[0]: \"colour\""},
+        {R"({"materials": [{"name": "A", "colour": [1, 1.5, 1]}]})", "materials[0]: \"colour\""},
+        {R"({"materials": [{"name": "A", "horizonColour": [1, 1, 1, -0.1]}]})", "materials[0]: \"horizonColour\""},
+        {R"({"materials": [{"name": "A"}, {"name": "B"}, {"name": "A", "emissive": true}]})",
+         "materials[2]: a second material named 'A'"},
+        {R"({"materials": [{"name": "A", "colour": [1, 1, 1], "colour": [0, 0, 0]}]})",
+         "materials[0]: key 'colour' is given twice"},
     };
     for (const Case& c : cases) {
         write(c.text);

@@ -1,5 +1,6 @@
 // The SQLite store: values survive reopening and a killed process, nothing is cached, a disk that
-// refuses writes is reported once while the game plays on.
+// refuses writes or a file taken away is reported once while the game plays on, and a new file's
+// directory is synced.
 #include "platform/prefs/SqlitePrefs.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -304,6 +307,106 @@ TEST(SqlitePrefs, FullDiskInATransactionKeepsTheGroupInMemoryAndNoneOfItInTheFil
     EXPECT_EQ(prefs->getInt("TotalCash"), 7000);
     EXPECT_EQ(prefs->keys(), std::vector<std::string>{"TotalCash"});
     EXPECT_EQ(log.errorCount(), 0);
+}
+
+// The save is deleted, or another file is put in its place, while the game runs: the sets that
+// follow would go into a file nobody will open again. They are kept in memory with one warning.
+TEST(SqlitePrefs, FileTakenAwayWhileOpenIsReportedOnceAndTheRunKeepsItsValues) {
+    enum class Away { Deleted, Replaced };
+    for (Away away : {Away::Deleted, Away::Replaced}) {
+        SCOPED_TRACE(away == Away::Deleted ? "deleted" : "replaced");
+        TempDir dir;
+        std::string path = dir.file("prefs.sqlite3");
+        std::unique_ptr<Prefs> prefs = PrefsStore::open(path);
+        prefs->setInt("TotalCash", 250);
+        std::filesystem::remove(path);
+        if (away == Away::Replaced) {
+            PrefsStore::open(dir.file("other.sqlite3"))->setInt("TotalCash", 7);
+            std::filesystem::rename(dir.file("other.sqlite3"), path);
+        }
+
+        LogCapture log;
+        prefs->setInt("TotalCash", 300);
+        prefs->setString("VehicleControl", "tilt");
+        prefs->deleteKey("TotalCash");
+        prefs->setInt("TotalCash", 310);
+        EXPECT_FALSE(prefs->persistent());
+        EXPECT_EQ(log.errorCount(), 1);
+        EXPECT_TRUE(
+            log.containsError("cannot write " + path + " (the file was deleted or replaced while the game ran)"));
+        EXPECT_EQ(prefs->getInt("TotalCash"), 310);
+        EXPECT_EQ(prefs->getString("VehicleControl"), "tilt");
+    }
+}
+
+// The save is deleted in the middle of a payment, or between its last set and its commit: the whole
+// group is kept in memory with one warning, none of it half in the lost file.
+TEST(SqlitePrefs, FileTakenAwayDuringATransactionKeepsTheWholeGroupInMemory) {
+    for (bool beforeLastSet : {true, false}) {
+        SCOPED_TRACE(beforeLastSet ? "before the last set" : "before the commit");
+        TempDir dir;
+        std::string path = dir.file("prefs.sqlite3");
+        std::unique_ptr<Prefs> prefs = PrefsStore::open(path);
+        prefs->setInt("TotalCash", 7000);
+        LogCapture log;
+        {
+            Prefs::Transaction buying(*prefs);
+            prefs->setInt("Vehicle_1", 1);
+            if (beforeLastSet) std::filesystem::remove(path);
+            prefs->setInt("TotalCash", 1000);
+            if (!beforeLastSet) std::filesystem::remove(path);
+        }
+        EXPECT_FALSE(prefs->persistent());
+        EXPECT_EQ(log.errorCount(), 1);
+        EXPECT_EQ(prefs->getInt("Vehicle_1"), 1);
+        EXPECT_EQ(prefs->getInt("TotalCash"), 1000);
+    }
+}
+
+// The directories the sync was asked for, and what the next one answers.
+std::vector<std::string>& syncedDirectories() {
+    static std::vector<std::string> synced;
+    return synced;
+}
+int syncAnswer = 0;
+int recordSync(const std::string& directory) {
+    syncedDirectories().push_back(directory);
+    return syncAnswer;
+}
+
+TEST(SqlitePrefs, NewFileHasItsDirectorySyncedAndAFailedSyncIsReported) {
+    TempDir dir;
+    SqlitePrefs::DirectorySync real = SqlitePrefs::setDirectorySync(&recordSync);
+    struct Case {
+        const char* name;
+        int answer;
+        bool opensExisting;
+        int errors;
+    };
+    const Case cases[] = {
+        {"new.sqlite3", 0, false, 0},
+        {"new.sqlite3", 0, true, 0},  // opened again: nothing new to sync
+        {"unsynced.sqlite3", EIO, false, 1},
+        {"unsupported.sqlite3", EINVAL, false, 0},  // a file system without directory syncs
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        syncedDirectories().clear();
+        syncAnswer = c.answer;
+        LogCapture log;
+        auto opened = SqlitePrefs::open(dir.file(c.name));
+        ASSERT_EQ(opened.status, SqlitePrefs::OpenStatus::Ok) << opened.reason;
+        EXPECT_TRUE(opened.store->persistent());
+        EXPECT_EQ(syncedDirectories(),
+                  c.opensExisting ? std::vector<std::string>{} : std::vector<std::string>{dir.path().string()});
+        EXPECT_EQ(log.errorCount(), c.errors);
+        if (c.errors) {
+            EXPECT_TRUE(log.containsError("cannot sync the directory " + dir.path().string()));
+        }
+    }
+    SqlitePrefs::setDirectorySync(real);
+    EXPECT_EQ(SqlitePrefs::syncDirectory(dir.path().string()), 0);
+    EXPECT_EQ(SqlitePrefs::syncDirectory(dir.file("missing")), ENOENT);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(AudioClipBook, RefusesBadContentNamingTheEntry) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"[", "not valid JSON"},
+        {"[", "malformed JSON"},
         {R"({"sounds": []})", "expected {\"clips\": [...]}"},
         {R"({"clips": [{"name": "a", "seconds": 1}]})", "clips[0]: has no \"kind\""},
         {R"({"clips": [{"name": "a", "kind": "chord", "seconds": 1}]})",
@@ -49,6 +49,13 @@ TEST(AudioClipBook, RefusesBadContentNamingTheEntry) {
         {R"({"clips": [{"name": "a", "kind": "jingle", "noteSeconds": 0.1, "notes": []}]})",
          "\"notes\" is a non-empty"},
         {R"({"clips": [{"name": "a", "kind": "jingle", "noteSeconds": 0.1, "notes": [128]}]})", "from 0 to 127"},
+        // 4294967356 is 60 once cut to 32 bits, and -4294967236 too.
+        {R"({"clips": [{"name": "a", "kind": "jingle", "noteSeconds": 0.1, "notes": [4294967356]}]})",
+         "clips[0]: \"notes\" holds whole numbers from 0 to 127"},
+        {R"({"clips": [{"name": "a", "kind": "jingle", "noteSeconds": 0.1, "notes": [-4294967236]}]})",
+         "clips[0]: \"notes\" holds whole numbers from 0 to 127"},
+        {R"({"clips": [{"name": "a", "kind": "tone", "seconds": 1, "seconds": 50}]})",
+         "clips[0]: key 'seconds' is given twice"},
         {R"({"clips": [{"name": "a", "kind": "noise", "seconds": 1, "colour": "blue"}]})", "\"colour\" is one of"},
         {R"({"clips": [{"name": "a", "kind": "tone", "seconds": 1},
                        {"name": "a", "kind": "tone", "seconds": 2}]})",
@@ -61,5 +68,5 @@ TEST(AudioClipBook, RefusesBadContentNamingTheEntry) {
     }
     Result<std::vector<Spec>> missing = AudioClipBook::loadFile("/no/such/audio.json");
     EXPECT_FALSE(missing.ok());
-    EXPECT_EQ(missing.why(), "/no/such/audio.json: cannot be read");
+    EXPECT_EQ(missing.why(), "/no/such/audio.json: cannot be read (no such file or directory)");
 }

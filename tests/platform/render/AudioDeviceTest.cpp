@@ -283,7 +283,9 @@ TEST(AudioDevice, BadClipContentKeepsTheDeviceClosedWithOneError) {
     EXPECT_FALSE(device.isOpen());
     EXPECT_EQ(AudioSink::current(), nullptr);
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].text, "audio: /no/such/audio.json: cannot be read; the game plays on without sound");
+    EXPECT_EQ(
+        log.lines()[0].text,
+        "audio: /no/such/audio.json: cannot be read (no such file or directory); the game plays on without sound");
 }
 
 TEST(AudioDevice, NoOutputGivesOneWarningLineAndASilentGame) {

@@ -171,6 +171,13 @@ std::vector<BadCase> badCases() {
         {"enum number outside the enum", probe(R"("mode": 9)"), timer, "LoaderProbe.mode"},
         {"colour of two channels", probe(R"("tint": [1, 2])"), timer, "LoaderProbe.tint"},
         {"colour object without blue", probe(R"("glow": {"r": 1, "g": 1})"), timer, "LoaderProbe.glow"},
+        {"colour channel above 1", probe(R"("tint": [1, 2, 0])"), timer, "LoaderProbe.tint"},
+        {"colour channel below 0", probe(R"("glow": {"r": -0.5, "g": 1, "b": 1})"), timer, "LoaderProbe.glow"},
+        {"field given twice", probe(R"("count": 1, "count": 2)"), "",
+         "objects[0].children[0].components[0]: key 'count' is given twice"},
+        {"object key given twice", R"({"name": "Bad", "objects": [{"name": "HUD", "name": "Timer"}]})", "",
+         "objects[0]: key 'name' is given twice"},
+        {"scene key given twice", R"({"name": "Bad", "objects": [], "objects": []})", "", ": key 'objects' is given"},
         {"vector of two", probe(R"("offset": [1, 2])"), timer, "LoaderProbe.offset"},
         {"rotation as a word", probe(R"("facing": "north")"), timer, "LoaderProbe.facing"},
         {"unknown absolute path", probe(R"("target": "/HUD/Nope")"), timer, "LoaderProbe.target"},
@@ -270,6 +277,30 @@ TEST_F(SceneLoaderTest, TemplateNamesThatLeaveTheTemplatesFolderAreRefused) {
     Ref<SceneObject> alias = SceneManager::templateObject("loader_alias");
     ASSERT_TRUE(alias);
     EXPECT_EQ(alias->name, "Inside");
+}
+
+TEST(SceneNameList, RefusesNamesTwiceAndWordsThatCannotNameAScene) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {R"(["Startup", "Splash", "Startup"])", "'Startup' is listed twice"},
+        {R"(["Startup", ""])", "item 1 '' is not a scene name"},
+        {R"(["../../etc/passwd"])", "item 0 '../../etc/passwd' is not a scene name"},
+        {R"(["Menu\\Back"])", "is not a scene name"},
+        {R"(["Menu\u0000"])", "is not a scene name"},
+        {R"(["42"])", "item 0 '42' is not a scene name"},
+        {R"(["Startup", 3])", "item 1 is not a name"},
+        {R"({"Startup": 0})", "expected an array"},
+    };
+    for (const Case& c : cases) {
+        Result<std::vector<std::string>> names = SceneLoader::parseNameList(c.text);
+        EXPECT_FALSE(names.ok()) << c.text;
+        EXPECT_NE(names.why().find(c.error), std::string::npos) << c.text << ": " << names.why();
+    }
+    Result<std::vector<std::string>> fine = SceneLoader::parseNameList(R"(["Offroad GamePlay", "Level 2"])");
+    ASSERT_TRUE(fine.ok()) << fine.why();
+    EXPECT_EQ(fine->size(), 2u);
 }
 
 TEST_F(SceneLoaderTest, TemplateThatContainsItselfIsBadContent) {

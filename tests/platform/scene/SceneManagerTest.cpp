@@ -1,18 +1,55 @@
 // Scenes by name, build index and path; the next free index; deferred loads; kept objects; the
 // template cache.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/media/MaterialLibrary.h"
+#include "platform/physics/HeightMap.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneTestKit.h"
 
 namespace {
+namespace fs = std::filesystem;
 using SceneManagerTest = SceneFixture;
 
 bool called(const std::string& call) {
     const auto& calls = loaderCalls();
     return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+// Runs `checks` in a child process where file permissions hold: root's do not, so a child of root
+// first becomes the user nobody. What `checks` finds wrong comes back through a pipe. Empty when all
+// held; nullopt when permissions cannot be made to hold here.
+std::optional<std::string> withoutRoot(const std::function<std::string()>& checks) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        close(fds[0]);
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
+        std::string found = checks();
+        bool written = write(fds[1], found.data(), found.size()) == static_cast<ssize_t>(found.size());
+        _exit(written ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string found;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) found.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) return std::nullopt;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return found + "\nthe child process failed";
+    return found;
 }
 }  // namespace
 
@@ -183,4 +220,57 @@ TEST_F(SceneManagerTest, TheGamesSharedMaterialsComeWithItsSceneList) {
     EXPECT_TRUE(log.containsError("materials.json: materials[0]"));
     SceneManager::setGameAssetRoot(CURBSIDE_SOURCE_DIR "/assets");
     MaterialLibrary::reset(true);
+}
+
+// A folder of assets that may not be read is said to be so, never taken for a missing scene,
+// template or height map, and a file that may not be read says the same.
+TEST_F(SceneManagerTest, AssetsThatMayNotBeReadSayPermissionDenied) {
+    write("denied/scenes/Locked.json", R"({"name": "Locked", "objects": []})");
+    write("denied/templates/Crate.json", R"({"name": "Crate"})");
+    write("denied/meshes/hill.pgm", "P5 2 2 255\n\x01\x02\x03\x04");
+    fs::path secret = write("open/Secret.json", R"({"name": "Secret", "objects": []})");
+    fs::path materials = write("open/materials.json", R"({"materials": []})");
+    const fs::path denied[] = {scratch / "denied/scenes", scratch / "denied/templates", scratch / "denied/meshes"};
+    for (const fs::path& folder : denied) fs::permissions(folder, fs::perms::none);
+    fs::permissions(secret, fs::perms::none);
+    fs::permissions(materials, fs::perms::none);
+    SceneManager::addAssetRoot(scratch / "denied");
+
+    std::optional<std::string> found = withoutRoot([&] {
+        std::string wrong;
+        auto expect = [&wrong](const std::string& what, const std::string& line, const std::string& says) {
+            if (line.find(says) == std::string::npos || line.find("permission denied") == std::string::npos)
+                wrong += what + ": '" + line + "' does not say '" + says + "' and 'permission denied'\n";
+        };
+        auto lastError = [](const LogCapture& log) { return log.lines().empty() ? "" : log.lines().back().text; };
+        {
+            LogCapture log;
+            if (SceneManager::loadNow("Locked")) wrong += "a scene in a denied folder loaded\n";
+            expect("scene by name", lastError(log),
+                   "scene 'Locked': cannot read " + (denied[0] / "Locked.json").string());
+        }
+        {
+            LogCapture log;
+            if (SceneManager::loadNow((scratch / "denied/scenes/Locked.json").string())) wrong += "a path loaded\n";
+            expect("scene by path", lastError(log), "cannot read " + (denied[0] / "Locked.json").string());
+        }
+        {
+            LogCapture log;
+            if (SceneManager::loadNow(secret.string())) wrong += "an unreadable file loaded\n";
+            expect("unreadable scene file", lastError(log), "cannot read '" + secret.string() + "'");
+        }
+        {
+            LogCapture log;
+            if (SceneManager::templateObject("Crate")) wrong += "a template in a denied folder loaded\n";
+            expect("template", lastError(log), "template 'Crate': cannot read " + (denied[1] / "Crate.json").string());
+        }
+        Result<std::shared_ptr<const HeightMap>> map = HeightMap::find("hill");
+        expect("height map", map ? std::string() : map.why(), "height map 'hill': cannot read");
+        Result<> library = MaterialLibrary::loadFile(materials.string());
+        expect("materials", library ? std::string() : library.why(), materials.string() + ": cannot be read");
+        return wrong;
+    });
+    for (const fs::path& folder : denied) fs::permissions(folder, fs::perms::owner_all);
+    if (!found) GTEST_SKIP() << "cannot give up root here, and root reads every folder";
+    EXPECT_EQ(*found, "");
 }
