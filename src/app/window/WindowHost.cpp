@@ -3,19 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <iostream>
 
 #include "app/Console.h"
 #include "app/FrameRunner.h"
-#include "app/HeadlessHost.h"
 #include "app/window/DesktopSettings.h"
 #include "frontend/WindowOptions.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
@@ -51,23 +48,10 @@ WindowHost::~WindowHost() {
     // The engine (and its GL-free scene) goes before the window's context; the store closes
     // before its lock goes.
     engine_.reset();
-    if (saveLock_.held()) Prefs::setCurrent(nullptr);
 }
 
 int WindowHost::setUp() {
-    // A replay's seed, scene, asset folders and store come from its file.
-    if (int code = replay_.prepare(options_); code >= 0) return code;
-    Log::setEcho(true, options_.verbose);
-    for (const std::string& root : options_.assetRoots) SceneManager::addAssetRoot(root);
-    if (!SceneManager::buildListError().empty()) return CommandLine::kCannotStart;
-    // Screenshots (tests, pictures, bug reports) never touch the player's saved progress; a game
-    // in the window holds its save against a second copy, as the headless host does.
-    const bool repeatable = !options_.screenshot.empty();
-    std::string path = options_.prefsPath                    ? *options_.prefsPath
-                       : repeatable || options_.unattended() ? std::string(PrefsStore::kMemoryPath)
-                                                             : PrefsStore::defaultPath();
-    if (repeatable) path = PrefsStore::kMemoryPath;
-    if (int code = HeadlessHost::openStoreAt(path, saveLock_); code >= 0) return code;
+    if (int code = startUp_.begin(options_, replay_); code >= 0) return code;
 #if CURBSIDE_AUDIO
     if (options_.volume) AudioVolume::set(*options_.volume);
 #endif
@@ -78,12 +62,7 @@ int WindowHost::setUp() {
     if (options_.tiltSensitivity) DesktopSettings::setTiltSensitivity(*options_.tiltSensitivity);
     if (options_.tiltDeadzone) DesktopSettings::setTiltDeadzone(*options_.tiltDeadzone);
     DrivingControls::applyStoredTilt();
-    std::uint64_t seed = options_.seed ? *options_.seed
-                         : repeatable || options_.autoplaying()
-                             ? CommandLine::kScriptSeed
-                             : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    Random::seed(seed);
-    return replay_.begin(options_, seed, ReplayFile::Run::Window);
+    return replay_.begin(options_, startUp_.seed(), ReplayFile::Run::Window);
 }
 
 bool WindowHost::start(std::string& why) {
@@ -369,6 +348,8 @@ int WindowHost::runMenuTour(std::ostream& out, const MenuTour::FrameStep& step, 
 int WindowHost::finish(int code) {
     code = replay_.finish(code);
     quit();
+    if (!warned_) startUp_.warnIfUnsaved();
+    warned_ = true;
     return code;
 }
 

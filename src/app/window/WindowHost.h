@@ -1,6 +1,6 @@
 #pragma once
-// The window host: the game in an SDL2 window drawn with OpenGL. It sets up the store, asset roots
-// and random seed like the headless host, opens the window at the start scene and runs the engine's
+// The window host: the game in an SDL2 window drawn with OpenGL. It makes the hosts' start-up
+// (HostStartUp) as the headless host does, opens the window at the start scene and runs the engine's
 // frames at the display's pace, reading devices before each frame and drawing the scene (and the
 // UI, when a builder is hooked in) after it. Losing focus or minimising is the app pause (no frames
 // run, audio is silent); closing the window is the app quit. With --record it writes the run down
@@ -15,10 +15,10 @@
 
 #include "app/CommandLine.h"
 #include "app/DrivingControls.h"
+#include "app/HostStartUp.h"
 #include "app/MenuTour.h"
 #include "app/ReplayControls.h"
 #include "app/ReplaySession.h"
-#include "platform/prefs/SaveLock.h"
 #include "platform/render/DeviceInput.h"
 #include "platform/render/OverlayRenderer.h"
 #include "platform/render/SceneRenderer.h"
@@ -58,7 +58,7 @@ public:
     // Writes the last drawing to a PNG.
     bool screenshot(const std::string& path, std::string& why);
     // Ends the run as closing the window does: a recording's end and the state hash line, then the
-    // app quit. Returns the exit code.
+    // app quit, and the warning when the store could not save. Returns the exit code.
     int finish(int code = 0);
     // --autoplay menu in the window: the front-end tour lingering on each screen, its lines to
     // `out`, each frame through `step` (run() steps at the display's pace), `onPress` told of each
@@ -91,7 +91,8 @@ private:
     bool replayFrame(double seconds);
 
     HostOptions options_;
-    SaveLock saveLock_;
+    // The store (and its lock) outlive everything below that might write to it as it goes.
+    HostStartUp startUp_;
     int setUpCode_ = -1;
     SdlWindow window_;
     SceneRenderer scene_;
@@ -111,6 +112,7 @@ private:
     bool paused_ = false;
     bool quit_ = false;     // the quit was asked for
     bool quitRan_ = false;  // the game has had its app quit
+    bool warned_ = false;   // the run's end has said what the store could not save
     bool resumed_ = false;  // the first frame after a pause is kept short
     double drawClock_ = 0;  // seconds of frames run, the particles' clock
     // A replay's pace: when it started (SDL's counter) and the recorded seconds played since.
