@@ -5,12 +5,7 @@
 
 #include "app/CareerAutoplay.h"
 #include "app/FreeRoamAutoplay.h"
-#if CURBSIDE_AUDIO
-#include "platform/render/AudioVolume.h"
-#endif
-#if CURBSIDE_WINDOW
-#include "app/window/DesktopSettings.h"
-#endif
+#include "platform/services/DesktopSettings.h"
 
 namespace {
 // A whole number from 0 to 2^64 - 1, in decimal; signs and anything after the digits are refused.
@@ -108,7 +103,7 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
             ->type_name("V")
             ->check([](const std::string& text) {
                 float v = 0;
-                return AudioVolume::parse(text, v);
+                return DesktopSettings::parseVolume(text, v);
             });
 #endif
 #if CURBSIDE_WINDOW
@@ -199,7 +194,8 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
     if (sizeOption->count() > 0) {
         int w = 0, h = 0;
         if (!parseSize(size, w, h)) {
-            err << "curbside: --size takes WxH (each 64 to 16384), not '" << size << "'\n";
+            err << "curbside: --size takes WxH (each " << DesktopSettings::kMinSide << " to " << DesktopSettings::kMaxSide
+                << "), not '" << size << "'\n";
             return kCannotStart;
         }
         o.windowWidth = w;
@@ -226,7 +222,7 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
 #if CURBSIDE_AUDIO
     if (volumeOption->count() > 0) {
         float v = 0;
-        AudioVolume::parse(volumeText, v);
+        (void)DesktopSettings::parseVolume(volumeText, v);
         o.volume = v;
     }
 #endif
@@ -243,7 +239,7 @@ bool CommandLine::parseSize(std::string_view text, int& width, int& height) {
             if (ch < '0' || ch > '9') return false;
             v = v * 10 + (ch - '0');
         }
-        if (v < 64 || v > 16384) return false;
+        if (!DesktopSettings::sideFits(v)) return false;
         out = v;
         return true;
     };

@@ -8,8 +8,6 @@
 
 #include "app/Console.h"
 #include "app/FrameRunner.h"
-#include "app/window/DesktopSettings.h"
-#include "frontend/WindowOptions.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -20,15 +18,13 @@
 #include "platform/render/HostHooks.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/AppServices.h"
+#include "platform/services/DesktopSettings.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiNavigator.h"
 #include "platform/ui/UiPointer.h"
 
 #if CURBSIDE_UI_DRAW
 #include "platform/render/UiDrawBuilder.h"
-#endif
-#if CURBSIDE_AUDIO
-#include "platform/render/AudioVolume.h"
 #endif
 #if CURBSIDE_OVERLAY
 #include "app/ConsoleOverlay.h"
@@ -37,8 +33,7 @@
 WindowHost::WindowHost(HostOptions options) : options_(std::move(options)) {}
 
 WindowHost::~WindowHost() {
-    DesktopSettings::attach(nullptr);
-    WindowOptions::hooks() = WindowOptions::Hooks{};
+    if (DesktopHost::current() == this) DesktopHost::setCurrent(nullptr);
     if (keptAutoFill_) AdNetwork::settings().autoFillRewarded = *keptAutoFill_;
     if (HostHooks::get().closeAudio && engine_) HostHooks::get().closeAudio();
     // The hooks point into this host; the overlay draws with the window's context, so it goes first.
@@ -52,16 +47,14 @@ WindowHost::~WindowHost() {
 
 int WindowHost::setUp() {
     if (int code = startUp_.begin(options_, replay_); code >= 0) return code;
-#if CURBSIDE_AUDIO
-    if (options_.volume) AudioVolume::set(*options_.volume);
-#endif
+    if (options_.volume) DesktopSettings::setVolume(*options_.volume);
     // What the command line gives is the player's choice from now on.
     if (options_.windowWidth && options_.windowHeight)
         DesktopSettings::setWindowSize(*options_.windowWidth, *options_.windowHeight);
     if (options_.fullscreen) DesktopSettings::setFullscreen(*options_.fullscreen);
     if (options_.tiltSensitivity) DesktopSettings::setTiltSensitivity(*options_.tiltSensitivity);
     if (options_.tiltDeadzone) DesktopSettings::setTiltDeadzone(*options_.tiltDeadzone);
-    DrivingControls::applyStoredTilt();
+    DesktopSettings::applyStoredTilt();
     return replay_.begin(options_, startUp_.seed(), ReplayFile::Run::Window);
 }
 
@@ -81,13 +74,8 @@ bool WindowHost::start(std::string& why) {
         settings.fullscreen = false;
     }
     if (!window_.open(settings, why)) return false;
-    DesktopSettings::attach(&window_);
-    // The options panel's window settings are seen at once, not only at the next start.
-    WindowOptions::hooks().setWindowSize = [](int w, int h) { DesktopSettings::setWindowSize(w, h); };
-    WindowOptions::hooks().setFullscreen = &DesktopSettings::setFullscreen;
-#if CURBSIDE_AUDIO
-    WindowOptions::hooks().setVolume = &AudioVolume::set;
-#endif
+    // The settings the options panel and the console change are seen at once, not only at the next start.
+    DesktopHost::setCurrent(this);
     if (!scene_.init(why) || !ui_.init(why)) return false;
     AppServices::applyToDisplay();
     devices_.start();
@@ -116,7 +104,7 @@ void WindowHost::hookUp() {
 #endif
 #if CURBSIDE_AUDIO
     // After setUp, so the asset roots (where audio.json is) and the stored volume are known.
-    hooks.openAudio = [this] { audio_.open(AudioVolume::get()); };
+    hooks.openAudio = [this] { audio_.open(DesktopSettings::volume()); };
     hooks.pauseAudio = [this](bool paused) { audio_.setPaused(paused); };
     hooks.closeAudio = [this] { audio_.close(); };
 #endif
@@ -195,7 +183,8 @@ void WindowHost::quit() {
         SDL_GetWindowSize(window_.handle(), &w, &h);
         const DesktopSettings::WindowShape kept = DesktopSettings::window();
         if (w != kept.width || h != kept.height) {
-            DesktopSettings::attach(nullptr);
+            // Kept, not applied: the window already has that size.
+            DesktopHost::setCurrent(nullptr);
             DesktopSettings::setWindowSize(w, h);
         }
     }
@@ -343,6 +332,18 @@ int WindowHost::runMenuTour(std::ostream& out, const MenuTour::FrameStep& step, 
     if (tour.interrupted()) return finish(0);
     if (!reached) std::cerr << "curbside: the front-end tour stopped: " << tour.failure() << "\n";
     return finish(reached ? 0 : 1);
+}
+
+void WindowHost::resizeWindow(int width, int height) { window_.resize(width, height); }
+
+void WindowHost::setFullscreen(bool on) { window_.setFullscreen(on); }
+
+void WindowHost::setVolume(float volume) {
+#if CURBSIDE_AUDIO
+    audio_.setVolume(volume);
+#else
+    (void)volume;
+#endif
 }
 
 int WindowHost::finish(int code) {

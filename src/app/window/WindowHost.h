@@ -23,6 +23,7 @@
 #include "platform/render/OverlayRenderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SdlWindow.h"
+#include "platform/services/DesktopHost.h"
 #include "platform/ui/UiDrawList.h"
 
 #if CURBSIDE_AUDIO
@@ -35,7 +36,7 @@ class UiDrawBuilder;
 
 class Engine;
 
-class WindowHost {
+class WindowHost : public DesktopHost {
 public:
     // Exit code when no window can be opened (no display).
     static constexpr int kNoDisplay = 2;
@@ -44,7 +45,7 @@ public:
     static constexpr double kMaxFrameSeconds = 0.1;
 
     explicit WindowHost(HostOptions options);
-    ~WindowHost();
+    ~WindowHost() override;
 
     // Returns the process exit code.
     int run();
@@ -76,6 +77,11 @@ public:
     ConsoleOverlay* consoleOverlay() { return overlay_.get(); }
 
 private:
+    // DesktopHost: the settings' changes reach the open window and sound device.
+    void resizeWindow(int width, int height) override;
+    void setFullscreen(bool on) override;
+    void setVolume(float volume) override;
+
     int setUp();  // -1 to go on, else the exit code
     void handleWindowEvent(const SDL_Event& e);
     // Fingers and the mouse to the UI's widgets (a finger on none to the game's touches), menu keys

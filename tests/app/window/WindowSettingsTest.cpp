@@ -11,11 +11,10 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
-#include "app/DrivingControls.h"
-#include "app/window/DesktopSettings.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/services/DesktopSettings.h"
 #include "state/PrefKeys.h"
 
 namespace {
@@ -54,16 +53,16 @@ TEST_F(WindowSettingsTest, TheCommandLineOpensTheWindowAndIsKeptForTheNextRun) {
     windowSize(ww, wh);
     EXPECT_EQ(ww, 800);
     EXPECT_EQ(wh, 600);
-    EXPECT_FLOAT_EQ(DrivingControls::tiltSensitivity, 2);
+    EXPECT_FLOAT_EQ(DesktopSettings::tiltInUse.sensitivity, 2);
 
-    DrivingControls::tiltSensitivity = DrivingControls::kDefaultTiltSensitivity;  // as a new process has it
-    DrivingControls::tiltDeadzone = DrivingControls::kDefaultTiltDeadzone;
+    DesktopSettings::tiltInUse.sensitivity = DesktopSettings::kDefaultTiltSensitivity;  // as a new process has it
+    DesktopSettings::tiltInUse.deadzone = DesktopSettings::kDefaultTiltDeadzone;
     run({});
     windowSize(ww, wh);
     EXPECT_EQ(ww, 800) << "the kept size, with no --size";
     EXPECT_EQ(wh, 600);
-    EXPECT_FLOAT_EQ(DrivingControls::tiltSensitivity, 2);
-    EXPECT_FLOAT_EQ(DrivingControls::tiltDeadzone, 0.2f);
+    EXPECT_FLOAT_EQ(DesktopSettings::tiltInUse.sensitivity, 2);
+    EXPECT_FLOAT_EQ(DesktopSettings::tiltInUse.deadzone, 0.2f);
 
     // From the console: `call DesktopSettings::setWindowSize 640 480`, then full screen and back.
     ASSERT_TRUE(DesktopSettings::setWindowSize(640, 480));
@@ -120,7 +119,7 @@ TEST_F(WindowSettingsTest, AReplayLeansThroughTheRecordedTiltSettings) {
     const std::string recorded = out.substr(out.rfind("state hash ") + 11, 16);
     host.reset();
 
-    DrivingControls::tiltSensitivity = DrivingControls::kDefaultTiltSensitivity;  // as a new process has it
+    DesktopSettings::tiltInUse.sensitivity = DesktopSettings::kDefaultTiltSensitivity;  // as a new process has it
     BinaryRun headless = runCurbsideBinary("--headless --replay '" + file + "'");
     EXPECT_EQ(headless.code, 0) << headless.output;
     EXPECT_NE(headless.output.find("state hash " + recorded), std::string::npos) << headless.output;
