@@ -15,7 +15,6 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/FrameCapture.h"
-#include "platform/render/HostHooks.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/AppServices.h"
 #include "platform/services/DesktopSettings.h"
@@ -35,9 +34,10 @@ WindowHost::WindowHost(HostOptions options) : options_(std::move(options)) {}
 WindowHost::~WindowHost() {
     if (DesktopHost::current() == this) DesktopHost::setCurrent(nullptr);
     if (keptAutoFill_) AdNetwork::settings().autoFillRewarded = *keptAutoFill_;
-    if (HostHooks::get().closeAudio && engine_) HostHooks::get().closeAudio();
-    // The hooks point into this host; the overlay draws with the window's context, so it goes first.
-    HostHooks::get() = HostHooks{};
+#if CURBSIDE_AUDIO
+    if (engine_) audio_.close();
+#endif
+    // The overlay draws with the window's context, so it goes first.
     overlay_.reset();
     uiBuilder_.reset();
     // The engine (and its GL-free scene) goes before the window's context; the store closes
@@ -84,8 +84,11 @@ bool WindowHost::start(std::string& why) {
     // player can continue after a crash; headless runs make one ready by hand (`ads ready`).
     keptAutoFill_ = AdNetwork::settings().autoFillRewarded;
     AdNetwork::settings().autoFillRewarded = true;
-    hookUp();
-    if (HostHooks::get().openAudio) HostHooks::get().openAudio();
+    makeParts();
+#if CURBSIDE_AUDIO
+    // After the start-up, so the asset roots (where audio.json is) and the stored volume are known.
+    audio_.open(DesktopSettings::volume());
+#endif
     if (!options_.scene && SceneManager::buildList().empty()) return true;
     Result<> loaded = options_.scene ? SceneManager::loadNow(*options_.scene) : SceneManager::loadNow(0);
     if (!loaded) {
@@ -95,18 +98,10 @@ bool WindowHost::start(std::string& why) {
     return true;
 }
 
-// The host's own providers for the hooks: the UI from the canvases, and the sound device.
-void WindowHost::hookUp() {
-    HostHooks& hooks = HostHooks::get();
+// The host's own parts beside the window: the UI's draw lists from the canvases, and the console.
+void WindowHost::makeParts() {
 #if CURBSIDE_UI_DRAW
     uiBuilder_ = std::make_unique<UiDrawBuilder>();
-    hooks.buildUi = [this](UiDrawList& list, int width, int height) { uiBuilder_->build(list, width, height); };
-#endif
-#if CURBSIDE_AUDIO
-    // After setUp, so the asset roots (where audio.json is) and the stored volume are known.
-    hooks.openAudio = [this] { audio_.open(DesktopSettings::volume()); };
-    hooks.pauseAudio = [this](bool paused) { audio_.setPaused(paused); };
-    hooks.closeAudio = [this] { audio_.close(); };
 #endif
     // The in-game console speaks the same language as --console, with its answers in its panel.
     console_ = std::make_unique<Console>(std::cout);
@@ -169,7 +164,9 @@ void WindowHost::setPaused(bool paused) {
         devices_.releaseAll();
     else
         resumed_ = true;
-    if (HostHooks::get().pauseAudio) HostHooks::get().pauseAudio(paused);
+#if CURBSIDE_AUDIO
+    audio_.setPaused(paused);  // minimised or unfocused: silent
+#endif
     controls_.appPause(*engine_, paused);
 }
 
@@ -213,7 +210,7 @@ void WindowHost::handleWindowEvent(const SDL_Event& e) {
 //      camera takes the window's aspect.
 //   3. The engine's frame of `seconds` (at most kMaxFrameSeconds), bracketed by Input's
 //      beginFrame and endFrame, with its fixed physics steps inside.
-//   4. Drawing, when asked: the 3D scene, then the UI the builder hook filled, over it.
+//   4. Drawing, when asked: the 3D scene, then the UI from the canvases over it (unless left out).
 bool WindowHost::frame(double seconds, bool drawIt) {
     SDL_Event e;
     for (;;) {
@@ -269,7 +266,9 @@ void WindowHost::draw() {
     window_.drawableSize(w, h);
     scene_.draw(*engine_, w, h, drawClock_);
     uiList_.clear();
-    if (HostHooks::get().buildUi) HostHooks::get().buildUi(uiList_, w, h);
+#if CURBSIDE_UI_DRAW
+    if (drawUi_ && uiBuilder_) uiBuilder_->build(uiList_, w, h);
+#endif
     ui_.draw(uiList_, w, h);
 #if CURBSIDE_OVERLAY
     if (overlay_) overlay_->draw();

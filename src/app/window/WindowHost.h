@@ -1,8 +1,8 @@
 #pragma once
 // The window host: the game in an SDL2 window drawn with OpenGL. It makes the hosts' start-up
 // (HostStartUp) as the headless host does, opens the window at the start scene and runs the engine's
-// frames at the display's pace, reading devices before each frame and drawing the scene (and the
-// UI, when a builder is hooked in) after it. Losing focus or minimising is the app pause (no frames
+// frames at the display's pace, reading devices before each frame and drawing the scene and the UI
+// (where the build draws UI) after it. Losing focus or minimising is the app pause (no frames
 // run, audio is silent); closing the window is the app quit. With --record it writes the run down
 // (its frames go through FrameRunner as the headless host's do); with --replay it plays a window's
 // recording back at its recorded pace, the devices left out.
@@ -56,6 +56,10 @@ public:
     bool start(std::string& why);
     bool frame(double seconds, bool draw = true);
     void draw();
+    // Whether draw() puts the UI over the scene (on unless a test or benchmark wants the 3D view
+    // alone); the draw list the last drawing filled.
+    void drawUi(bool on) { drawUi_ = on; }
+    const UiDrawList& uiDrawList() const { return uiList_; }
     // Writes the last drawing to a PNG.
     bool screenshot(const std::string& path, std::string& why);
     // Ends the run as closing the window does: a recording's end and the state hash line, then the
@@ -88,7 +92,7 @@ private:
     // and buttons to the focus; true when the event is dealt with and the devices must not see it
     // (the menu's key, a press the UI took, any finger).
     bool routeToUi(const SDL_Event& e);
-    void hookUp();
+    void makeParts();
     void setPaused(bool paused);
     void quit();
     int runReplay();
@@ -115,6 +119,7 @@ private:
     std::unique_ptr<Console> console_;
     std::unique_ptr<ConsoleOverlay> overlay_;
     std::optional<bool> keptAutoFill_;  // the ad network's setting before this host changed it
+    bool drawUi_ = true;
     bool paused_ = false;
     bool quit_ = false;     // the quit was asked for
     bool quitRan_ = false;  // the game has had its app quit
