@@ -93,12 +93,14 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
         app.add_option("--size", size, "The window's size in pixels, WxH; kept for later runs (first 1280x720)");
     app.add_option("--screenshot", o.screenshot,
                    "Open the window, run --frames frames, write what it shows to this PNG file and exit "
-                   "(with a store that is not kept)");
-    app.add_option("--frames", o.frames, "Frames to run before --screenshot; default 60")
-        ->check(CLI::Range(1, 1000000));
+                   "(with a store that is not kept); exit 1 when the picture cannot be written whole");
+    CLI::Option* framesOption =
+        app.add_option("--frames", o.frames, "Frames to run before --screenshot; default 60")
+            ->check(CLI::Range(1, 1000000));
     std::string volumeText;
+    CLI::Option* volumeOption = nullptr;
 #if CURBSIDE_AUDIO
-    CLI::Option* volumeOption =
+    volumeOption =
         app.add_option("--volume", volumeText, "The sound volume, 0 (silent) to 1 (full); kept for later runs")
             ->type_name("V")
             ->check([](const std::string& text) {
@@ -106,9 +108,11 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
                 return DesktopSettings::parseVolume(text, v);
             });
 #endif
-#if CURBSIDE_WINDOW
     std::string sensitivityText, deadzoneText;
-    CLI::Option* sensitivityOption =
+    CLI::Option* sensitivityOption = nullptr;
+    CLI::Option* deadzoneOption = nullptr;
+#if CURBSIDE_WINDOW
+    sensitivityOption =
         app.add_option("--tilt-sensitivity", sensitivityText,
                        "Tilt the game reads at a full lean of a controller or a held steering key, 0.1 to 5 "
                        "(first 1); kept for later runs")
@@ -117,7 +121,7 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
                 float v = 0;
                 return DesktopSettings::parseTiltSensitivity(text, v);
             });
-    CLI::Option* deadzoneOption =
+    deadzoneOption =
         app.add_option("--tilt-deadzone", deadzoneText,
                        "Lean of a controller (in g, 0 to 0.5; first 0.05) that steers nothing, so a hand that is "
                        "never quite still drives straight; kept for later runs")
@@ -169,6 +173,10 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
         err << "curbside: --script and --console cannot be used together\n";
         return kCannotStart;
     }
+    if (o.demo && (scriptOption->count() > 0 || o.console)) {
+        err << "curbside: --demo and " << (o.console ? "--console" : "--script") << " cannot be used together\n";
+        return kCannotStart;
+    }
     o.autoplayMenu = autoplayOption->count() > 0 && autoplay == "menu";
     if (autoplayOption->count() > 0 && !o.autoplayMenu &&
         !CareerAutoplay::parseSpec(autoplay, o.autoplayMissionMode, o.autoplayLevel) &&
@@ -190,6 +198,31 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
     if (autoplayOption->count() > 0 && (!o.script.empty() || o.console || o.demo)) {
         err << "curbside: --autoplay cannot be used with --script, --console or --demo\n";
         return kCannotStart;
+    }
+    // What only the window does, refused for a run that has none rather than silently dropped.
+    const char* headlessRun = o.headless                             ? "--headless"
+                              : scriptOption->count() > 0           ? "--script"
+                              : o.console                           ? "--console"
+                              : o.demo                              ? "--demo"
+                              : autoplayOption->count() > 0 && !o.autoplayMenu ? "--autoplay"
+                                                                               : nullptr;
+    if (!o.screenshot.empty() && (headlessRun || o.autoplayMenu)) {
+        err << "curbside: --screenshot pictures the window's start scene, so it cannot be used with "
+            << (headlessRun ? headlessRun : "--autoplay") << "\n";
+        return kCannotStart;
+    }
+    if (framesOption->count() > 0 && o.screenshot.empty()) {
+        err << "curbside: --frames counts the frames run before --screenshot, so it needs --screenshot\n";
+        return kCannotStart;
+    }
+    if (headlessRun) {
+        for (CLI::Option* setting :
+             {sizeOption, fullscreenOption, windowedOption, sensitivityOption, deadzoneOption, volumeOption}) {
+            if (!setting || setting->count() == 0) continue;
+            err << "curbside: " << setting->get_name() << " sets up the window, so it cannot be used with "
+                << headlessRun << "\n";
+            return kCannotStart;
+        }
     }
     if (sizeOption->count() > 0) {
         int w = 0, h = 0;

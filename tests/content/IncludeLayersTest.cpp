@@ -25,7 +25,9 @@ TEST(IncludeLayers, NoGameOrEngineCodeIncludesAHostHeader) {
         for (int n = 1; std::getline(in, line); ++n) {
             if (!startsWith(line, "#include \"")) continue;
             EXPECT_FALSE(startsWith(line, "#include \"app/")) << rel << ":" << n << ": " << line;
-            if (!render) EXPECT_FALSE(startsWith(line, "#include \"platform/render/")) << rel << ":" << n << ": " << line;
+            if (!render) {
+                EXPECT_FALSE(startsWith(line, "#include \"platform/render/")) << rel << ":" << n << ": " << line;
+            }
         }
         ++files;
     }

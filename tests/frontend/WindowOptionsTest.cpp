@@ -5,23 +5,12 @@
 
 #include "FreshRun.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/services/DesktopHost.h"
 #include "platform/services/DesktopSettings.h"
+#include "platform/services/FakeDesktopHost.h"
 
 namespace {
 struct WindowOptionsTest : ::testing::Test {
     FreshRun run;
-};
-
-struct FakeDesktopHost : DesktopHost {
-    FakeDesktopHost() { DesktopHost::setCurrent(this); }
-    ~FakeDesktopHost() override { DesktopHost::setCurrent(nullptr); }
-    void resizeWindow(int w, int h) override { width = w, height = h; }
-    void setFullscreen(bool on) override { full = on; }
-    void setVolume(float v) override { volume = v; }
-    int width = 0, height = 0;
-    bool full = false;
-    float volume = -1;
 };
 }  // namespace
 
@@ -64,7 +53,7 @@ TEST_F(WindowOptionsTest, ARunningHostSeesEachChangeAndTheStoreKeepsIt) {
     WindowOptions::stepVolume(-1);
     EXPECT_EQ(host.width, 1600);
     EXPECT_EQ(host.height, 900);
-    EXPECT_TRUE(host.full);
+    EXPECT_TRUE(host.fullscreen);
     EXPECT_FLOAT_EQ(host.volume, 0.9f);
     EXPECT_EQ(WindowOptions::sizeText(), "1600x900");
     EXPECT_TRUE(WindowOptions::fullscreen());

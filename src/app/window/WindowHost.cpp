@@ -45,35 +45,40 @@ WindowHost::~WindowHost() {
     engine_.reset();
 }
 
-int WindowHost::setUp() {
-    if (int code = startUp_.begin(options_, replay_); code >= 0) return code;
+void WindowHost::keepCommandLineSettings() {
     if (options_.volume) DesktopSettings::setVolume(*options_.volume);
-    // What the command line gives is the player's choice from now on.
     if (options_.windowWidth && options_.windowHeight)
         DesktopSettings::setWindowSize(*options_.windowWidth, *options_.windowHeight);
     if (options_.fullscreen) DesktopSettings::setFullscreen(*options_.fullscreen);
     if (options_.tiltSensitivity) DesktopSettings::setTiltSensitivity(*options_.tiltSensitivity);
     if (options_.tiltDeadzone) DesktopSettings::setTiltDeadzone(*options_.tiltDeadzone);
     DesktopSettings::applyStoredTilt();
-    return replay_.begin(options_, startUp_.seed(), ReplayFile::Run::Window);
 }
 
 bool WindowHost::start(std::string& why) {
-    if (setUpCode_ = setUp(); setUpCode_ >= 0) {
+    if (setUpCode_ = startUp_.begin(options_, replay_); setUpCode_ >= 0) {
         why = "the game could not start";
         return false;
     }
+    // The window as the player left it, or as the command line asks.
     const DesktopSettings::WindowShape shape = DesktopSettings::window();
     WindowSettings settings;
-    settings.width = shape.width;
-    settings.height = shape.height;
-    settings.fullscreen = shape.fullscreen;
+    settings.width = options_.windowWidth && options_.windowHeight ? *options_.windowWidth : shape.width;
+    settings.height = options_.windowWidth && options_.windowHeight ? *options_.windowHeight : shape.height;
+    settings.fullscreen = options_.fullscreen.value_or(shape.fullscreen);
     // A replay's fingers land where they did on the window it was recorded on.
     if (replay_.replaying()) {
         replay_.startScreen(settings.width, settings.height);
         settings.fullscreen = false;
     }
     if (!window_.open(settings, why)) return false;
+    // Only a game that could start keeps what the command line gave: the player's choice from now
+    // on. Before the recording starts, which writes down the store the run starts from.
+    keepCommandLineSettings();
+    if (setUpCode_ = replay_.begin(options_, startUp_.seed(), ReplayFile::Run::Window); setUpCode_ >= 0) {
+        why = "the game could not start";
+        return false;
+    }
     // The settings the options panel and the console change are seen at once, not only at the next start.
     DesktopHost::setCurrent(this);
     if (!scene_.init(why) || !ui_.init(why)) return false;
@@ -289,8 +294,9 @@ int WindowHost::run() {
             std::cerr << "curbside: " << why << "; to play without a window run: curbside --headless (or --demo)\n";
             return kNoDisplay;
         }
+        // A start that failed (a scene that did not load), not a run that did not do what it was asked.
         std::cerr << "curbside: " << why << "\n";
-        return 1;
+        return CommandLine::kCannotStart;
     }
     if (!options_.screenshot.empty()) {
         // Fixed frames, so the same command gives the same picture.

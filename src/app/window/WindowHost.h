@@ -86,7 +86,8 @@ private:
     void setFullscreen(bool on) override;
     void setVolume(float volume) override;
 
-    int setUp();  // -1 to go on, else the exit code
+    // What the command line gave (size, full screen, tilt, volume) kept, once the window is open.
+    void keepCommandLineSettings();
     void handleWindowEvent(const SDL_Event& e);
     // Fingers and the mouse to the UI's widgets (a finger on none to the game's touches), menu keys
     // and buttons to the focus; true when the event is dealt with and the devices must not see it

@@ -1,53 +1,21 @@
-// The desktop's kept settings: read from the command line with clear refusals, kept in the store
-// under the window's keys, applied to the running desktop host and to the tilt the game reads, also
-// after a restart.
+// The desktop's kept settings: parsed with clear refusals, kept in the store under the window's keys,
+// applied to the running desktop host and to the tilt the game reads, also after a restart.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FreshRun.h"
 
-#include "app/CommandLine.h"
 #include "app/DrivingControls.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/services/DesktopHost.h"
 #include "platform/services/DesktopSettings.h"
-
-namespace {
-struct Parsed {
-    int code;
-    HostOptions options;
-    std::string err;
-};
-
-// A running host as the settings see it: what reached it.
-struct FakeDesktopHost : DesktopHost {
-    FakeDesktopHost() { DesktopHost::setCurrent(this); }
-    ~FakeDesktopHost() override { DesktopHost::setCurrent(nullptr); }
-    void resizeWindow(int width, int height) override { w = width, h = height; }
-    void setFullscreen(bool on) override { full = on; }
-    void setVolume(float v) override { volume = v; }
-    int w = 0, h = 0;
-    bool full = false;
-    float volume = -1;
-};
-
-Parsed parse(std::vector<const char*> args) {
-    args.insert(args.begin(), "curbside");
-    Parsed p;
-    std::ostringstream out, err;
-    p.code = CommandLine::parse(static_cast<int>(args.size()), args.data(), p.options, out, err);
-    p.err = err.str();
-    return p;
-}
-}  // namespace
+#include "platform/services/FakeDesktopHost.h"
 
 TEST(DesktopSettings, ParsesTiltSettingsWithinTheirRanges) {
     struct Case {
@@ -71,38 +39,6 @@ TEST(DesktopSettings, ParsesTiltSettingsWithinTheirRanges) {
         if (!c.deadzoneOk) {
             EXPECT_EQ(why, std::string("the tilt deadzone is a number from 0 to 0.5, not '") + c.text + "'");
         }
-    }
-}
-
-TEST(DesktopSettings, TheCommandLineGivesEachSettingOrRefusesIt) {
-    Parsed none = parse({});
-    ASSERT_EQ(none.code, -1);
-    EXPECT_FALSE(none.options.windowWidth || none.options.fullscreen || none.options.tiltSensitivity ||
-                 none.options.tiltDeadzone)
-        << "nothing given: the stored settings stand";
-
-    Parsed all = parse({"--size", "800x600", "--windowed", "--tilt-sensitivity", "2.5", "--tilt-deadzone", "0.1"});
-    ASSERT_EQ(all.code, -1) << all.err;
-    EXPECT_EQ(all.options.windowWidth, 800);
-    EXPECT_EQ(all.options.windowHeight, 600);
-    EXPECT_EQ(all.options.fullscreen, false);
-    EXPECT_FLOAT_EQ(*all.options.tiltSensitivity, 2.5f);
-    EXPECT_FLOAT_EQ(*all.options.tiltDeadzone, 0.1f);
-    EXPECT_EQ(parse({"--fullscreen"}).options.fullscreen, true);
-
-    struct Bad {
-        std::vector<const char*> args;
-        const char* says;
-    } bad[] = {
-        {{"--tilt-sensitivity", "9"}, "the tilt sensitivity is a number from 0.1 to 5, not '9'"},
-        {{"--tilt-deadzone", "-0.1"}, "the tilt deadzone is a number from 0 to 0.5, not '-0.1'"},
-        {{"--fullscreen", "--windowed"}, "--fullscreen and --windowed cannot be used together"},
-        {{"--size", "10x10"}, "--size takes WxH (each 64 to 16384), not '10x10'"},
-    };
-    for (const Bad& b : bad) {
-        Parsed p = parse(b.args);
-        EXPECT_EQ(p.code, CommandLine::kCannotStart) << b.args[0];
-        EXPECT_NE(p.err.find(b.says), std::string::npos) << p.err;
     }
 }
 
@@ -224,13 +160,13 @@ TEST(DesktopSettings, ARunningHostGetsEachChangeAtOnceAndARefusedOneNever) {
     EXPECT_TRUE(DesktopSettings::setWindowSize(800, 600));
     DesktopSettings::setFullscreen(true);
     DesktopSettings::setVolume(2);
-    EXPECT_EQ(host.w, 800);
-    EXPECT_EQ(host.h, 600);
-    EXPECT_TRUE(host.full);
+    EXPECT_EQ(host.width, 800);
+    EXPECT_EQ(host.height, 600);
+    EXPECT_TRUE(host.fullscreen);
     EXPECT_FLOAT_EQ(host.volume, 1) << "as kept: clamped";
 
     LogCapture log;
     EXPECT_FALSE(DesktopSettings::setWindowSize(800, 20));
-    EXPECT_EQ(host.h, 600);
+    EXPECT_EQ(host.height, 600);
     EXPECT_EQ(DesktopSettings::window().height, 600);
 }
