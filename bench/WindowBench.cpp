@@ -34,7 +34,6 @@
 #include "platform/prefs/MemoryPrefs.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/FrameCapture.h"
-#include "platform/render/HostHooks.h"
 #include "platform/render/OverlayRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -127,16 +126,7 @@ void WindowGamePlayFrame(benchmark::State& state) {
         if (!host) return;
         std::vector<double> fills;
         fills.reserve(20000);
-        double fill = 0;
-        if (!hud) {
-            HostHooks::get().buildUi = nullptr;
-        } else {
-            auto build = HostHooks::get().buildUi;
-            HostHooks::get().buildUi = [build, &fill](UiDrawList& list, int w, int h) {
-                build(list, w, h);
-                fill = fillScreens(list, w, h);
-            };
-        }
+        host->drawUi(hud);
         std::vector<double> frame, engine, draw;
         frame.reserve(20000);
         engine.reserve(20000);
@@ -150,8 +140,10 @@ void WindowGamePlayFrame(benchmark::State& state) {
             host->window().swap();
             glFinish();
             const auto t2 = Clock::now();
+            int w = 0, h = 0;
+            host->window().drawableSize(w, h);
             frame.push_back(ms(t2 - t0));
-            fills.push_back(fill);
+            fills.push_back(fillScreens(host->uiDrawList(), w, h));
             engine.push_back(ms(t1 - t0));
             draw.push_back(ms(t2 - t1));
             instances = std::max(instances, host->sceneRenderer().stats().instances);

@@ -5,12 +5,7 @@
 
 #include "app/CareerAutoplay.h"
 #include "app/FreeRoamAutoplay.h"
-#if CURBSIDE_AUDIO
-#include "platform/render/AudioVolume.h"
-#endif
-#if CURBSIDE_WINDOW
-#include "app/window/DesktopSettings.h"
-#endif
+#include "platform/services/DesktopSettings.h"
 
 namespace {
 // A whole number from 0 to 2^64 - 1, in decimal; signs and anything after the digits are refused.
@@ -98,22 +93,26 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
         app.add_option("--size", size, "The window's size in pixels, WxH; kept for later runs (first 1280x720)");
     app.add_option("--screenshot", o.screenshot,
                    "Open the window, run --frames frames, write what it shows to this PNG file and exit "
-                   "(with a store that is not kept)");
-    app.add_option("--frames", o.frames, "Frames to run before --screenshot; default 60")
-        ->check(CLI::Range(1, 1000000));
+                   "(with a store that is not kept); exit 1 when the picture cannot be written whole");
+    CLI::Option* framesOption =
+        app.add_option("--frames", o.frames, "Frames to run before --screenshot; default 60")
+            ->check(CLI::Range(1, 1000000));
     std::string volumeText;
+    CLI::Option* volumeOption = nullptr;
 #if CURBSIDE_AUDIO
-    CLI::Option* volumeOption =
+    volumeOption =
         app.add_option("--volume", volumeText, "The sound volume, 0 (silent) to 1 (full); kept for later runs")
             ->type_name("V")
             ->check([](const std::string& text) {
                 float v = 0;
-                return AudioVolume::parse(text, v);
+                return DesktopSettings::parseVolume(text, v);
             });
 #endif
-#if CURBSIDE_WINDOW
     std::string sensitivityText, deadzoneText;
-    CLI::Option* sensitivityOption =
+    CLI::Option* sensitivityOption = nullptr;
+    CLI::Option* deadzoneOption = nullptr;
+#if CURBSIDE_WINDOW
+    sensitivityOption =
         app.add_option("--tilt-sensitivity", sensitivityText,
                        "Tilt the game reads at a full lean of a controller or a held steering key, 0.1 to 5 "
                        "(first 1); kept for later runs")
@@ -122,7 +121,7 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
                 float v = 0;
                 return DesktopSettings::parseTiltSensitivity(text, v);
             });
-    CLI::Option* deadzoneOption =
+    deadzoneOption =
         app.add_option("--tilt-deadzone", deadzoneText,
                        "Lean of a controller (in g, 0 to 0.5; first 0.05) that steers nothing, so a hand that is "
                        "never quite still drives straight; kept for later runs")
@@ -174,6 +173,10 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
         err << "curbside: --script and --console cannot be used together\n";
         return kCannotStart;
     }
+    if (o.demo && (scriptOption->count() > 0 || o.console)) {
+        err << "curbside: --demo and " << (o.console ? "--console" : "--script") << " cannot be used together\n";
+        return kCannotStart;
+    }
     o.autoplayMenu = autoplayOption->count() > 0 && autoplay == "menu";
     if (autoplayOption->count() > 0 && !o.autoplayMenu &&
         !CareerAutoplay::parseSpec(autoplay, o.autoplayMissionMode, o.autoplayLevel) &&
@@ -196,10 +199,36 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
         err << "curbside: --autoplay cannot be used with --script, --console or --demo\n";
         return kCannotStart;
     }
+    // What only the window does, refused for a run that has none rather than silently dropped.
+    const char* headlessRun = o.headless                             ? "--headless"
+                              : scriptOption->count() > 0           ? "--script"
+                              : o.console                           ? "--console"
+                              : o.demo                              ? "--demo"
+                              : autoplayOption->count() > 0 && !o.autoplayMenu ? "--autoplay"
+                                                                               : nullptr;
+    if (!o.screenshot.empty() && (headlessRun || o.autoplayMenu)) {
+        err << "curbside: --screenshot pictures the window's start scene, so it cannot be used with "
+            << (headlessRun ? headlessRun : "--autoplay") << "\n";
+        return kCannotStart;
+    }
+    if (framesOption->count() > 0 && o.screenshot.empty()) {
+        err << "curbside: --frames counts the frames run before --screenshot, so it needs --screenshot\n";
+        return kCannotStart;
+    }
+    if (headlessRun) {
+        for (CLI::Option* setting :
+             {sizeOption, fullscreenOption, windowedOption, sensitivityOption, deadzoneOption, volumeOption}) {
+            if (!setting || setting->count() == 0) continue;
+            err << "curbside: " << setting->get_name() << " sets up the window, so it cannot be used with "
+                << headlessRun << "\n";
+            return kCannotStart;
+        }
+    }
     if (sizeOption->count() > 0) {
         int w = 0, h = 0;
         if (!parseSize(size, w, h)) {
-            err << "curbside: --size takes WxH (each 64 to 16384), not '" << size << "'\n";
+            err << "curbside: --size takes WxH (each " << DesktopSettings::kMinSide << " to " << DesktopSettings::kMaxSide
+                << "), not '" << size << "'\n";
             return kCannotStart;
         }
         o.windowWidth = w;
@@ -226,7 +255,7 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
 #if CURBSIDE_AUDIO
     if (volumeOption->count() > 0) {
         float v = 0;
-        AudioVolume::parse(volumeText, v);
+        (void)DesktopSettings::parseVolume(volumeText, v);
         o.volume = v;
     }
 #endif
@@ -243,7 +272,7 @@ bool CommandLine::parseSize(std::string_view text, int& width, int& height) {
             if (ch < '0' || ch > '9') return false;
             v = v * 10 + (ch - '0');
         }
-        if (v < 64 || v > 16384) return false;
+        if (!DesktopSettings::sideFits(v)) return false;
         out = v;
         return true;
     };

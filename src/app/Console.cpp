@@ -50,7 +50,7 @@ Console::Result Console::help(const std::vector<ConsoleWord>& w) {
 }
 
 Console::Result Console::run(std::string_view line) {
-    ReplayRecorder* recorder = ReplayRecorder::active();
+    ReplayRecorder* recorder = ReplayRecorder::current();
     if (recorder) recorder->commandStarting(line);
     Result r = dispatch(line);
     if (recorder) recorder->commandEnded();

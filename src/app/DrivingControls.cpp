@@ -6,7 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/Prefs.h"
+#include "platform/services/DesktopSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HoldButton.h"
 
@@ -74,6 +74,8 @@ void DrivingControls::apply(Engine& engine, HeldControls& held, float seconds) {
 
     // Tilt steering: the keys lean an emulated device; with no key held, a controller's sensor
     // (if any) stands, else the emulated device eases back level.
+    const float tiltSensitivity = DesktopSettings::tiltInUse.sensitivity;
+    const float tiltDeadzone = DesktopSettings::tiltInUse.deadzone;
     const float target = held.steering() ? held.steer * tiltSensitivity : 0.0f;
     const float step = tiltRate * std::max(seconds, 0.0f);
     emulatedTilt_ += std::clamp(target - emulatedTilt_, -step, step);
@@ -99,25 +101,9 @@ void DrivingControls::releaseAll() {
     emulatedTilt_ = 0;
 }
 
-float DrivingControls::storedTiltSensitivity() {
-    const float v = Prefs::current().getFloat(kTiltSensitivityKey, kDefaultTiltSensitivity);
-    return tiltSensitivityFits(v) ? v : kDefaultTiltSensitivity;
-}
-
-float DrivingControls::storedTiltDeadzone() {
-    const float v = Prefs::current().getFloat(kTiltDeadzoneKey, kDefaultTiltDeadzone);
-    return tiltDeadzoneFits(v) ? v : kDefaultTiltDeadzone;
-}
-
-void DrivingControls::applyStoredTilt() {
-    tiltSensitivity = storedTiltSensitivity();
-    tiltDeadzone = storedTiltDeadzone();
-}
-
 REGISTER_CLASS(DrivingControls, void) {
-    // A restart is an app start: the kept tilt comes back, not the defaults.
-    c.onAppStart(&DrivingControls::applyStoredTilt);
-    c.staticField("tiltSensitivity", &DrivingControls::tiltSensitivity);
-    c.staticField("tiltDeadzone", &DrivingControls::tiltDeadzone);
+    // The tilt these controls steer by, as the console has always named it.
+    c.staticField("tiltSensitivity", &DesktopSettings::tiltInUse.sensitivity);
+    c.staticField("tiltDeadzone", &DesktopSettings::tiltInUse.deadzone);
     c.staticField("tiltRate", &DrivingControls::tiltRate);
 }

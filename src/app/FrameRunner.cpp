@@ -5,7 +5,7 @@
 #include "platform/input/Input.h"
 
 void FrameRunner::runFrame(Engine& engine, double unscaledSeconds) {
-    if (ReplayRecorder* recorder = ReplayRecorder::active()) recorder->frameStarting(unscaledSeconds);
+    if (ReplayRecorder* recorder = ReplayRecorder::current()) recorder->frameStarting(unscaledSeconds);
     ++framesRun_;
     Input::beginFrame();
     engine.runFrame(unscaledSeconds);

@@ -15,11 +15,7 @@
 #include "app/ScriptRunner.h"
 #include "app/StateHash.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/prefs/Prefs.h"
-#include "platform/prefs/PrefsStore.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/AppServices.h"
 
@@ -31,56 +27,6 @@ void onStopSignal(int) { gStopSignal = 1; }
 constexpr double kFramesPerSecond = 60.0;
 }  // namespace
 
-HeadlessHost::~HeadlessHost() {
-    // The store closes before the lock goes, so the next copy of the game never meets it half-open.
-    if (saveLock_.held()) Prefs::setCurrent(nullptr);
-}
-
-int HeadlessHost::setUp() {
-    // Error lines go to stderr; debug lines only when asked for. Secrets never reach the log.
-    Log::setEcho(true, options_.verbose);
-    for (const std::string& root : options_.assetRoots) SceneManager::addAssetRoot(root);
-    // Without its scene list the game is not there at all; the list's error line says why.
-    if (!SceneManager::buildListError().empty()) return CommandLine::kCannotStart;
-    if (int code = openStore(); code >= 0) return code;
-    bool scripted = !options_.script.empty() || options_.autoplaying();
-    std::uint64_t seed = options_.seed ? *options_.seed
-                         : scripted
-                             ? CommandLine::kScriptSeed
-                             : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    Random::seed(seed);
-    seed_ = seed;
-    return -1;
-}
-
-int HeadlessHost::openStore() {
-    // Scripts, the console, the demo and the autoplay never touch the player's save unless asked to.
-    std::string path = options_.prefsPath      ? *options_.prefsPath
-                       : options_.unattended() ? std::string(PrefsStore::kMemoryPath)
-                                               : PrefsStore::defaultPath();
-    storePath_ = path;
-    return openStoreAt(path, saveLock_);
-}
-
-int HeadlessHost::openStoreAt(const std::string& path, SaveLock& lock) {
-    // A file size limit (a full quota, `ulimit -f`) then fails the store's write, which falls back to
-    // memory and plays on, instead of the signal killing the game.
-    std::signal(SIGXFSZ, SIG_IGN);
-    // A path that cannot be a store gets no lock file beside it; the store says why it is in memory.
-    if (path != PrefsStore::kMemoryPath && PrefsStore::notAStoreFile(path).empty()) {
-        std::string why;
-        switch (lock.acquire(path, why)) {
-            case SaveLock::Status::Held: break;
-            case SaveLock::Status::InUse: std::cerr << "curbside: " << why << "\n"; return CommandLine::kCannotStart;
-            case SaveLock::Status::Unavailable:
-                Log::errorf("prefs: {}; nothing keeps another copy of the game off this save", why);
-                break;
-        }
-    }
-    Prefs::setCurrent(PrefsStore::open(path));
-    return -1;
-}
-
 bool HeadlessHost::loadStartScene(bool required) {
     if (options_.scene) return SceneManager::loadNow(*options_.scene).ok();
     if (SceneManager::buildList().empty()) return !required;
@@ -88,17 +34,10 @@ bool HeadlessHost::loadStartScene(bool required) {
 }
 
 int HeadlessHost::run() {
-    if (int code = replay_.prepare(options_); code >= 0) return code;
-    if (int code = setUp(); code >= 0) return code;
-    if (int code = replay_.begin(options_, seed_); code >= 0) return code;
+    if (int code = startUp_.begin(options_, replay_); code >= 0) return code;
+    if (int code = replay_.begin(options_, startUp_.seed()); code >= 0) return code;
     int code = play();
-    // The warning came when the disk first refused a write, maybe long ago; the player hears it
-    // again as the game ends, when what was kept in memory is lost.
-    if (storePath_ != PrefsStore::kMemoryPath && !Prefs::current().persistent())
-        Log::errorf(
-            "prefs: quitting without having saved to {}: what changed this run since the warning "
-            "was kept in memory only and is lost",
-            storePath_);
+    startUp_.warnIfUnsaved();
     return code;
 }
 

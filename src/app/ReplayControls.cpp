@@ -7,7 +7,7 @@
 #include "platform/ui/UiPointer.h"
 
 void ReplayControls::beforeFrame(Engine& engine, HeldControls& held, float seconds, float aspect) {
-    ReplayRecorder* recorder = ReplayRecorder::active();
+    ReplayRecorder* recorder = ReplayRecorder::current();
     if (recorder) recorder->controlsHeld(held, aspect);
     // The tilt and presses that follow from `held` are replayed from it, not from lines of their own.
     ReplayRecorder::Hush hush(recorder);
@@ -16,7 +16,7 @@ void ReplayControls::beforeFrame(Engine& engine, HeldControls& held, float secon
 }
 
 void ReplayControls::appPause(Engine& engine, bool paused) {
-    ReplayRecorder* recorder = ReplayRecorder::active();
+    ReplayRecorder* recorder = ReplayRecorder::current();
     if (recorder) recorder->appPaused(paused);
     ReplayRecorder::Hush hush(recorder);
     if (paused) {

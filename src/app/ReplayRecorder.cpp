@@ -12,9 +12,9 @@
 ReplayRecorder::~ReplayRecorder() { stop(); }
 
 void ReplayRecorder::stop() {
-    if (active_ != this) return;
-    active_ = nullptr;
-    HostInputListener::set(nullptr);
+    if (current_ != this) return;
+    current_ = nullptr;
+    HostInputListener::setCurrent(nullptr);
 }
 
 bool ReplayRecorder::start(const std::string& path, const ReplayFile& header, std::string& why) {
@@ -31,13 +31,13 @@ bool ReplayRecorder::start(const std::string& path, const ReplayFile& header, st
         why = "cannot write the recording " + path + ": " + std::strerror(errno);
         return false;
     }
-    active_ = this;
-    HostInputListener::set(this);
+    current_ = this;
+    HostInputListener::setCurrent(this);
     return true;
 }
 
 bool ReplayRecorder::listening() const {
-    return active_ == this && !failed_ && commandDepth_ == 0 && hushDepth_ == 0 &&
+    return current_ == this && !failed_ && commandDepth_ == 0 && hushDepth_ == 0 &&
            !(Engine::exists() && Engine::get().inFrame());
 }
 
@@ -186,7 +186,7 @@ void ReplayRecorder::cleared() {
 }
 
 bool ReplayRecorder::finish(int exitCode, const std::string& hashHex, std::string& why) {
-    if (active_ == this) {
+    if (current_ == this) {
         buffer_ += ReplayFile::endText(FrameRunner::framesRun() - firstFrame_, exitCode, hashHex);
         write();
     }

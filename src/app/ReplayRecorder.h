@@ -31,7 +31,7 @@ public:
     // `why` when the file cannot be written.
     bool start(const std::string& path, const ReplayFile& header, std::string& why);
     // The recorder listening now, if any.
-    static ReplayRecorder* active() { return active_; }
+    static ReplayRecorder* current() { return current_; }
 
     // The frame runner, before each frame.
     void frameStarting(double unscaledSeconds);
@@ -86,7 +86,7 @@ private:
     void write();
     void stop();
 
-    static inline ReplayRecorder* active_ = nullptr;
+    static inline ReplayRecorder* current_ = nullptr;
 
     std::ofstream out_;
     std::string path_;

@@ -5,11 +5,11 @@
 #include <iostream>
 
 #include "app/CareerAutoplay.h"
-#include "app/DrivingControls.h"
 #include "app/StateHash.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/Clock.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/services/DesktopSettings.h"
 
 int ReplaySession::prepare(HostOptions& options) {
     if (options.replay.empty()) return -1;
@@ -81,7 +81,7 @@ int ReplaySession::begin(const HostOptions& options, std::uint64_t seed, ReplayF
         Clock::setUtc(file_.clockUtcMillis, file_.clockOffsetMinutes);
         // A window's held keys lean its tilt through the player's kept settings, and its house ads
         // always had a rewarded video ready: the replay plays with both as the window had them.
-        DrivingControls::applyStoredTilt();
+        DesktopSettings::applyStoredTilt();
         if (file_.run == ReplayFile::Run::Window) {
             keptAutoFill_ = AdNetwork::settings().autoFillRewarded;
             AdNetwork::settings().autoFillRewarded = true;

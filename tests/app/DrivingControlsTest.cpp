@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/services/DesktopSettings.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/vehicle/VehicleController.h"
 #include "state/Constants.h"
@@ -72,20 +73,20 @@ TEST_F(DrivingControlsTest, SteeringKeysTiltAnEmulatedDeviceWithTiltChosen) {
     EXPECT_GT(early, 0.0f);
     EXPECT_LT(early, 1.0f) << "the tilt eases in";
     frames(30);
-    EXPECT_FLOAT_EQ(Input::acceleration().x, DrivingControls::tiltSensitivity);
-    EXPECT_FLOAT_EQ(car->getComponent<VehicleController>()->steer, DrivingControls::tiltSensitivity);
+    EXPECT_FLOAT_EQ(Input::acceleration().x, DesktopSettings::tiltInUse.sensitivity);
+    EXPECT_FLOAT_EQ(car->getComponent<VehicleController>()->steer, DesktopSettings::tiltInUse.sensitivity);
     held.steer = 0;
     frames(30);
     EXPECT_FLOAT_EQ(Input::acceleration().x, 0.0f);
 
     // A controller's accelerometer counts once the keys are let go, less its dead zone.
     held.hasSensorTilt = true;
-    held.sensorTilt = {DrivingControls::tiltDeadzone / 2, 0, -1};
+    held.sensorTilt = {DesktopSettings::tiltInUse.deadzone / 2, 0, -1};
     frame();
     EXPECT_FLOAT_EQ(Input::acceleration().x, 0.0f);
     held.sensorTilt = {0.5f, 0, -1};
     frame();
-    EXPECT_NEAR(Input::acceleration().x, (0.5f - DrivingControls::tiltDeadzone) * DrivingControls::tiltSensitivity,
+    EXPECT_NEAR(Input::acceleration().x, (0.5f - DesktopSettings::tiltInUse.deadzone) * DesktopSettings::tiltInUse.sensitivity,
                 1e-5f);
 }
 

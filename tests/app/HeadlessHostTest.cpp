@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/HeadlessHost.h"
+#include "app/HostStartUp.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
@@ -156,7 +157,7 @@ TEST_F(HeadlessHostTest, SavePathThatIsNotAFileGetsNoLockFileAndAMemoryStore) {
         std::string path = dir.file(name);
         LogCapture log;
         SaveLock lock;
-        EXPECT_EQ(HeadlessHost::openStoreAt(path, lock), -1);
+        EXPECT_EQ(HostStartUp::openStoreAt(path, lock), -1);
         EXPECT_FALSE(lock.held());
         EXPECT_FALSE(fs::exists(SaveLock::lockPath(path)));
         EXPECT_FALSE(fs::exists(path + "-wal"));

@@ -1,16 +1,16 @@
-// The window settings the options panel steps through: ranges, the size cycle and the window host's hooks.
+// The window settings the options panel steps through: ranges, the size cycle and the running desktop host.
 #include "frontend/WindowOptions.h"
 
 #include <gtest/gtest.h>
 
 #include "FreshRun.h"
-#include "app/DrivingControls.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/services/DesktopSettings.h"
+#include "platform/services/FakeDesktopHost.h"
 
 namespace {
 struct WindowOptionsTest : ::testing::Test {
     FreshRun run;
-    ~WindowOptionsTest() override { WindowOptions::hooks() = WindowOptions::Hooks{}; }
 };
 }  // namespace
 
@@ -36,7 +36,7 @@ TEST_F(WindowOptionsTest, StepsStopAtTheRangeEndsAndLandOnTheGrid) {
         c.step(c.direction);
         EXPECT_NEAR(Prefs::current().getFloat(c.key, -1), c.expected, 1e-6f) << c.key << " from " << c.stored;
     }
-    EXPECT_FLOAT_EQ(DrivingControls::tiltDeadzone, 0.0f);  // the driving controls follow at once
+    EXPECT_FLOAT_EQ(DesktopSettings::tiltInUse.deadzone, 0.0f);  // the driving controls follow at once
 }
 
 TEST_F(WindowOptionsTest, ASizeThatIsNotOfferedCyclesToTheFirst) {
@@ -46,18 +46,16 @@ TEST_F(WindowOptionsTest, ASizeThatIsNotOfferedCyclesToTheFirst) {
     EXPECT_EQ(WindowOptions::sizeText(), "1280x720");
 }
 
-TEST_F(WindowOptionsTest, ARunningWindowHostAppliesTheChangesThroughItsHooks) {
-    int width = 0, height = 0;
-    bool full = false;
-    float volume = -1;
-    WindowOptions::hooks().setWindowSize = [&](int w, int h) { width = w, height = h; };
-    WindowOptions::hooks().setFullscreen = [&](bool on) { full = on; };
-    WindowOptions::hooks().setVolume = [&](float v) { volume = v; };
+TEST_F(WindowOptionsTest, ARunningHostSeesEachChangeAndTheStoreKeepsIt) {
+    FakeDesktopHost host;
     WindowOptions::cycleWindowSize();
     WindowOptions::toggleFullscreen();
     WindowOptions::stepVolume(-1);
-    EXPECT_EQ(width, 1600);
-    EXPECT_EQ(height, 900);
-    EXPECT_TRUE(full);
-    EXPECT_FLOAT_EQ(volume, 0.9f);
+    EXPECT_EQ(host.width, 1600);
+    EXPECT_EQ(host.height, 900);
+    EXPECT_TRUE(host.fullscreen);
+    EXPECT_FLOAT_EQ(host.volume, 0.9f);
+    EXPECT_EQ(WindowOptions::sizeText(), "1600x900");
+    EXPECT_TRUE(WindowOptions::fullscreen());
+    EXPECT_EQ(WindowOptions::volumeText(), "90%");
 }

@@ -3,35 +3,27 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <iostream>
 
 #include "app/Console.h"
 #include "app/FrameRunner.h"
-#include "app/HeadlessHost.h"
-#include "app/window/DesktopSettings.h"
-#include "frontend/WindowOptions.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/FrameCapture.h"
-#include "platform/render/HostHooks.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/AppServices.h"
+#include "platform/services/DesktopSettings.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiNavigator.h"
 #include "platform/ui/UiPointer.h"
 
 #if CURBSIDE_UI_DRAW
 #include "platform/render/UiDrawBuilder.h"
-#endif
-#if CURBSIDE_AUDIO
-#include "platform/render/AudioVolume.h"
 #endif
 #if CURBSIDE_OVERLAY
 #include "app/ConsoleOverlay.h"
@@ -40,75 +32,55 @@
 WindowHost::WindowHost(HostOptions options) : options_(std::move(options)) {}
 
 WindowHost::~WindowHost() {
-    DesktopSettings::attach(nullptr);
-    WindowOptions::hooks() = WindowOptions::Hooks{};
+    if (DesktopHost::current() == this) DesktopHost::setCurrent(nullptr);
     if (keptAutoFill_) AdNetwork::settings().autoFillRewarded = *keptAutoFill_;
-    if (HostHooks::get().closeAudio && engine_) HostHooks::get().closeAudio();
-    // The hooks point into this host; the overlay draws with the window's context, so it goes first.
-    HostHooks::get() = HostHooks{};
+#if CURBSIDE_AUDIO
+    if (engine_) audio_.close();
+#endif
+    // The overlay draws with the window's context, so it goes first.
     overlay_.reset();
     uiBuilder_.reset();
     // The engine (and its GL-free scene) goes before the window's context; the store closes
     // before its lock goes.
     engine_.reset();
-    if (saveLock_.held()) Prefs::setCurrent(nullptr);
 }
 
-int WindowHost::setUp() {
-    // A replay's seed, scene, asset folders and store come from its file.
-    if (int code = replay_.prepare(options_); code >= 0) return code;
-    Log::setEcho(true, options_.verbose);
-    for (const std::string& root : options_.assetRoots) SceneManager::addAssetRoot(root);
-    if (!SceneManager::buildListError().empty()) return CommandLine::kCannotStart;
-    // Screenshots (tests, pictures, bug reports) never touch the player's saved progress; a game
-    // in the window holds its save against a second copy, as the headless host does.
-    const bool repeatable = !options_.screenshot.empty();
-    std::string path = options_.prefsPath                    ? *options_.prefsPath
-                       : repeatable || options_.unattended() ? std::string(PrefsStore::kMemoryPath)
-                                                             : PrefsStore::defaultPath();
-    if (repeatable) path = PrefsStore::kMemoryPath;
-    if (int code = HeadlessHost::openStoreAt(path, saveLock_); code >= 0) return code;
-#if CURBSIDE_AUDIO
-    if (options_.volume) AudioVolume::set(*options_.volume);
-#endif
-    // What the command line gives is the player's choice from now on.
+void WindowHost::keepCommandLineSettings() {
+    if (options_.volume) DesktopSettings::setVolume(*options_.volume);
     if (options_.windowWidth && options_.windowHeight)
         DesktopSettings::setWindowSize(*options_.windowWidth, *options_.windowHeight);
     if (options_.fullscreen) DesktopSettings::setFullscreen(*options_.fullscreen);
     if (options_.tiltSensitivity) DesktopSettings::setTiltSensitivity(*options_.tiltSensitivity);
     if (options_.tiltDeadzone) DesktopSettings::setTiltDeadzone(*options_.tiltDeadzone);
-    DrivingControls::applyStoredTilt();
-    std::uint64_t seed = options_.seed ? *options_.seed
-                         : repeatable || options_.autoplaying()
-                             ? CommandLine::kScriptSeed
-                             : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    Random::seed(seed);
-    return replay_.begin(options_, seed, ReplayFile::Run::Window);
+    DesktopSettings::applyStoredTilt();
 }
 
 bool WindowHost::start(std::string& why) {
-    if (setUpCode_ = setUp(); setUpCode_ >= 0) {
+    if (setUpCode_ = startUp_.begin(options_, replay_); setUpCode_ >= 0) {
         why = "the game could not start";
         return false;
     }
+    // The window as the player left it, or as the command line asks.
     const DesktopSettings::WindowShape shape = DesktopSettings::window();
     WindowSettings settings;
-    settings.width = shape.width;
-    settings.height = shape.height;
-    settings.fullscreen = shape.fullscreen;
+    settings.width = options_.windowWidth && options_.windowHeight ? *options_.windowWidth : shape.width;
+    settings.height = options_.windowWidth && options_.windowHeight ? *options_.windowHeight : shape.height;
+    settings.fullscreen = options_.fullscreen.value_or(shape.fullscreen);
     // A replay's fingers land where they did on the window it was recorded on.
     if (replay_.replaying()) {
         replay_.startScreen(settings.width, settings.height);
         settings.fullscreen = false;
     }
     if (!window_.open(settings, why)) return false;
-    DesktopSettings::attach(&window_);
-    // The options panel's window settings are seen at once, not only at the next start.
-    WindowOptions::hooks().setWindowSize = [](int w, int h) { DesktopSettings::setWindowSize(w, h); };
-    WindowOptions::hooks().setFullscreen = &DesktopSettings::setFullscreen;
-#if CURBSIDE_AUDIO
-    WindowOptions::hooks().setVolume = &AudioVolume::set;
-#endif
+    // Only a game that could start keeps what the command line gave: the player's choice from now
+    // on. Before the recording starts, which writes down the store the run starts from.
+    keepCommandLineSettings();
+    if (setUpCode_ = replay_.begin(options_, startUp_.seed(), ReplayFile::Run::Window); setUpCode_ >= 0) {
+        why = "the game could not start";
+        return false;
+    }
+    // The settings the options panel and the console change are seen at once, not only at the next start.
+    DesktopHost::setCurrent(this);
     if (!scene_.init(why) || !ui_.init(why)) return false;
     AppServices::applyToDisplay();
     devices_.start();
@@ -117,8 +89,11 @@ bool WindowHost::start(std::string& why) {
     // player can continue after a crash; headless runs make one ready by hand (`ads ready`).
     keptAutoFill_ = AdNetwork::settings().autoFillRewarded;
     AdNetwork::settings().autoFillRewarded = true;
-    hookUp();
-    if (HostHooks::get().openAudio) HostHooks::get().openAudio();
+    makeParts();
+#if CURBSIDE_AUDIO
+    // After the start-up, so the asset roots (where audio.json is) and the stored volume are known.
+    audio_.open(DesktopSettings::volume());
+#endif
     if (!options_.scene && SceneManager::buildList().empty()) return true;
     Result<> loaded = options_.scene ? SceneManager::loadNow(*options_.scene) : SceneManager::loadNow(0);
     if (!loaded) {
@@ -128,18 +103,10 @@ bool WindowHost::start(std::string& why) {
     return true;
 }
 
-// The host's own providers for the hooks: the UI from the canvases, and the sound device.
-void WindowHost::hookUp() {
-    HostHooks& hooks = HostHooks::get();
+// The host's own parts beside the window: the UI's draw lists from the canvases, and the console.
+void WindowHost::makeParts() {
 #if CURBSIDE_UI_DRAW
     uiBuilder_ = std::make_unique<UiDrawBuilder>();
-    hooks.buildUi = [this](UiDrawList& list, int width, int height) { uiBuilder_->build(list, width, height); };
-#endif
-#if CURBSIDE_AUDIO
-    // After setUp, so the asset roots (where audio.json is) and the stored volume are known.
-    hooks.openAudio = [this] { audio_.open(AudioVolume::get()); };
-    hooks.pauseAudio = [this](bool paused) { audio_.setPaused(paused); };
-    hooks.closeAudio = [this] { audio_.close(); };
 #endif
     // The in-game console speaks the same language as --console, with its answers in its panel.
     console_ = std::make_unique<Console>(std::cout);
@@ -202,7 +169,9 @@ void WindowHost::setPaused(bool paused) {
         devices_.releaseAll();
     else
         resumed_ = true;
-    if (HostHooks::get().pauseAudio) HostHooks::get().pauseAudio(paused);
+#if CURBSIDE_AUDIO
+    audio_.setPaused(paused);  // minimised or unfocused: silent
+#endif
     controls_.appPause(*engine_, paused);
 }
 
@@ -216,7 +185,8 @@ void WindowHost::quit() {
         SDL_GetWindowSize(window_.handle(), &w, &h);
         const DesktopSettings::WindowShape kept = DesktopSettings::window();
         if (w != kept.width || h != kept.height) {
-            DesktopSettings::attach(nullptr);
+            // Kept, not applied: the window already has that size.
+            DesktopHost::setCurrent(nullptr);
             DesktopSettings::setWindowSize(w, h);
         }
     }
@@ -245,7 +215,7 @@ void WindowHost::handleWindowEvent(const SDL_Event& e) {
 //      camera takes the window's aspect.
 //   3. The engine's frame of `seconds` (at most kMaxFrameSeconds), bracketed by Input's
 //      beginFrame and endFrame, with its fixed physics steps inside.
-//   4. Drawing, when asked: the 3D scene, then the UI the builder hook filled, over it.
+//   4. Drawing, when asked: the 3D scene, then the UI from the canvases over it (unless left out).
 bool WindowHost::frame(double seconds, bool drawIt) {
     SDL_Event e;
     for (;;) {
@@ -301,7 +271,9 @@ void WindowHost::draw() {
     window_.drawableSize(w, h);
     scene_.draw(*engine_, w, h, drawClock_);
     uiList_.clear();
-    if (HostHooks::get().buildUi) HostHooks::get().buildUi(uiList_, w, h);
+#if CURBSIDE_UI_DRAW
+    if (drawUi_ && uiBuilder_) uiBuilder_->build(uiList_, w, h);
+#endif
     ui_.draw(uiList_, w, h);
 #if CURBSIDE_OVERLAY
     if (overlay_) overlay_->draw();
@@ -322,8 +294,9 @@ int WindowHost::run() {
             std::cerr << "curbside: " << why << "; to play without a window run: curbside --headless (or --demo)\n";
             return kNoDisplay;
         }
+        // A start that failed (a scene that did not load), not a run that did not do what it was asked.
         std::cerr << "curbside: " << why << "\n";
-        return 1;
+        return CommandLine::kCannotStart;
     }
     if (!options_.screenshot.empty()) {
         // Fixed frames, so the same command gives the same picture.
@@ -366,9 +339,23 @@ int WindowHost::runMenuTour(std::ostream& out, const MenuTour::FrameStep& step, 
     return finish(reached ? 0 : 1);
 }
 
+void WindowHost::resizeWindow(int width, int height) { window_.resize(width, height); }
+
+void WindowHost::setFullscreen(bool on) { window_.setFullscreen(on); }
+
+void WindowHost::setVolume(float volume) {
+#if CURBSIDE_AUDIO
+    audio_.setVolume(volume);
+#else
+    (void)volume;
+#endif
+}
+
 int WindowHost::finish(int code) {
     code = replay_.finish(code);
     quit();
+    if (!warned_) startUp_.warnIfUnsaved();
+    warned_ = true;
     return code;
 }
 

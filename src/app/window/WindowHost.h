@@ -1,8 +1,8 @@
 #pragma once
-// The window host: the game in an SDL2 window drawn with OpenGL. It sets up the store, asset roots
-// and random seed like the headless host, opens the window at the start scene and runs the engine's
-// frames at the display's pace, reading devices before each frame and drawing the scene (and the
-// UI, when a builder is hooked in) after it. Losing focus or minimising is the app pause (no frames
+// The window host: the game in an SDL2 window drawn with OpenGL. It makes the hosts' start-up
+// (HostStartUp) as the headless host does, opens the window at the start scene and runs the engine's
+// frames at the display's pace, reading devices before each frame and drawing the scene and the UI
+// (where the build draws UI) after it. Losing focus or minimising is the app pause (no frames
 // run, audio is silent); closing the window is the app quit. With --record it writes the run down
 // (its frames go through FrameRunner as the headless host's do); with --replay it plays a window's
 // recording back at its recorded pace, the devices left out.
@@ -15,14 +15,15 @@
 
 #include "app/CommandLine.h"
 #include "app/DrivingControls.h"
+#include "app/HostStartUp.h"
 #include "app/MenuTour.h"
 #include "app/ReplayControls.h"
 #include "app/ReplaySession.h"
-#include "platform/prefs/SaveLock.h"
 #include "platform/render/DeviceInput.h"
 #include "platform/render/OverlayRenderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SdlWindow.h"
+#include "platform/services/DesktopHost.h"
 #include "platform/ui/UiDrawList.h"
 
 #if CURBSIDE_AUDIO
@@ -35,7 +36,7 @@ class UiDrawBuilder;
 
 class Engine;
 
-class WindowHost {
+class WindowHost : public DesktopHost {
 public:
     // Exit code when no window can be opened (no display).
     static constexpr int kNoDisplay = 2;
@@ -44,7 +45,7 @@ public:
     static constexpr double kMaxFrameSeconds = 0.1;
 
     explicit WindowHost(HostOptions options);
-    ~WindowHost();
+    ~WindowHost() override;
 
     // Returns the process exit code.
     int run();
@@ -55,10 +56,14 @@ public:
     bool start(std::string& why);
     bool frame(double seconds, bool draw = true);
     void draw();
+    // Whether draw() puts the UI over the scene (on unless a test or benchmark wants the 3D view
+    // alone); the draw list the last drawing filled.
+    void drawUi(bool on) { drawUi_ = on; }
+    const UiDrawList& uiDrawList() const { return uiList_; }
     // Writes the last drawing to a PNG.
     bool screenshot(const std::string& path, std::string& why);
     // Ends the run as closing the window does: a recording's end and the state hash line, then the
-    // app quit. Returns the exit code.
+    // app quit, and the warning when the store could not save. Returns the exit code.
     int finish(int code = 0);
     // --autoplay menu in the window: the front-end tour lingering on each screen, its lines to
     // `out`, each frame through `step` (run() steps at the display's pace), `onPress` told of each
@@ -76,13 +81,19 @@ public:
     ConsoleOverlay* consoleOverlay() { return overlay_.get(); }
 
 private:
-    int setUp();  // -1 to go on, else the exit code
+    // DesktopHost: the settings' changes reach the open window and sound device.
+    void resizeWindow(int width, int height) override;
+    void setFullscreen(bool on) override;
+    void setVolume(float volume) override;
+
+    // What the command line gave (size, full screen, tilt, volume) kept, once the window is open.
+    void keepCommandLineSettings();
     void handleWindowEvent(const SDL_Event& e);
     // Fingers and the mouse to the UI's widgets (a finger on none to the game's touches), menu keys
     // and buttons to the focus; true when the event is dealt with and the devices must not see it
     // (the menu's key, a press the UI took, any finger).
     bool routeToUi(const SDL_Event& e);
-    void hookUp();
+    void makeParts();
     void setPaused(bool paused);
     void quit();
     int runReplay();
@@ -91,7 +102,8 @@ private:
     bool replayFrame(double seconds);
 
     HostOptions options_;
-    SaveLock saveLock_;
+    // The store (and its lock) outlive everything below that might write to it as it goes.
+    HostStartUp startUp_;
     int setUpCode_ = -1;
     SdlWindow window_;
     SceneRenderer scene_;
@@ -108,9 +120,11 @@ private:
     std::unique_ptr<Console> console_;
     std::unique_ptr<ConsoleOverlay> overlay_;
     std::optional<bool> keptAutoFill_;  // the ad network's setting before this host changed it
+    bool drawUi_ = true;
     bool paused_ = false;
     bool quit_ = false;     // the quit was asked for
     bool quitRan_ = false;  // the game has had its app quit
+    bool warned_ = false;   // the run's end has said what the store could not save
     bool resumed_ = false;  // the first frame after a pause is kept short
     double drawClock_ = 0;  // seconds of frames run, the particles' clock
     // A replay's pace: when it started (SDL's counter) and the recorded seconds played since.

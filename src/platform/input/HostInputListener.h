@@ -27,7 +27,7 @@ public:
 
     // Null when nobody listens.
     static HostInputListener* current() { return current_; }
-    static void set(HostInputListener* listener) { current_ = listener; }
+    static void setCurrent(HostInputListener* listener) { current_ = listener; }
 
 private:
     static inline HostInputListener* current_ = nullptr;

@@ -25,7 +25,7 @@ public:
     // The sink in use, or null.
     static AudioSink* current() { return current_; }
     // Sets the sink in use (null for none); the caller keeps ownership.
-    static void install(AudioSink* sink) { current_ = sink; }
+    static void setCurrent(AudioSink* sink) { current_ = sink; }
 
 private:
     static inline AudioSink* current_ = nullptr;

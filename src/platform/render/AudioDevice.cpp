@@ -90,7 +90,7 @@ bool AudioDevice::open(float volume, const std::vector<AudioClipSpec>& clips) {
     open_ = true;
     current_ = this;
     setVolume(volume);
-    AudioSink::install(this);
+    AudioSink::setCurrent(this);
     return true;
 }
 
@@ -136,7 +136,7 @@ bool AudioDevice::makeClips(const std::vector<AudioClipSpec>& clips) {
 }
 
 void AudioDevice::close() {
-    if (AudioSink::current() == this) AudioSink::install(nullptr);
+    if (AudioSink::current() == this) AudioSink::setCurrent(nullptr);
     if (current_ == this) current_ = nullptr;
     if (outputStarted_) {
         Mix_SetPostMix(nullptr, nullptr);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/AtomicFile.h"
+
 void FrameCapture::read(int width, int height, std::vector<std::uint8_t>& rgba) {
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     rgba.resize(row * static_cast<std::size_t>(height));
@@ -30,8 +32,19 @@ bool FrameCapture::writePng(const std::string& path, int width, int height, std:
     }
     std::vector<std::uint8_t> rgba;
     read(width, height, rgba);
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        error = "cannot write " + path;
+    // Made in memory, then written whole or not at all: a full disk leaves no truncated picture.
+    std::vector<std::uint8_t> png;
+    auto append = [](void* to, void* data, int size) {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        static_cast<std::vector<std::uint8_t>*>(to)->insert(static_cast<std::vector<std::uint8_t>*>(to)->end(), bytes,
+                                                            bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        error = "cannot make the picture for " + path;
+        return false;
+    }
+    if (Result<> written = AtomicFile::write(path, png.data(), png.size()); !written) {
+        error = written.why();
         return false;
     }
     return true;

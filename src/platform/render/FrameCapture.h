@@ -9,5 +9,6 @@ class FrameCapture {
 public:
     // RGBA8 pixels, rows from the top of the picture down.
     static void read(int width, int height, std::vector<std::uint8_t>& rgba);
+    // Whole or not at all (AtomicFile); false with `error` saying why.
     static bool writePng(const std::string& path, int width, int height, std::string& error);
 };

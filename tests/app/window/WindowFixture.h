@@ -30,7 +30,6 @@
 #include "platform/core/Vec3.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/FrameCapture.h"
-#include "platform/render/HostHooks.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiLayout.h"
@@ -105,11 +104,9 @@ protected:
     // The scene as it stands drawn and read back, and its UI laid out; kept as a PNG under
     // $CURBSIDE_TEST_PICTURES. Without the UI, the 3D view alone is drawn.
     void picture(const char* name = nullptr, bool withUi = true) {
-        HostHooks& hooks = HostHooks::get();
-        auto buildUi = hooks.buildUi;
-        if (!withUi) hooks.buildUi = nullptr;
+        host->drawUi(withUi);
         host->draw();
-        hooks.buildUi = buildUi;
+        host->drawUi(true);
         host->window().drawableSize(w, h);
         FrameCapture::read(w, h, px);
         layout.update(static_cast<float>(w), static_cast<float>(h));

@@ -33,7 +33,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/FrameCapture.h"
-#include "platform/render/HostHooks.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HoldButton.h"

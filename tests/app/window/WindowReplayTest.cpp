@@ -53,26 +53,6 @@ void key(SDL_Keycode code, bool down) {
     SDL_PushEvent(&e);
 }
 
-// The system libraries a window loads keep memory to the end that the leak checker cannot name
-// in another process; that process's own code is checked in this one.
-class NoLeakCheck {
-public:
-    NoLeakCheck() {
-        if (const char* v = std::getenv("LSAN_OPTIONS")) old_ = v;
-        setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-    }
-    ~NoLeakCheck() {
-        if (old_)
-            setenv("LSAN_OPTIONS", old_->c_str(), 1);
-        else
-            unsetenv("LSAN_OPTIONS");
-    }
-    NoLeakCheck(const NoLeakCheck&) = delete;
-    NoLeakCheck& operator=(const NoLeakCheck&) = delete;
-
-private:
-    std::optional<std::string> old_;
-};
 }  // namespace
 
 TEST(WindowReplayTest, AKeyDriveRecordedInTheWindowReplaysToItsHashHeadlessAndInAWindow) {

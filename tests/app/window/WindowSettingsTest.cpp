@@ -4,16 +4,17 @@
 
 #include "CurbsideBinary.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "app/CommandLine.h"
-#include "app/DrivingControls.h"
-#include "app/window/DesktopSettings.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/services/DesktopSettings.h"
 #include "state/PrefKeys.h"
 
 namespace {
@@ -52,16 +53,16 @@ TEST_F(WindowSettingsTest, TheCommandLineOpensTheWindowAndIsKeptForTheNextRun) {
     windowSize(ww, wh);
     EXPECT_EQ(ww, 800);
     EXPECT_EQ(wh, 600);
-    EXPECT_FLOAT_EQ(DrivingControls::tiltSensitivity, 2);
+    EXPECT_FLOAT_EQ(DesktopSettings::tiltInUse.sensitivity, 2);
 
-    DrivingControls::tiltSensitivity = DrivingControls::kDefaultTiltSensitivity;  // as a new process has it
-    DrivingControls::tiltDeadzone = DrivingControls::kDefaultTiltDeadzone;
+    DesktopSettings::tiltInUse.sensitivity = DesktopSettings::kDefaultTiltSensitivity;  // as a new process has it
+    DesktopSettings::tiltInUse.deadzone = DesktopSettings::kDefaultTiltDeadzone;
     run({});
     windowSize(ww, wh);
     EXPECT_EQ(ww, 800) << "the kept size, with no --size";
     EXPECT_EQ(wh, 600);
-    EXPECT_FLOAT_EQ(DrivingControls::tiltSensitivity, 2);
-    EXPECT_FLOAT_EQ(DrivingControls::tiltDeadzone, 0.2f);
+    EXPECT_FLOAT_EQ(DesktopSettings::tiltInUse.sensitivity, 2);
+    EXPECT_FLOAT_EQ(DesktopSettings::tiltInUse.deadzone, 0.2f);
 
     // From the console: `call DesktopSettings::setWindowSize 640 480`, then full screen and back.
     ASSERT_TRUE(DesktopSettings::setWindowSize(640, 480));
@@ -118,8 +119,30 @@ TEST_F(WindowSettingsTest, AReplayLeansThroughTheRecordedTiltSettings) {
     const std::string recorded = out.substr(out.rfind("state hash ") + 11, 16);
     host.reset();
 
-    DrivingControls::tiltSensitivity = DrivingControls::kDefaultTiltSensitivity;  // as a new process has it
+    DesktopSettings::tiltInUse.sensitivity = DesktopSettings::kDefaultTiltSensitivity;  // as a new process has it
     BinaryRun headless = runCurbsideBinary("--headless --replay '" + file + "'");
     EXPECT_EQ(headless.code, 0) << headless.output;
     EXPECT_NE(headless.output.find("state hash " + recorded), std::string::npos) << headless.output;
+}
+
+// The disk fills while the player plays in the window (a file size limit, as the headless test has
+// it): the game plays on in memory, and closing the window says what it did not save.
+TEST_F(WindowSettingsTest, ClosingAfterTheDiskFilledSaysWhatWasNotSaved) {
+    run({});
+    if (IsSkipped() || HasFatalFailure()) return;
+    LogCapture log;
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    const std::string big(16 * 1024, 'v');
+    for (int i = 0; i < 16; ++i) Prefs::current().setString("big" + std::to_string(i), big);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    EXPECT_FALSE(Prefs::current().persistent());
+    frames(2, 1);
+    EXPECT_EQ(host->finish(), 0);
+    EXPECT_TRUE(log.containsError("prefs: quitting without having saved to " + save)) << log.errorCount();
+    host.reset();
+    EXPECT_EQ(PrefsStore::open(save)->getString("big15", "none"), "none");
 }

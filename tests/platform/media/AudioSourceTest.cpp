@@ -85,7 +85,7 @@ struct RecordingSink : AudioSink {
 
 TEST(AudioSource, HandsEveryPlayAndStopToTheSinkInOrder) {
     RecordingSink sink;
-    AudioSink::install(&sink);
+    AudioSink::setCurrent(&sink);
     {
         Engine engine;
         auto& o = engine.createObject("Sound");
@@ -101,7 +101,7 @@ TEST(AudioSource, HandsEveryPlayAndStopToTheSinkInOrder) {
         Object::destroy(o);
         engine.runFrame();
     }
-    AudioSink::install(nullptr);
+    AudioSink::setCurrent(nullptr);
     std::vector<std::string> expected = {"play music loop", "once click 0.5", "stop", "point coin 4", "gone"};
     ASSERT_GE(sink.calls.size(), expected.size());
     sink.calls.resize(expected.size());  // freeing the destroyed source says it again: harmless

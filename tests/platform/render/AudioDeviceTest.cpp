@@ -18,7 +18,6 @@
 #include "platform/media/AudioSource.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/AudioDevice.h"
-#include "platform/render/AudioVolume.h"
 #include "state/Constants.h"
 
 namespace {
@@ -162,11 +161,10 @@ TEST_F(AudioDeviceTest, VolumeAndMuteAreFollowedFromFrameToFrame) {
     device.update();
     EXPECT_EQ(device.channelVolume(music), 64);
 
-    // The player's volume is over everything, kept in the store, and heard at once.
-    AudioVolume::set(0.25f);
+    // The player's volume is over everything, and heard at once.
+    device.setVolume(0.25f);
     EXPECT_FLOAT_EQ(device.volume(), 0.25f);
     EXPECT_EQ(Mix_MasterVolume(-1), 32);
-    EXPECT_FLOAT_EQ(Prefs::current().getFloat(AudioVolume::kKey, -1), 0.25f);
 }
 
 TEST_F(AudioDeviceTest, PausedEverythingHoldsAndMusicAskedForMeanwhileStartsOnResume) {

@@ -1,38 +1,21 @@
-// The desktop's kept settings: read from the command line with clear refusals, kept in the store
-// under the window's keys, and applied to the tilt the game reads, also after a restart.
+// The desktop's kept settings: parsed with clear refusals, kept in the store under the window's keys,
+// applied to the running desktop host and to the tilt the game reads, also after a restart.
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "FreshRun.h"
 
-#include "app/CommandLine.h"
 #include "app/DrivingControls.h"
-#include "app/window/DesktopSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
-
-namespace {
-struct Parsed {
-    int code;
-    HostOptions options;
-    std::string err;
-};
-
-Parsed parse(std::vector<const char*> args) {
-    args.insert(args.begin(), "curbside");
-    Parsed p;
-    std::ostringstream out, err;
-    p.code = CommandLine::parse(static_cast<int>(args.size()), args.data(), p.options, out, err);
-    p.err = err.str();
-    return p;
-}
-}  // namespace
+#include "platform/services/DesktopSettings.h"
+#include "platform/services/FakeDesktopHost.h"
 
 TEST(DesktopSettings, ParsesTiltSettingsWithinTheirRanges) {
     struct Case {
@@ -59,43 +42,11 @@ TEST(DesktopSettings, ParsesTiltSettingsWithinTheirRanges) {
     }
 }
 
-TEST(DesktopSettings, TheCommandLineGivesEachSettingOrRefusesIt) {
-    Parsed none = parse({});
-    ASSERT_EQ(none.code, -1);
-    EXPECT_FALSE(none.options.windowWidth || none.options.fullscreen || none.options.tiltSensitivity ||
-                 none.options.tiltDeadzone)
-        << "nothing given: the stored settings stand";
-
-    Parsed all = parse({"--size", "800x600", "--windowed", "--tilt-sensitivity", "2.5", "--tilt-deadzone", "0.1"});
-    ASSERT_EQ(all.code, -1) << all.err;
-    EXPECT_EQ(all.options.windowWidth, 800);
-    EXPECT_EQ(all.options.windowHeight, 600);
-    EXPECT_EQ(all.options.fullscreen, false);
-    EXPECT_FLOAT_EQ(*all.options.tiltSensitivity, 2.5f);
-    EXPECT_FLOAT_EQ(*all.options.tiltDeadzone, 0.1f);
-    EXPECT_EQ(parse({"--fullscreen"}).options.fullscreen, true);
-
-    struct Bad {
-        std::vector<const char*> args;
-        const char* says;
-    } bad[] = {
-        {{"--tilt-sensitivity", "9"}, "the tilt sensitivity is a number from 0.1 to 5, not '9'"},
-        {{"--tilt-deadzone", "-0.1"}, "the tilt deadzone is a number from 0 to 0.5, not '-0.1'"},
-        {{"--fullscreen", "--windowed"}, "--fullscreen and --windowed cannot be used together"},
-        {{"--size", "10x10"}, "--size takes WxH (each 64 to 16384), not '10x10'"},
-    };
-    for (const Bad& b : bad) {
-        Parsed p = parse(b.args);
-        EXPECT_EQ(p.code, CommandLine::kCannotStart) << b.args[0];
-        EXPECT_NE(p.err.find(b.says), std::string::npos) << p.err;
-    }
-}
-
 TEST(DesktopSettings, AreKeptInTheStoreAndRefusedOutOfRange) {
     FreshRun run;
     EXPECT_EQ(DesktopSettings::window().width, 1280);
     EXPECT_FALSE(DesktopSettings::fullscreen());
-    EXPECT_FLOAT_EQ(DesktopSettings::tiltSensitivity(), DrivingControls::kDefaultTiltSensitivity);
+    EXPECT_FLOAT_EQ(DesktopSettings::tiltSensitivity(), DesktopSettings::kDefaultTiltSensitivity);
 
     EXPECT_TRUE(DesktopSettings::setWindowSize(1024, 600));
     DesktopSettings::setFullscreen(true);
@@ -107,8 +58,8 @@ TEST(DesktopSettings, AreKeptInTheStoreAndRefusedOutOfRange) {
     EXPECT_EQ(store.getInt("window.fullscreen", 0), 1);
     EXPECT_FLOAT_EQ(store.getFloat("window.tiltSensitivity", 0), 2);
     EXPECT_FLOAT_EQ(store.getFloat("window.tiltDeadzone", 0), 0.2f);
-    EXPECT_FLOAT_EQ(DrivingControls::tiltSensitivity, 2) << "applied at once";
-    EXPECT_FLOAT_EQ(DrivingControls::tiltDeadzone, 0.2f);
+    EXPECT_FLOAT_EQ(DesktopSettings::tiltInUse.sensitivity, 2) << "applied at once";
+    EXPECT_FLOAT_EQ(DesktopSettings::tiltInUse.deadzone, 0.2f);
 
     LogCapture log;
     EXPECT_FALSE(DesktopSettings::setTiltSensitivity(0));
@@ -124,7 +75,7 @@ TEST(DesktopSettings, AreKeptInTheStoreAndRefusedOutOfRange) {
     // Values the console's `prefs set` made impossible read as the defaults.
     store.setFloat("window.tiltSensitivity", 50);
     store.setInt("window.height", 3);
-    EXPECT_FLOAT_EQ(DesktopSettings::tiltSensitivity(), DrivingControls::kDefaultTiltSensitivity);
+    EXPECT_FLOAT_EQ(DesktopSettings::tiltSensitivity(), DesktopSettings::kDefaultTiltSensitivity);
     EXPECT_EQ(DesktopSettings::window().height, 720);
     EXPECT_EQ(DesktopSettings::window().width, 1280);
 }
@@ -136,8 +87,8 @@ TEST(DesktopSettings, TheKeptTiltShapesWhatTheGameReadsAlsoAfterARestart) {
     ASSERT_TRUE(DesktopSettings::setTiltDeadzone(0.1f));
     // A restart resets every static; the kept settings come back as at an app start.
     Reflect::resetStatics();
-    EXPECT_FLOAT_EQ(DrivingControls::tiltSensitivity, 2);
-    EXPECT_FLOAT_EQ(DrivingControls::tiltDeadzone, 0.1f);
+    EXPECT_FLOAT_EQ(DesktopSettings::tiltInUse.sensitivity, 2);
+    EXPECT_FLOAT_EQ(DesktopSettings::tiltInUse.deadzone, 0.1f);
 
     DrivingControls controls;
     HeldControls held;
@@ -159,4 +110,63 @@ TEST(DesktopSettings, TheKeptTiltShapesWhatTheGameReadsAlsoAfterARestart) {
     held.sensorTilt = {0.05f, 0, -1};
     controls.apply(engine, held, 1.0f / 60);
     EXPECT_NEAR(Input::acceleration().x, 0.1f, 1e-5f);
+}
+
+TEST(DesktopSettings, ParsesAVolumeFromZeroToOne) {
+    struct Case {
+        const char* text;
+        bool ok;
+        float value;
+    } cases[] = {
+        {"0", true, 0},    {"1", true, 1},     {"0.5", true, 0.5f}, {".25", true, 0.25f}, {"1.0", true, 1},
+        {"1.5", false, 0}, {"-0.1", false, 0}, {"", false, 0},      {"half", false, 0},   {"0.5x", false, 0},
+        {"nan", false, 0}, {"inf", false, 0},  {"50%", false, 0},   {"1e-1", false, 0},   {" 0.5", false, 0},
+    };
+    for (const Case& c : cases) {
+        float v = -1;
+        std::string error = DesktopSettings::parseVolume(c.text, v);
+        EXPECT_EQ(error.empty(), c.ok) << "'" << c.text << "': " << error;
+        if (c.ok) {
+            EXPECT_FLOAT_EQ(v, c.value) << c.text;
+        } else {
+            EXPECT_EQ(error, std::string("the volume is a number from 0 to 1, not '") + c.text + "'");
+        }
+    }
+}
+
+TEST(DesktopSettings, TheVolumeIsKeptWithinZeroToOne) {
+    FreshRun run;
+    EXPECT_FLOAT_EQ(DesktopSettings::volume(), 1);  // full volume on a fresh install
+    DesktopSettings::setVolume(0.3f);
+    EXPECT_FLOAT_EQ(Prefs::current().getFloat("window.volume"), 0.3f);
+    EXPECT_FLOAT_EQ(DesktopSettings::volume(), 0.3f);
+    DesktopSettings::setVolume(4);
+    EXPECT_FLOAT_EQ(DesktopSettings::volume(), 1);
+    DesktopSettings::setVolume(NAN);
+    EXPECT_FLOAT_EQ(DesktopSettings::volume(), 1);
+    Prefs::current().setFloat("window.volume", -2);  // as the console's prefs set could
+    EXPECT_FLOAT_EQ(DesktopSettings::volume(), 0);
+
+    // The console reaches both: `call DesktopSettings::setVolume 0.5`, `call DesktopSettings::volume`.
+    const ClassInfo* cls = Reflect::find("DesktopSettings");
+    ASSERT_TRUE(cls);
+    cls->findStaticOp("setVolume", 1)->call(nullptr, std::vector<Value>{Value::of(0.5f)});
+    EXPECT_FLOAT_EQ(cls->findStaticOp("volume", 0)->call(nullptr, {}).f, 0.5f);
+}
+
+TEST(DesktopSettings, ARunningHostGetsEachChangeAtOnceAndARefusedOneNever) {
+    FreshRun run;
+    FakeDesktopHost host;
+    EXPECT_TRUE(DesktopSettings::setWindowSize(800, 600));
+    DesktopSettings::setFullscreen(true);
+    DesktopSettings::setVolume(2);
+    EXPECT_EQ(host.width, 800);
+    EXPECT_EQ(host.height, 600);
+    EXPECT_TRUE(host.fullscreen);
+    EXPECT_FLOAT_EQ(host.volume, 1) << "as kept: clamped";
+
+    LogCapture log;
+    EXPECT_FALSE(DesktopSettings::setWindowSize(800, 20));
+    EXPECT_EQ(host.height, 600);
+    EXPECT_EQ(DesktopSettings::window().height, 600);
 }

@@ -1,20 +1,20 @@
-#include "app/window/DesktopSettings.h"
+#include "platform/services/DesktopSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include <fmt/format.h>
 
-#include "app/DrivingControls.h"
-#include "frontend/WindowOptions.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/SdlWindow.h"
+#include "platform/services/DesktopHost.h"
 
 namespace {
 constexpr const char* kSensitivityRule = "the tilt sensitivity is a number from 0.1 to 5";
 constexpr const char* kDeadzoneRule = "the tilt deadzone is a number from 0 to 0.5";
+constexpr const char* kVolumeRule = "the volume is a number from 0 to 1";
 
 // A plain decimal number ("1.5", ".25"): no sign, exponent, spaces or words.
 bool plainNumber(std::string_view text, float& out) {
@@ -23,10 +23,23 @@ bool plainNumber(std::string_view text, float& out) {
     return !text.empty() && ec == std::errc() && stop == end && std::isfinite(out);
 }
 
-bool sideFits(int side) { return side >= DesktopSettings::kMinSide && side <= DesktopSettings::kMaxSide; }
+float clampedVolume(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : DesktopSettings::kDefaultVolume;
+}
 }  // namespace
 
-DesktopSettings::WindowShape DesktopSettings::window() { return WindowOptions::storedWindow(); }
+DesktopSettings::WindowShape DesktopSettings::window() {
+    Prefs& store = Prefs::current();
+    WindowShape shape;
+    const int w = store.getInt(kWidthKey, kDefaultWidth);
+    const int h = store.getInt(kHeightKey, kDefaultHeight);
+    if (sideFits(w) && sideFits(h)) {
+        shape.width = w;
+        shape.height = h;
+    }
+    shape.fullscreen = store.getInt(kFullscreenKey, 0) != 0;
+    return shape;
+}
 
 bool DesktopSettings::setWindowSize(int width, int height) {
     if (!sideFits(width) || !sideFits(height)) {
@@ -39,47 +52,66 @@ bool DesktopSettings::setWindowSize(int width, int height) {
         Prefs::current().setInt(kWidthKey, width);
         Prefs::current().setInt(kHeightKey, height);
     }
-    if (window_) window_->resize(width, height);
+    if (DesktopHost* host = DesktopHost::current()) host->resizeWindow(width, height);
     return true;
 }
 
 void DesktopSettings::setFullscreen(bool on) {
     Prefs::current().setInt(kFullscreenKey, on ? 1 : 0);
-    if (window_) window_->setFullscreen(on);
+    if (DesktopHost* host = DesktopHost::current()) host->setFullscreen(on);
 }
 
 std::string DesktopSettings::checkTiltSensitivity(float value) {
-    if (std::isfinite(value) && DrivingControls::tiltSensitivityFits(value)) return {};
+    if (std::isfinite(value) && tiltSensitivityFits(value)) return {};
     return fmt::format("{}, not {}", kSensitivityRule, value);
 }
 
 std::string DesktopSettings::checkTiltDeadzone(float value) {
-    if (std::isfinite(value) && DrivingControls::tiltDeadzoneFits(value)) return {};
+    if (std::isfinite(value) && tiltDeadzoneFits(value)) return {};
     return fmt::format("{}, not {}", kDeadzoneRule, value);
 }
 
-float DesktopSettings::tiltSensitivity() { return DrivingControls::storedTiltSensitivity(); }
+float DesktopSettings::tiltSensitivity() {
+    const float v = Prefs::current().getFloat(kTiltSensitivityKey, kDefaultTiltSensitivity);
+    return tiltSensitivityFits(v) ? v : kDefaultTiltSensitivity;
+}
 
-float DesktopSettings::tiltDeadzone() { return DrivingControls::storedTiltDeadzone(); }
+float DesktopSettings::tiltDeadzone() {
+    const float v = Prefs::current().getFloat(kTiltDeadzoneKey, kDefaultTiltDeadzone);
+    return tiltDeadzoneFits(v) ? v : kDefaultTiltDeadzone;
+}
 
 bool DesktopSettings::setTiltSensitivity(float value) {
     if (std::string why = checkTiltSensitivity(value); !why.empty()) {
-        Log::errorf("window: {}; kept at {}", why, DrivingControls::tiltSensitivity);
+        Log::errorf("window: {}; kept at {}", why, tiltInUse.sensitivity);
         return false;
     }
-    Prefs::current().setFloat(DrivingControls::kTiltSensitivityKey, value);
-    DrivingControls::tiltSensitivity = value;
+    Prefs::current().setFloat(kTiltSensitivityKey, value);
+    tiltInUse.sensitivity = value;
     return true;
 }
 
 bool DesktopSettings::setTiltDeadzone(float value) {
     if (std::string why = checkTiltDeadzone(value); !why.empty()) {
-        Log::errorf("window: {}; kept at {}", why, DrivingControls::tiltDeadzone);
+        Log::errorf("window: {}; kept at {}", why, tiltInUse.deadzone);
         return false;
     }
-    Prefs::current().setFloat(DrivingControls::kTiltDeadzoneKey, value);
-    DrivingControls::tiltDeadzone = value;
+    Prefs::current().setFloat(kTiltDeadzoneKey, value);
+    tiltInUse.deadzone = value;
     return true;
+}
+
+void DesktopSettings::applyStoredTilt() {
+    tiltInUse.sensitivity = tiltSensitivity();
+    tiltInUse.deadzone = tiltDeadzone();
+}
+
+float DesktopSettings::volume() { return clampedVolume(Prefs::current().getFloat(kVolumeKey, kDefaultVolume)); }
+
+void DesktopSettings::setVolume(float volume) {
+    const float v = clampedVolume(volume);
+    Prefs::current().setFloat(kVolumeKey, v);
+    if (DesktopHost* host = DesktopHost::current()) host->setVolume(v);
 }
 
 std::string DesktopSettings::parseTiltSensitivity(std::string_view text, float& out) {
@@ -97,11 +129,22 @@ std::string DesktopSettings::parseTiltDeadzone(std::string_view text, float& out
     return {};
 }
 
+std::string DesktopSettings::parseVolume(std::string_view text, float& out) {
+    float v = 0;
+    if (!plainNumber(text, v) || v < 0 || v > 1) return fmt::format("{}, not '{}'", kVolumeRule, text);
+    out = v;
+    return {};
+}
+
 REGISTER_CLASS(DesktopSettings, void) {
+    // A restart is an app start: the kept tilt comes back, not the defaults.
+    c.onAppStart(&DesktopSettings::applyStoredTilt);
     c.staticOp("tiltSensitivity", &DesktopSettings::tiltSensitivity);
     c.staticOp("setTiltSensitivity", &DesktopSettings::setTiltSensitivity);
     c.staticOp("tiltDeadzone", &DesktopSettings::tiltDeadzone);
     c.staticOp("setTiltDeadzone", &DesktopSettings::setTiltDeadzone);
+    c.staticOp("volume", &DesktopSettings::volume);
+    c.staticOp("setVolume", &DesktopSettings::setVolume);
     c.staticOp("windowWidth", &DesktopSettings::windowWidth);
     c.staticOp("windowHeight", &DesktopSettings::windowHeight);
     c.staticOp("setWindowSize", &DesktopSettings::setWindowSize);

@@ -1,0 +1,20 @@
+#pragma once
+// What the desktop settings ask of the running host: a window to resize or put full screen, a sound
+// device to turn up or down. The window host is one while it runs; headless there is none, and the
+// settings are only kept.
+class DesktopHost {
+public:
+    virtual ~DesktopHost() = default;
+
+    virtual void resizeWindow(int width, int height) = 0;  // window pixels
+    virtual void setFullscreen(bool on) = 0;
+    virtual void setVolume(float volume) = 0;  // 0 silent to 1 full
+
+    // The host in use, or null.
+    static DesktopHost* current() { return current_; }
+    // Sets the host in use (null for none); the caller keeps ownership.
+    static void setCurrent(DesktopHost* host) { current_ = host; }
+
+private:
+    static inline DesktopHost* current_ = nullptr;
+};

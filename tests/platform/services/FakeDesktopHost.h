@@ -1,0 +1,19 @@
+#pragma once
+// A running desktop host as the settings see it, for tests: what reached it. It is the current one
+// while it lives.
+#include "platform/services/DesktopHost.h"
+
+struct FakeDesktopHost : DesktopHost {
+    FakeDesktopHost() { DesktopHost::setCurrent(this); }
+    ~FakeDesktopHost() override { DesktopHost::setCurrent(nullptr); }
+    FakeDesktopHost(const FakeDesktopHost&) = delete;
+    FakeDesktopHost& operator=(const FakeDesktopHost&) = delete;
+
+    void resizeWindow(int w, int h) override { width = w, height = h; }
+    void setFullscreen(bool on) override { fullscreen = on; }
+    void setVolume(float v) override { volume = v; }
+
+    int width = 0, height = 0;
+    bool fullscreen = false;
+    float volume = -1;
+};
