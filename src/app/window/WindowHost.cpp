@@ -43,6 +43,7 @@ WindowHost::~WindowHost() {
     DesktopSettings::attach(nullptr);
     WindowOptions::hooks() = WindowOptions::Hooks{};
     if (keptAutoFill_) AdNetwork::settings().autoFillRewarded = *keptAutoFill_;
+    if (keptPacing_) AdNetwork::settings().paceInterstitials = *keptPacing_;
     if (HostHooks::get().closeAudio && engine_) HostHooks::get().closeAudio();
     // The hooks point into this host; the overlay draws with the window's context, so it goes first.
     HostHooks::get() = HostHooks{};
@@ -117,6 +118,10 @@ bool WindowHost::start(std::string& why) {
     // player can continue after a crash; headless runs make one ready by hand (`ads ready`).
     keptAutoFill_ = AdNetwork::settings().autoFillRewarded;
     AdNetwork::settings().autoFillRewarded = true;
+    // A player's interstitials come as a real network paces them; the front-end tour, there to show
+    // every screen, sees each one the game asks for.
+    keptPacing_ = AdNetwork::settings().paceInterstitials;
+    AdNetwork::settings().paceInterstitials = !options_.autoplayMenu;
     hookUp();
     if (HostHooks::get().openAudio) HostHooks::get().openAudio();
     if (!options_.scene && SceneManager::buildList().empty()) return true;
