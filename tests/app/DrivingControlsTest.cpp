@@ -142,3 +142,19 @@ TEST_F(DrivingControlsTest, UnderThePausesAdEscAndThePedalsReachNothing) {
     frame();
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
+
+// The first start's steering question covers the controls: the keys press nothing under it, and
+// drive again once it is answered.
+TEST_F(DrivingControlsTest, TheSteeringQuestionTakesTheKeysUntilAnswered) {
+    Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 0);
+    Result<> loaded = CareerAutoplay::loadLevel(1, 1, "GamePlay", [this] { frame(); });
+    ASSERT_TRUE(loaded) << loaded.why();
+    held.throttle = 1;
+    held.pausePressed = true;
+    frames(3);
+    EXPECT_FALSE(button("Accelerate")->held());
+    EXPECT_FALSE(engine.findRoot("Canvas")->findChild("Pause")->activeSelf());
+    ASSERT_TRUE(Autopilot::answerSteeringQuestion());
+    frames(2);
+    EXPECT_TRUE(button("Accelerate")->held());
+}
