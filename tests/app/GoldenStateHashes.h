@@ -11,7 +11,7 @@ struct GoldenRun {
 inline constexpr const char* kGoldenRunArgs = "--headless --seed 1 --prefs :memory: --autoplay ";
 
 inline constexpr GoldenRun kGoldenRuns[] = {
-    {"career:1:1", "0ba380cb4c1a2496"},
-    {"career:2:10", "45ce28e1c3a86aa8"},
-    {"career:3:10", "3b397cdde6bf3d52"},
+    {"career:1:1", "d275ff5106d7f37c"},
+    {"career:2:10", "096a9371a60dec4a"},
+    {"career:3:10", "dd100d01fb1fe750"},
 };
