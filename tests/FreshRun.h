@@ -7,6 +7,7 @@
 #include "platform/prefs/MemoryPrefs.h"
 #include "platform/prefs/Prefs.h"
 #include "rewards/AdsManager.h"
+#include "state/PrefKeys.h"
 
 // An empty memory store and every static at its app-start value (the ad network, input and the scene
 // caches through their reset hooks); both put back afterwards. Declare it before the test's Engine,
@@ -28,6 +29,10 @@ struct FreshRun {
     FreshRun(const FreshRun&) = delete;
     FreshRun& operator=(const FreshRun&) = delete;
 };
+
+// The player chose the steering on an earlier start: the first start's question, which stops game
+// time until it is answered, does not come up over the next gameplay scene.
+inline void steeringChosenBefore() { Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1); }
 
 // A child object of `parent`, shown or hidden: a panel or widget of a scene built in code.
 inline Ref<SceneObject> childObject(Engine& engine, SceneObject& parent, const char* name, bool active = false) {

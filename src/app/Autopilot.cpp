@@ -15,6 +15,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/vehicle/VehicleController.h"
+#include "hud/TimeStopWhileShown.h"
+#include "state/Constants.h"
+#include "vehicle/VehicleSettings.h"
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -127,6 +130,14 @@ void splitTurnRounds(std::vector<Vec3>& path, float laneOffset) {
 }  // namespace
 
 Ref<SceneObject> Autopilot::playerCar() { return Engine::get().findWithTagFirst("Player"); }
+
+bool Autopilot::answerSteeringQuestion() {
+    Ref<TimeStopWhileShown> question = Object::findSingle<TimeStopWhileShown>();
+    Ref<VehicleSettings> settings = question ? question->object().getComponent<VehicleSettings>() : Ref<VehicleSettings>();
+    if (!settings) return false;
+    settings->ControlSelection(Constants::GetVehicleControl());
+    return true;
+}
 
 bool Autopilot::begin(SceneObject& car, Vec3 target, bool stopThere) {
     car_ = Ref<SceneObject>(&car);

@@ -30,6 +30,9 @@ public:
 
     // The active object tagged "Player": the car the console drives.
     static Ref<SceneObject> playerCar();
+    // The first start's steering question, when it is up (game time stands under it), answered as
+    // a player would: with the scheme the store holds. False when none was up.
+    static bool answerSteeringQuestion();
 
 private:
     Vec3 lookAhead(Vec3 from, float metres) const;

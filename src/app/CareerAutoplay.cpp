@@ -251,6 +251,7 @@ CareerAutoplay::Outcome CareerAutoplay::play(std::ostream& out, const FrameStep&
         out << "cannot play the level: " << failure_ << "\n";
         return outcome;
     }
+    Autopilot::answerSteeringQuestion();  // a first start asks before the drive
     ringsSeen_ = UIManager::RingCrossingCounter;
     starSeen_ = UIManager::isStarCollect;
     healthSeen_ = health_ ? health_->currentHeath : 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/input/Input.h"
@@ -43,11 +44,22 @@ void DrivingControls::bind(Engine& engine) {
     resume_ = componentAt<Button>(child(panel, "ResumeBtn"));
 }
 
+bool DrivingControls::reachable(const SceneObject& object) {
+    if (!laidOut_) {
+        layout_.update();
+        laidOut_ = true;
+    }
+    const int i = layout_.find(object);
+    if (i < 0) return false;
+    const UiAffine::Point c = layout_.nodes()[static_cast<std::size_t>(i)].centre();
+    return layout_.handlerAt(c.x, c.y) == i;
+}
+
 void DrivingControls::hold(Hold& h, bool want) {
     HoldButton* b = h.button.get();
     if (!b) return;
     if (want && !h.ours && !b->held()) {
-        h.ours = b->object().activeInHierarchy() && b->interactable && b->pressDown();
+        h.ours = b->object().activeInHierarchy() && b->interactable && reachable(b->object()) && b->pressDown();
     } else if (!want && h.ours) {
         b->release();
         h.ours = false;
@@ -58,12 +70,23 @@ void DrivingControls::hold(Hold& h, bool want) {
 }
 
 void DrivingControls::press(const Ref<Button>& button) {
-    if (Button* b = button.get(); b && b->object().activeInHierarchy()) b->press();
+    Button* b = button.get();
+    if (!b || !b->object().activeInHierarchy() || !reachable(b->object())) return;
+    b->press();
+    laidOut_ = false;
 }
 
 void DrivingControls::apply(Engine& engine, HeldControls& held, float seconds) {
     // Bound once per scene (the canvas of the last one is gone after a load), never per frame.
     if (engine.sceneIndex() != boundScene_ || !canvas_) bind(engine);
+    laidOut_ = false;
+
+    // The game under a full-screen ad takes nothing: keys held through it count again once it is gone.
+    if (AdNetwork::fullScreenShowing()) {
+        releaseAll();
+        held.resetPressed = held.lightsPressed = held.pausePressed = false;
+        return;
+    }
 
     hold(accelerate_, held.throttle >= kPedalOn);
     hold(brake_, held.brake >= kPedalOn);

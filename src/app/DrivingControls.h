@@ -2,13 +2,17 @@
 // Plays the held desktop controls (keyboard, game controller) through the scene's own on-screen
 // controls, as a finger would: the pedals, steering arrows and hand brake are held buttons, reset,
 // police lights and pause are buttons, so hidden or covered controls refuse just as they do to a
-// touch. With tilt steering chosen, the steering keys tilt an emulated device instead, easing toward
-// the key's side at `tiltRate` up to the tilt sensitivity in use; a controller's accelerometer is
-// read with the deadzone in use taken off and scaled by that sensitivity (DesktopSettings::tiltInUse).
+// touch (a control is pressed only where a finger at its middle would land on it: not under a
+// panel's backdrop, a question or an ad). Under a full-screen ad nothing is held at all. With tilt
+// steering chosen, the steering keys tilt an emulated device instead, easing toward the key's side at
+// `tiltRate` up to the tilt sensitivity in use; a controller's accelerometer is read with the
+// deadzone in use taken off and scaled by that sensitivity (DesktopSettings::tiltInUse).
+#include <string_view>
 
 #include "platform/core/Ref.h"
 #include "platform/core/Vec3.h"
 #include "platform/input/HeldControls.h"
+#include "platform/ui/UiLayout.h"
 
 class Button;
 class Engine;
@@ -31,8 +35,11 @@ private:
         bool ours = false;  // held by these controls (not by a finger)
     };
     void bind(Engine& engine);
-    static void hold(Hold& h, bool want);
-    static void press(const Ref<Button>& button);
+    void hold(Hold& h, bool want);
+    void press(const Ref<Button>& button);
+    // A finger at the middle of `object` would land on it. Laid out at most once between presses
+    // (a press may open a panel), and only when a press is wanted, never every frame.
+    bool reachable(const SceneObject& object);
 
     int boundScene_ = -2;
     Ref<SceneObject> canvas_;
@@ -40,4 +47,6 @@ private:
     Ref<Button> reset_, lights_, pause_, resume_;
     Ref<SceneObject> pausePanel_;
     float emulatedTilt_ = 0;
+    UiLayout layout_;
+    bool laidOut_ = false;
 };

@@ -161,6 +161,8 @@ private:
             set(Value::of(Engine::get().sceneIndex()));
         else if (full == "time.scale")
             set(Value::of(Time::timeScale()), {Evaluation::Place::Kind::TimeScale, nullptr, nullptr, {}, 0});
+        else if (full == "time.held")
+            set(Value::of(Time::held()));
         else if (full == "time.game")
             set(Value::of(static_cast<float>(Time::gameTime())));
         else if (full == "time.frame")

@@ -351,6 +351,7 @@ FreeRoamAutoplay::Outcome FreeRoamAutoplay::play(std::ostream& out, const FrameS
         out << "cannot roam: " << outcome_.failure << "\n";
         return outcome_;
     }
+    Autopilot::answerSteeringQuestion();  // a first start asks before the drive
     driveToNearestRidePoint();
     if (target_) {
         event(out, "roaming to " + target_->name);

@@ -11,6 +11,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "rewards/AdsManager.h"
+#include "state/Constants.h"
 
 namespace {
 constexpr int kMissionMode = 1;
@@ -63,8 +64,12 @@ void HeadlessDemo::startCareerLevel(std::ostream& out, const FrameStep& step) {
     levelStarted_ = true;
     out << "the ad manager moved on to '" << SceneManager::activeSceneName() << "'; starting career level " << kLevel
         << " of mission mode " << kMissionMode << " in '" << kGamePlay << "' as the menu would\n";
-    if (Result<> loaded = CareerAutoplay::loadLevel(kMissionMode, kLevel, kGamePlay, step); !loaded)
+    if (Result<> loaded = CareerAutoplay::loadLevel(kMissionMode, kLevel, kGamePlay, step); !loaded) {
         out << "cannot start it: " << loaded.why() << "\n";
+        return;
+    }
+    if (Autopilot::answerSteeringQuestion())
+        out << "answered the steering question: " << Constants::GetVehicleControl() << "\n";
 }
 
 void HeadlessDemo::driveCar(std::ostream& out) {

@@ -115,6 +115,11 @@ bool MenuTour::run(std::ostream& out, const FrameStep& step) {
     if (!waitFor(
             step, [] { return inScene(SceneNames::kMainMenu); }, "the main menu"))
         return false;
+    const double menuUp = Time::realTime();
+    if (!waitFor(
+            step, [menuUp] { return shown(kDailyBonus) || Time::realTime() >= menuUp + kMenuLookSeconds; },
+            "the main menu to settle"))
+        return false;
     out << "screen: MainMenu, mode choice\n";
     if (!press(out, step, "/Canvas/ModePanel/Mode0")) return false;
     out << "screen: MainMenu, mission mode\n";

@@ -19,6 +19,9 @@ public:
     static constexpr double kScreenCapSeconds = 20;
     // How long the window shows each screen before its button is pressed.
     static constexpr double kWatchableSeconds = 1;
+    // How long a player takes in the main menu when it first comes up, long enough for the popups it
+    // opens a second later (a day's bonus) to come up over it.
+    static constexpr double kMenuLookSeconds = 1.5;
 
     // `lingerSeconds`: unscaled seconds each screen stays before its press (at least one frame).
     explicit MenuTour(double lingerSeconds = 0) : linger_(lingerSeconds) {}

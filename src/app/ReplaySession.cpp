@@ -58,6 +58,7 @@ void ReplaySession::startScreen(int& width, int& height) const {
 
 ReplaySession::~ReplaySession() {
     if (keptAutoFill_) AdNetwork::settings().autoFillRewarded = *keptAutoFill_;
+    if (keptPacing_) AdNetwork::settings().paceInterstitials = *keptPacing_;
 }
 
 int ReplaySession::begin(const HostOptions& options, std::uint64_t seed, ReplayFile::Run live) {
@@ -80,11 +81,14 @@ int ReplaySession::begin(const HostOptions& options, std::uint64_t seed, ReplayF
         }
         Clock::setUtc(file_.clockUtcMillis, file_.clockOffsetMinutes);
         // A window's held keys lean its tilt through the player's kept settings, and its house ads
-        // always had a rewarded video ready: the replay plays with both as the window had them.
+        // always had a rewarded video ready and paced their interstitials: the replay plays with all
+        // of these as the window had them.
         DesktopSettings::applyStoredTilt();
         if (file_.run == ReplayFile::Run::Window) {
             keptAutoFill_ = AdNetwork::settings().autoFillRewarded;
             AdNetwork::settings().autoFillRewarded = true;
+            keptPacing_ = AdNetwork::settings().paceInterstitials;
+            AdNetwork::settings().paceInterstitials = true;
         }
         player_ = std::make_unique<ReplayPlayer>(file_);
         return -1;

@@ -54,5 +54,6 @@ private:
     ReplayFile file_;
     std::unique_ptr<ReplayPlayer> player_;
     std::unique_ptr<ReplayRecorder> recorder_;
-    std::optional<bool> keptAutoFill_;  // the ad network's setting before a window's replay changed it
+    std::optional<bool> keptAutoFill_;  // the ad network's settings before a window's replay changed them
+    std::optional<bool> keptPacing_;
 };

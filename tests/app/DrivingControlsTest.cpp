@@ -1,5 +1,6 @@
 // The desktop's held controls played through the city's on-screen controls: the pedals drive the
-// car, steering keys tilt an emulated device when tilt steering is chosen, Esc pauses and resumes.
+// car, steering keys tilt an emulated device when tilt steering is chosen, Esc pauses and resumes,
+// and nothing reaches a control a finger could not (under the pause's ad, under the steering question).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,11 +15,14 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/services/DesktopSettings.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/vehicle/VehicleController.h"
 #include "state/Constants.h"
+#include "state/PrefKeys.h"
 #include "vehicle/VehicleCamera.h"
 
 namespace {
@@ -26,6 +30,8 @@ class DrivingControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setEcho(false, false);
+        // A player who chose the steering before: no question covers the controls.
+        Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1);
         Result<> loaded = CareerAutoplay::loadLevel(1, 1, "GamePlay", [this] { frame(); });
         ASSERT_TRUE(loaded) << loaded.why();
         car = Autopilot::playerCar();
@@ -112,4 +118,44 @@ TEST_F(DrivingControlsTest, EscapePausesAndResumes) {
     frame();
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(engine.findRoot("Canvas")->findChild("Pause")->activeSelf());
+}
+
+// The pause's ad covers the pause panel: Esc (the key a player reaches for to get rid of it) must not
+// resume the game under the ad, nor may the pedals be held there. Once it is closed, Esc resumes.
+TEST_F(DrivingControlsTest, UnderThePausesAdEscAndThePedalsReachNothing) {
+    AdNetwork::init("key");
+    AdNetwork::loadInterstitial();
+    frames(60);
+    held.pausePressed = true;
+    frame();
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+    AdNetwork::showInterstitial();  // as the pause button's request shows it
+    ASSERT_TRUE(AdNetwork::interstitialShowing);
+    held.pausePressed = true;
+    held.throttle = 1;
+    frames(3);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(engine.findRoot("Canvas")->findChild("Pause")->activeSelf());
+    EXPECT_FALSE(button("Accelerate")->held());
+    held.throttle = 0;
+    AdNetwork::closeInterstitial();
+    held.pausePressed = true;
+    frame();
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+// The first start's steering question covers the controls: the keys press nothing under it, and
+// drive again once it is answered.
+TEST_F(DrivingControlsTest, TheSteeringQuestionTakesTheKeysUntilAnswered) {
+    Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 0);
+    Result<> loaded = CareerAutoplay::loadLevel(1, 1, "GamePlay", [this] { frame(); });
+    ASSERT_TRUE(loaded) << loaded.why();
+    held.throttle = 1;
+    held.pausePressed = true;
+    frames(3);
+    EXPECT_FALSE(button("Accelerate")->held());
+    EXPECT_FALSE(engine.findRoot("Canvas")->findChild("Pause")->activeSelf());
+    ASSERT_TRUE(Autopilot::answerSteeringQuestion());
+    frames(2);
+    EXPECT_TRUE(button("Accelerate")->held());
 }

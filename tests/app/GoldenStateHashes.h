@@ -11,7 +11,7 @@ struct GoldenRun {
 inline constexpr const char* kGoldenRunArgs = "--headless --seed 1 --prefs :memory: --autoplay ";
 
 inline constexpr GoldenRun kGoldenRuns[] = {
-    {"career:1:1", "fe1dca3d90cadcd4"},
-    {"career:2:10", "353c492311ee4373"},
-    {"career:3:10", "2c296a1b3f59826e"},
+    {"career:1:1", "7432b26e2f667778"},
+    {"career:2:10", "782a71074e0f8755"},
+    {"career:3:10", "41cb67706d2696b4"},
 };

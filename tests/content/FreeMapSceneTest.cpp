@@ -56,6 +56,7 @@ protected:
         Constants::gameMode = GetParam().mode;
         UIController::SelectedMissionMode = missionMode;
         LogCapture log;
+        steeringChosenBefore();
         EXPECT_TRUE(SceneManager::loadNow(GetParam().scene));
         FrameRunner::runFrame(engine);
         std::vector<std::string> errors;
@@ -146,6 +147,7 @@ TEST(OffroadMap, TheAutopilotTakesTheCarOverARampAlongItsTrack) {
     Engine engine;
     Constants::gameMode = Constants::GameMode::Offroad;
     UIController::SelectedMissionMode = 1;
+    steeringChosenBefore();
     ASSERT_TRUE(SceneManager::loadNow("Offroad GamePlay"));
     FrameRunner::runFrame(engine);
     std::ostringstream out;

@@ -144,6 +144,7 @@ protected:
         engine_ = std::make_unique<Engine>();
         LogCapture log;
         auto begin = std::chrono::steady_clock::now();
+        steeringChosenBefore();
         loaded_ = SceneManager::loadNow("GamePlay").ok();
         loadSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         for (const auto& l : log.lines())
@@ -493,6 +494,7 @@ protected:
         Constants::gameMode = Constants::GameMode::Free;
         engine_ = std::make_unique<Engine>();
         LogCapture log;
+        steeringChosenBefore();
         loaded_ = SceneManager::loadNow("GamePlay").ok();
         if (loaded_) engine_->runFrames(30);
         for (const auto& l : log.lines())

@@ -12,7 +12,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/ui/UiLayout.h"
+#include "state/Constants.h"
+#include "state/PrefKeys.h"
+#include "state/SceneNames.h"
 
 namespace {
 struct Box {
@@ -33,6 +37,14 @@ std::string pathOf(const SceneObject& o) { return (o.parent() ? pathOf(*o.parent
 struct Window {
     int width, height;
 };
+
+// The banner loaded and displayed at that edge; the house ads' root.
+const SceneObject& showBanner(AdNetwork::BannerPosition position) {
+    AdNetwork::bannerPosition = static_cast<int>(position);
+    AdNetwork::bannerLoaded = AdNetwork::bannerVisible = true;
+    HouseAdScreens::refresh();
+    return *HouseAdScreens::root();
+}
 }  // namespace
 
 TEST(HouseAdBanner, CoversNoButtonOfAnySceneAtEitherEdge) {
@@ -44,10 +56,7 @@ TEST(HouseAdBanner, CoversNoButtonOfAnySceneAtEitherEdge) {
     for (const std::string& scene : SceneManager::buildList()) {
         ASSERT_TRUE(SceneManager::loadNow(scene)) << scene;
         for (auto position : {AdNetwork::BannerPosition::Bottom, AdNetwork::BannerPosition::Top}) {
-            AdNetwork::bannerPosition = static_cast<int>(position);
-            AdNetwork::bannerLoaded = AdNetwork::bannerVisible = true;
-            HouseAdScreens::refresh();
-            const SceneObject& ads = *HouseAdScreens::root();
+            const SceneObject& ads = showBanner(position);
             for (const Window& w : windows) {
                 UiLayout shown;
                 shown.update(static_cast<float>(w.width), static_cast<float>(w.height));
@@ -71,4 +80,58 @@ TEST(HouseAdBanner, CoversNoButtonOfAnySceneAtEitherEdge) {
         }
     }
     EXPECT_GT(checked, 200);  // the city HUD and its panels alone have more than thirty buttons
+}
+
+// The gameplay HUD keeps a strip along the bottom edge for the banner: the banner lies inside it,
+// and nothing the HUD shows while driving (the dashboard with the speedometer, the countdown, the
+// driving controls, the fuel gauge and minimap of the free modes) reaches into it.
+TEST(HouseAdBanner, FitsTheStripTheHudKeepsClearWhileDriving) {
+    struct Case {
+        const char* scene;
+        Constants::GameMode mode;
+    };
+    const Case cases[] = {{SceneNames::kGamePlay, Constants::GameMode::Career},
+                          {SceneNames::kGamePlay, Constants::GameMode::Free},
+                          {SceneNames::kOffroadGamePlay, Constants::GameMode::Offroad},
+                          {SceneNames::kVillageGamePlay, Constants::GameMode::Village}};
+    const Window windows[] = {{1280, 720}, {960, 720}, {2340, 1080}};
+    for (const Case& c : cases) {
+        FreshRun run;
+        Engine engine;
+        LogCapture log;
+        Prefs::current().setInt(PrefKeys::kControlsPopUpOnceShow, 1);
+        Constants::gameMode = c.mode;
+        ASSERT_TRUE(SceneManager::loadNow(c.scene)) << c.scene;
+        engine.runFrames(2);
+        SceneObject* hud = engine.findRoot("Canvas");
+        ASSERT_TRUE(hud);
+        SceneObject* strip = hud->findChild("BannerStrip");
+        ASSERT_TRUE(strip) << c.scene << ": the HUD keeps no strip for the banner";
+        // Every widget that comes and goes while driving, shown at once.
+        for (const char* shown : {"Timer", "FuelGauge"})
+            if (SceneObject* o = hud->findChild(shown)) o->setActive(true);
+        const SceneObject& ads = showBanner(AdNetwork::BannerPosition::Bottom);
+        for (const Window& w : windows) {
+            UiLayout shown;
+            shown.update(static_cast<float>(w.width), static_cast<float>(w.height));
+            const std::string where = std::string(c.scene) + " on " + std::to_string(w.width) + " x " +
+                                      std::to_string(w.height);
+            const int b = shown.find(*ads.findChild("Banner")), s = shown.find(*strip);
+            ASSERT_GE(b, 0);
+            ASSERT_GE(s, 0);
+            const Box banner(shown.nodes()[static_cast<std::size_t>(b)]);
+            const Box kept(shown.nodes()[static_cast<std::size_t>(s)]);
+            EXPECT_TRUE(kept.x0 <= banner.x0 + 0.5f && banner.x1 <= kept.x1 + 0.5f && kept.y0 <= banner.y0 + 0.5f &&
+                        banner.y1 <= kept.y1 + 0.5f)
+                << where << ": the banner does not fit the strip";
+            int drawn = 0;
+            for (const UiNode& n : shown.nodes()) {
+                if (!n.object->isDescendantOf(*hud) || n.object == strip) continue;
+                if (!(n.image || n.text || n.button || n.holdButton)) continue;
+                ++drawn;
+                EXPECT_FALSE(kept.overlaps(Box(n))) << where << ": " << pathOf(*n.object) << " reaches into the strip";
+            }
+            EXPECT_GT(drawn, 15) << where;
+        }
+    }
 }

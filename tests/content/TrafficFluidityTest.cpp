@@ -73,6 +73,7 @@ TEST_P(TrafficFluidity, NeverGridlocksNorPilesCarsIntoEachOtherInTenMinutes) {
     Constants::gameMode = Constants::GameMode::Career;
     UIController::SelectedMissionMode = GetParam().missionMode;
     UIController::SelectedLevel = GetParam().level;
+    steeringChosenBefore();
     ASSERT_TRUE(SceneManager::loadNow("GamePlay"));
     engine.runFrame();
     // Nothing ends the level while the traffic runs, and the player's car waits on the grass.

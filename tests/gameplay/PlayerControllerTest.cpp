@@ -12,6 +12,7 @@
 #include "gameplay/levelLimoSimulator.h"
 #include "hud/UIManager.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/core/Time.h"
 #include "platform/media/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -167,6 +168,8 @@ TEST_F(PlayerControllerTest, LastPointGoneIsACrashAndEveryGameOverRepeatsEverySt
     EXPECT_FALSE(get("Hud/Vehicles").activeSelf());
     EXPECT_TRUE(player->vehicleCamera->isEndingPoint);
     EXPECT_EQ(AdNetwork::interstitialsShown, 1);
+    EXPECT_TRUE(Time::held()) << "the game stands under the crash's ad";
+    AdNetwork::closeInterstitial();  // closed at once: game time runs on
     EXPECT_EQ(adRequests(), adsBefore + 1);
     const float frozenAt = TimeManage::instance->remainingTime;
     engine.runFrames(3 * 60);

@@ -93,7 +93,10 @@ def build():
         button("LightsBtn", None, (-70, -400), [click("/MainCamera", "VehicleCamera", "PoliceLightSwitch")],
                size=(96, 96), anchor=(1, 1), sprite="siren"),
     ])
-    dashboard = ui("Dashboard", (0, 90), (360, 180), (0.5, 0), children=[
+    # The ad banner's place along the bottom edge (320 x 50, with a margin): nothing of the HUD
+    # reaches into it, so the banner covers neither the speedometer nor a control.
+    banner_strip = {"name": "BannerStrip", "components": [rect((0, 28), (360, 56), (0.5, 0))]}
+    dashboard = ui("Dashboard", (0, 56 + 90), (360, 180), (0.5, 0), children=[
         ui("Tachometer", (0, 0), (180, 180), comps=[image("tachometer")], children=[
             ui("Needle", (0, 0), (12, 80), comps=[image("needle")]),
         ]),
@@ -176,7 +179,7 @@ def build():
     cs = CONTROL_SETTINGS
     # The first start's popup is a copy made before the pause menu can show the backdrop, so it
     # keeps the driving view showing through.
-    control_settings = panel("ControlSettings", [{"type": "VehicleSettings"}], [
+    control_settings = panel("ControlSettings", [{"type": "VehicleSettings"}, {"type": "TimeStopWhileShown"}], [
         {"name": "Backdrop", "active": False,
          "components": [stretch(), image(None, STACKED), {"type": "ActiveSwitch"}]},
         ui("Title", (0, 180), (700, 80), comps=[text("Choose your steering", 44)]),
@@ -220,7 +223,7 @@ def build():
     return {
         "name": "Canvas",
         "components": [{"type": "Canvas", "referenceSize": [1280, 720, 0]}, stretch(), manager],
-        "children": [controls, dashboard, timer, health] + free_roam + [
+        "children": [banner_strip, controls, dashboard, timer, health] + free_roam + [
                      ui("CrashedImg", (0, 120), (520, 160), active=False, comps=[image("crashed")]),
                      ui("TimeUpImg", (0, 120), (520, 160), active=False, comps=[image("time_up")])]
         # Later panels draw on top: the crash popup's home button leaves the popup up under the game

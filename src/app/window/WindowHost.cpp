@@ -34,6 +34,7 @@ WindowHost::WindowHost(HostOptions options) : options_(std::move(options)) {}
 WindowHost::~WindowHost() {
     if (DesktopHost::current() == this) DesktopHost::setCurrent(nullptr);
     if (keptAutoFill_) AdNetwork::settings().autoFillRewarded = *keptAutoFill_;
+    if (keptPacing_) AdNetwork::settings().paceInterstitials = *keptPacing_;
 #if CURBSIDE_AUDIO
     if (engine_) audio_.close();
 #endif
@@ -89,6 +90,10 @@ bool WindowHost::start(std::string& why) {
     // player can continue after a crash; headless runs make one ready by hand (`ads ready`).
     keptAutoFill_ = AdNetwork::settings().autoFillRewarded;
     AdNetwork::settings().autoFillRewarded = true;
+    // A player's interstitials come as a real network paces them; the front-end tour, there to show
+    // every screen, sees each one the game asks for.
+    keptPacing_ = AdNetwork::settings().paceInterstitials;
+    AdNetwork::settings().paceInterstitials = !options_.autoplayMenu;
     makeParts();
 #if CURBSIDE_AUDIO
     // After the start-up, so the asset roots (where audio.json is) and the stored volume are known.

@@ -119,7 +119,8 @@ private:
 #endif
     std::unique_ptr<Console> console_;
     std::unique_ptr<ConsoleOverlay> overlay_;
-    std::optional<bool> keptAutoFill_;  // the ad network's setting before this host changed it
+    std::optional<bool> keptAutoFill_;  // the ad network's settings before this host changed them
+    std::optional<bool> keptPacing_;
     bool drawUi_ = true;
     bool paused_ = false;
     bool quit_ = false;     // the quit was asked for

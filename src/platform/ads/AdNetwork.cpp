@@ -7,6 +7,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiPointer.h"
 
 namespace {
 struct Pending {
@@ -26,6 +28,9 @@ struct State {
     std::uint64_t rewardedShowId = 0;      // the video a timed completion belongs to
     std::uint64_t interstitialShowId = 0;  // likewise the interstitial a timed close belongs to
     double rewardedEndsAt = 0;
+    bool interstitialEverShown = false;
+    double lastInterstitialAt = 0;  // when the latest interstitial came up
+    bool gameHeld = false;
 };
 
 State& st() {
@@ -48,6 +53,24 @@ template <class List, class F>
 void emit(const List& list, F f) {
     auto copy = list;  // a handler may subscribe more
     for (const auto& e : copy) f(e);
+}
+
+// The game under a full-screen ad stands and hears nothing; fingers on it when the ad comes up are
+// let go (a held pedal stays held no longer than the finger that held it).
+void holdGameUnderAds() {
+    const bool on = AdNetwork::fullScreenShowing();
+    State& s = st();
+    if (on == s.gameHeld) return;
+    s.gameHeld = on;
+    Time::setHeld(on);
+    Input::shielded = on;
+    if (on) UiPointer::cancelAll();
+}
+
+// After the network changed what is on screen.
+void screensChanged() {
+    holdGameUnderAds();
+    HouseAdScreens::refresh();
 }
 
 void setRewardedAvailable(bool on) {
@@ -100,7 +123,7 @@ bool stopRewarded(VideoEnd how) {
     ++st().rewardedShowId;
     AdNetwork::rewardedShowing = false;
     later(0, [how] { finishRewarded(how); });
-    HouseAdScreens::refresh();
+    screensChanged();
     return true;
 }
 }  // namespace
@@ -151,7 +174,27 @@ void AdNetwork::loadInterstitial() {
 
 bool AdNetwork::isInterstitialReady() { return interstitialReady; }
 
+float AdNetwork::secondsUntilInterstitialAllowed() {
+    const State& s = st();
+    if (!s.settings.paceInterstitials) return 0;
+    double allowedAt = s.settings.quietStartSeconds;
+    if (s.interstitialEverShown)
+        allowedAt = std::max(allowedAt, s.lastInterstitialAt + s.settings.interstitialIntervalSeconds);
+    const double left = allowedAt - s.now;
+    return left > 1e-9 ? static_cast<float>(left) : 0.0f;  // the clock is a sum of frame times
+}
+
 void AdNetwork::showInterstitial() {
+    ++interstitialRequests;
+    if (interstitialReady && !fullScreenShowing() && secondsUntilInterstitialAllowed() > 0) {
+        ++interstitialsPaced;
+        later(0, [] {
+            emit(st().interstitial, [](const InterstitialEvents& e) {
+                if (e.showFailed) e.showFailed();
+            });
+        });
+        return;
+    }
     // One full-screen ad at a time, as a real network would have it.
     if (!interstitialReady || interstitialShowing || rewardedShowing) {
         later(0, [] {
@@ -164,6 +207,8 @@ void AdNetwork::showInterstitial() {
     interstitialReady = false;
     interstitialShowing = true;
     ++interstitialsShown;
+    st().interstitialEverShown = true;
+    st().lastInterstitialAt = st().now;
     std::uint64_t id = ++st().interstitialShowId;
     later(0, [] {
         emit(st().interstitial, [](const InterstitialEvents& e) {
@@ -174,7 +219,7 @@ void AdNetwork::showInterstitial() {
     later(st().settings.interstitialLengthSeconds, [id] {
         if (interstitialShowing && st().interstitialShowId == id) closeInterstitialNow();
     });
-    HouseAdScreens::refresh();
+    screensChanged();
 }
 
 bool AdNetwork::closeInterstitial() {
@@ -186,7 +231,7 @@ bool AdNetwork::closeInterstitial() {
             if (e.closed) e.closed();
         });
     });
-    HouseAdScreens::refresh();
+    screensChanged();
     return true;
 }
 
@@ -214,7 +259,7 @@ void AdNetwork::showRewardedVideo() {
     later(s.settings.rewardedLengthSeconds, [id] {
         if (rewardedShowing && st().rewardedShowId == id) finishRewarded(VideoEnd::Watched);
     });
-    HouseAdScreens::refresh();
+    screensChanged();
 }
 
 void AdNetwork::subscribe(BannerEvents events) { st().banner.push_back(std::move(events)); }
@@ -247,10 +292,12 @@ void AdNetwork::reset() {
     bannerLoaded = bannerVisible = false;
     bannerPosition = 0;
     interstitialReady = false;
-    interstitialLoadRequests = interstitialsShown = 0;
+    interstitialLoadRequests = interstitialRequests = interstitialsPaced = interstitialsShown = 0;
     interstitialShowing = false;
     rewardedAvailable = rewardedShowing = false;
     rewardedShown = rewardsGranted = 0;
+    Time::setHeld(false);
+    Input::shielded = false;
     HouseAdScreens::forget();
 }
 
@@ -267,7 +314,7 @@ void AdNetwork::tick(double seconds) {
         s.pending.erase(it);
         run();
     }
-    HouseAdScreens::refresh();
+    screensChanged();
 }
 
 REGISTER_CLASS(AdNetwork, void) {
@@ -283,6 +330,8 @@ REGISTER_CLASS(AdNetwork, void) {
     c.staticField("bannerPosition", &AdNetwork::bannerPosition);
     c.staticField("interstitialReady", &AdNetwork::interstitialReady);
     c.staticField("interstitialLoadRequests", &AdNetwork::interstitialLoadRequests);
+    c.staticField("interstitialRequests", &AdNetwork::interstitialRequests);
+    c.staticField("interstitialsPaced", &AdNetwork::interstitialsPaced);
     c.staticField("interstitialsShown", &AdNetwork::interstitialsShown);
     c.staticField("interstitialShowing", &AdNetwork::interstitialShowing);
     c.staticField("rewardedAvailable", &AdNetwork::rewardedAvailable);
@@ -294,4 +343,6 @@ REGISTER_CLASS(AdNetwork, void) {
     c.staticOp("closeInterstitial", &AdNetwork::closeInterstitial);
     c.staticOp("closeRewarded", &AdNetwork::closeRewarded);
     c.staticOp("rewardedSecondsLeft", &AdNetwork::rewardedSecondsLeft);
+    c.staticOp("fullScreenShowing", &AdNetwork::fullScreenShowing);
+    c.staticOp("secondsUntilInterstitialAllowed", &AdNetwork::secondsUntilInterstitialAllowed);
 }

@@ -14,7 +14,8 @@
 
 namespace {
 constexpr Colour kBannerColour{0.11f, 0.42f, 0.78f, 1};
-constexpr Colour kBackdropColour{0.05f, 0.07f, 0.12f, 0.96f};
+// Opaque: nothing of the screen under an ad shows through its words.
+constexpr Colour kBackdropColour{0.05f, 0.07f, 0.12f, 1};
 constexpr Colour kCloseColour{0.32f, 0.34f, 0.4f, 1};
 
 SceneObject& rect(SceneObject& parent, const char* name, Vec3 anchorMin, Vec3 anchorMax, Vec3 pivot, Vec3 size,

@@ -6,8 +6,9 @@
 //
 // The banner is the standard 320 x 50 reference pixels, centred on the bottom (or top) edge: the one
 // strip of the screens that no button reaches (between the steering arrows and the hand brake, under
-// the lowest panel button) and it lets touches through. The two full-screen ads shield the game
-// below them and close with a button in their top-right corner.
+// the lowest panel button; the gameplay HUD keeps the bottom strip clear of its gauges as well) and
+// it lets touches through. The two full-screen ads are opaque, shield the game below them and close
+// with a button in their top-right corner.
 //
 // Console: `/HouseAds/Interstitial/Close`, `/HouseAds/RewardedVideo/Close` and
 // `/HouseAds/RewardedVideo/Countdown:Text.text`.

@@ -44,7 +44,8 @@ void Engine::runFrame(double unscaledSeconds) {
 
     step_ = 0;
     ++t.frame;
-    std::int64_t added = static_cast<std::int64_t>(std::llround(t.timeScale * unscaledSeconds * Time::kTicksPerSecond));
+    const double scale = t.held ? 0.0 : t.timeScale;
+    std::int64_t added = static_cast<std::int64_t>(std::llround(scale * unscaledSeconds * Time::kTicksPerSecond));
     t.ticks += added;
     t.deltaTime = static_cast<float>(static_cast<double>(added) / Time::kTicksPerSecond);
     t.unscaledDeltaTime = static_cast<float>(unscaledSeconds);

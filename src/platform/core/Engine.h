@@ -4,7 +4,8 @@
 // reaches it through the static services of Object, SceneObject, Time and Scheduler.
 //
 // One frame (each 1/60 s of unscaled time headless):
-//   0. Game time advances by round(scale x unscaled x 60000) ticks; the clock by the unscaled time.
+//   0. Game time advances by round(scale x unscaled x 60000) ticks (none while held); the clock by
+//      the unscaled time.
 //   1. For every 1000 ticks accumulated: pending onStarts, onFixedUpdate, one physics step of
 //      1/60 s, then its contact callbacks.
 //   2. Pending onStarts (until none remain).

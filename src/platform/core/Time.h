@@ -17,6 +17,10 @@ public:
     static float timeScale() { return s().timeScale; }
     // 0 stops game time; negative values are taken as 0.
     static void setTimeScale(float scale) { s().timeScale = scale < 0 ? 0 : scale; }
+    // Held, game time stands whatever the scale (a full-screen ad over the game): frames, the
+    // unscaled clock, drawing and sound go on, and the scale the game set is kept for afterwards.
+    static bool held() { return s().held; }
+    static void setHeld(bool on) { s().held = on; }
     static std::int64_t ticks() { return s().ticks; }
     // Game time in seconds.
     static double gameTime() { return static_cast<double>(s().ticks) / kTicksPerSecond; }
@@ -31,6 +35,7 @@ public:
         std::int64_t frame = 0;
         std::int64_t fixedAccumulator = 0;
         float timeScale = 1;
+        bool held = false;
         float deltaTime = 0;
         float unscaledDeltaTime = 0;
         double realTime = 0;

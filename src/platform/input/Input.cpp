@@ -84,7 +84,12 @@ void Input::copyInto(const FrameInput& from, FrameInput& to) {
 }
 
 void Input::beginFrame() {
-    copyInto(queued(), current());
+    if (shielded) {
+        current().touchCount = 0;
+        current().keyCount = 0;
+    } else {
+        copyInto(queued(), current());
+    }
     queued().touchCount = 0;
     queued().keyCount = 0;
 }
@@ -105,6 +110,7 @@ void Input::clear() {
 REGISTER_CLASS(Input, void) {
     c.onAppStart(&Input::clear);
     c.staticField("acceleration", &Input::tilt);
+    c.staticField("shielded", &Input::shielded);
     c.staticOp("tilt", &Input::tiltOp);
     c.staticOp("key", &Input::keyOp);
     c.staticOp("touch", &Input::touchOp);

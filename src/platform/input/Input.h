@@ -58,6 +58,9 @@ public:
 
     // The accelerometer reading (g); the console reads it as Input::acceleration.
     static inline Vec3 tilt{};
+    // Shielded (a full-screen ad over the game), the game reads no touches and no keys: what the
+    // host queues for such a frame is dropped. The accelerometer keeps its reading.
+    static inline bool shielded = false;
 
 private:
     struct FrameInput {

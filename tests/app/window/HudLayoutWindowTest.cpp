@@ -16,6 +16,8 @@
 #include "hud/BaseUI.h"
 #include "hud/CrashPopUP.h"
 #include "hud/UIManager.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/ads/HouseAdScreens.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/Prefs.h"
@@ -252,4 +254,30 @@ TEST_F(HudLayoutWindowTest, EveryFreeRoamPanelsButtonsAreClearOfOneAnother) {
              return *hud->crashPopUp;
          }},
     });
+}
+
+// The ad banner drawn in the strip the HUD keeps for it along the bottom edge: under the dashboard,
+// between the steering arrows and the pedals, covering neither the speedometer nor a control.
+TEST_F(HudLayoutWindowTest, TheBannerSitsInItsStripUnderTheDashboard) {
+    loadCareer();
+    AdNetwork::bannerPosition = static_cast<int>(AdNetwork::BannerPosition::Bottom);
+    AdNetwork::bannerLoaded = AdNetwork::bannerVisible = true;
+    HouseAdScreens::refresh();
+    SceneObject& bannerObject = *HouseAdScreens::root()->findChild("Banner");
+    for (const Aspect& a : kAspects) {
+        shape(a, "hud_banner");
+        const int b = layout.find(bannerObject);
+        ASSERT_GE(b, 0) << a.name;
+        const Box banner = box(layout.nodes()[static_cast<std::size_t>(b)]);
+        int checked = 0;
+        for (const UiNode& n : layout.nodes()) {
+            if (!under(n.object, hud->object()) || !(n.image || n.text || n.button || n.holdButton)) continue;
+            ++checked;
+            EXPECT_FALSE(overlap(banner, box(n))) << a.name << ": the banner covers " << n.object->name;
+        }
+        EXPECT_GT(checked, 15) << a.name;
+        // Drawn on top: its own colour at its middle.
+        const Rgb c = pixel((banner.x0 + banner.x1) / 2, (banner.y0 + banner.y1) / 2 + 18);
+        EXPECT_GT(c.b, c.r + 0.3f) << a.name << ": the banner's blue is not what shows";
+    }
 }

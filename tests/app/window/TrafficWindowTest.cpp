@@ -26,6 +26,7 @@ protected:
 
 TEST_F(TrafficWindowTest, EachKindOfTrafficCarShowsItsBodyColourAndHeadLights) {
     // The last level has the busiest traffic: every kind of car is out within seconds.
+    skipSteeringQuestion();
     ASSERT_NO_FATAL_FAILURE(loadCareer(3, 10));
     std::map<std::string, Ref<SceneObject>> kinds;  // body material -> one car wearing it
     for (int frame = 0; frame < 60 * 60 && kinds.size() < 4; ++frame) {

@@ -55,6 +55,8 @@ protected:
             if (!host->window().isOpen() && !displayRequired()) GTEST_SKIP() << why;
             FAIL() << why;
         }
+        // The tests see every interstitial the game asks for, unpaced.
+        AdNetwork::settings().paceInterstitials = false;
         pinLoadedLibraries();
     }
     void SetUp() override {

@@ -216,6 +216,7 @@ TEST_F(WindowHostTest, AResizeKeepsTheAspect) {
 }
 
 TEST_F(WindowHostTest, LosingFocusPausesAndTheFirstFrameAfterStaysShort) {
+    skipSteeringQuestion();
     ASSERT_NO_FATAL_FAILURE(loadCareer(1, 1));
     const double before = Time::gameTime();
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);

@@ -163,6 +163,25 @@ TEST_F(HouseAdScreensTest, FullScreenAdsShieldTheGameAndTheirButtonsAreAThumbWid
     UiPointer::tap(at.x, at.y);
     EXPECT_EQ(ui.takeCalls(), Calls{"click Under"});
 
+    // Opaque, so nothing of the screen under them shows through their words; and a finger holding
+    // a pedal when one comes up lets go of it.
+    HoldButton& pedal = ui.hold("Pedal", {0, 0, 0}, {100, 100, 0}, {120, 120, 0});
+    at = UiLayout::windowCentreOf(Ref<SceneObject>(&pedal.object()));
+    UiPointer::down(7, at.x, at.y);
+    EXPECT_TRUE(pedal.held());
+    AdNetwork::loadInterstitial();
+    seconds(1);
+    AdNetwork::showInterstitial();
+    EXPECT_FALSE(pedal.held());
+    UiPointer::up(7, at.x, at.y);
+    ui.takeCalls();
+    AdNetwork::makeRewardedReady();
+    ui.engine.runFrame();
+    AdNetwork::closeInterstitial();
+    AdNetwork::showRewardedVideo();
+    for (const char* ad : {"Interstitial", "RewardedVideo"})
+        EXPECT_EQ(screen(ad)->getComponent<Image>()->colour.a, 1.0f) << ad;
+
     layout.updateShowingHidden(1280, 720);
     int buttons = 0;
     for (const UiNode& n : layout.nodes()) {
