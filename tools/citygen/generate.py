@@ -396,9 +396,9 @@ def dist_from(spot, node):
     return cm.dist(spot.centre(), cm.node_pos(node))
 
 
-def person(name, p, yaw, sex, rng, animator_enabled=False):
+def person(name, p, yaw, sex, rng, animator_enabled=False, tag=None):
     material = rng.choice(("ClothRed", "ClothBlue", "ClothGreen", "ClothYellow", "ClothDark"))
-    return obj(name, (p[0], 0.9, p[1]), (0, yaw % 360, 0), (0.6, 0.9, 0.6), comps=[
+    return obj(name, (p[0], 0.9, p[1]), (0, yaw % 360, 0), (0.6, 0.9, 0.6), tag=tag, comps=[
         {"type": "Animator", "controller": "Civilian", "parameters": ["CanWalk"], "enabled": animator_enabled},
         {"type": "CapsuleCollider"},
         mesh("capsule", material),
@@ -451,7 +451,8 @@ def pedestrians(reserved, rng, count=64):
         if not reserved.clear_of(p, 15):
             continue
         sex = "Male" if len(out) % 2 == 0 else "Female"
-        out.append(person("Pedestrian_%s_%d" % (sex, len(out) + 1), p, cm.yaw_of(h), sex, rng))
+        # A figure on the pavement is an obstacle like any other: hitting one costs health.
+        out.append(person("Pedestrian_%s_%d" % (sex, len(out) + 1), p, cm.yaw_of(h), sex, rng, tag="Hurdles"))
         reserved.add(p)
     return out
 
