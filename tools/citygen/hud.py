@@ -282,6 +282,7 @@ def free_ride_panels():
 
 def refill_popup():
     """The refuel offer: the price by the fuel left, or the empty-tank panel; buy or drive on."""
+    hide_notice = click(REFILL + "/NotEnoughCash", "ActiveSwitch", "hide")
     return panel("RefillPopUp", [{
         "type": "RefillPopUp", "emptyFuel": REFILL + "/Empty", "pump": REFILL + "/Pump",
         "notEnoughCoinPopUp": REFILL + "/NotEnoughCash",
@@ -295,11 +296,13 @@ def refill_popup():
             label("Price", (0, 70), (300, 70), "0", 56, (1, 0.85, 0.2, 1)),
             label("Sentence", (0, -40), (860, 140), "", 28),
         ]),
-        button("BuyBtn", "Buy", (-260, -140), [click(REFILL, "RefillPopUp", "Buy")]),
+        # The notice belongs to one try at buying: every press of Buy or Drive on clears it first (a
+        # failed Buy shows it again), so it closes with the offer and never greets a later one.
+        button("BuyBtn", "Buy", (-260, -140), [hide_notice, click(REFILL, "RefillPopUp", "Buy")]),
         button("VideoBtn", "Watch video", (0, -140), [click(REFILL, "RefillPopUp", "WatchVideo")]),
-        button("CancelBtn", "Drive on", (260, -140), [click(REFILL, "RefillPopUp", "Cancel")]),
+        button("CancelBtn", "Drive on", (260, -140), [hide_notice, click(REFILL, "RefillPopUp", "Cancel")]),
         ui("NotEnoughCash", (0, -250), (700, 60), active=False,
-           comps=[image(None, (0.5, 0.05, 0.05, 0.9))], children=[
+           comps=[image(None, (0.5, 0.05, 0.05, 0.9)), {"type": "ActiveSwitch"}], children=[
                label("Message", size=(700, 60), value="Not enough cash", font=30)]),
     ])
 

@@ -62,12 +62,20 @@ def free_cash_template(backdrop=(0, 0, 0, 0.985)):
     at the copy's own parts."""
     pages = []
     for name in FREE_CASH_PAGES:
-        kids = [ui("Title", (0, 150), (900, 140), comps=[text("", 32)])]
+        # The pages over the first one say more, up to six lines: their titles take the page's top
+        # half, clear of the buttons below.
+        if name == "MainPanel":
+            kids = [ui("Title", (0, 150), (900, 140), comps=[text("", 32)])]
+        else:
+            kids = [ui("Title", (0, 100), (900, 320), comps=[text("", 30)])]
         if name == "MainPanel":
             kids += [button("Timer", "Free Cash", (-300, -40), [click("../../..", "FreeCashPanel", "OpenPanel",
                                                                        "TimerRewardPanel_timer_running")]),
                      button("Video", "Video", (0, -40), [click("../../..", "FreeCashPanel", "OpenPanel", "VideoCashPanel")]),
-                     button("Offers", "Offers", (300, -40), [click("../../..", "FreeCashPanel", "OpenPanel", "TapjoyPanel")])]
+                     button("Offers", "Offers", (300, -40), [click("../../..", "FreeCashPanel", "OpenPanel", "TapjoyPanel")]),
+                     # The timed reward's state under its button; the pages above it quote it in
+                     # their titles, so it shows on this page only.
+                     ui("Time", (-300, -150), (320, 90), comps=[text("", 28)])]
         elif name.startswith("TimerRewardPanel"):
             kids.append(button("Collect", "Collect", (0, -120), [click("../../..", "FreeCashPanel", "CollectTimerReward")]))
         if name != "MainPanel":
@@ -75,7 +83,7 @@ def free_cash_template(backdrop=(0, 0, 0, 0.985)):
                                size=(160, 88)))
         pages.append(ui(name, size=(1000, 560), comps=[image(None, (0.08, 0.1, 0.16, 0.95))], children=kids,
                         active=False))
-    cash = {"type": "FreeCashPanel", "FreeCashTimeTxt": {"ref": "Time", "component": "Text"},
+    cash = {"type": "FreeCashPanel", "FreeCashTimeTxt": {"ref": "Pages/MainPanel/Time", "component": "Text"},
             "TapJoyPanel": "Pages/TapjoyPanel",
             "Panels": [{"panel": "Pages/" + n, "TitleMsg": {"ref": "Pages/%s/Title" % n, "component": "Text"},
                         "msgSpeed": 0.05} for n in FREE_CASH_PAGES]}
@@ -86,7 +94,6 @@ def free_cash_template(backdrop=(0, 0, 0, 0.985)):
                                                 "anchorMax": [1, 1, 0], "sizeDelta": [0, 0, 0]},
                                                image(None, backdrop), cash],
             "children": [ui("Pages", size=(1000, 560), children=pages),
-                         ui("Time", (0, -200), (600, 90), comps=[text("", 30)]),
                          ui("Anim", comps=[{"type": "Animator", "controller": "FreeCashPopup"}]),
                          button("Close", "Close", (410, 226), [click("..", "FreeCashPanel", "ClosePanel", "MainPanel")],
                                 size=(160, 88))]}
