@@ -59,6 +59,10 @@ MATERIALS = [
     # Route guidance: the points on the road and the arrow over the car, in a colour nothing else wears.
     m("RouteMarker", (1, 0.45, 0.05, 1), emissive=True),
     m("RouteArrow", (1, 0.3, 0.85, 1), emissive=True),
+    # The Cruiser's police light bar: a dark bar, and its red and blue lamps that take turns.
+    m("LightBar", (0.12, 0.12, 0.14, 1)),
+    m("PoliceRed", (1, 0.08, 0.08, 1), emissive=True),
+    m("PoliceBlue", (0.1, 0.35, 1, 1), emissive=True),
     m("SkySunny", (0.3, 0.55, 0.95, 1), horizon=(0.8, 0.88, 0.97, 1)),
     m("SkyNight", (0.02, 0.03, 0.1, 1), horizon=(0.1, 0.12, 0.25, 1)),
     m("SkyRainy", (0.35, 0.38, 0.42, 1), horizon=(0.6, 0.62, 0.65, 1)),

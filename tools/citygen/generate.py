@@ -472,6 +472,17 @@ def car(k, pose_spot_, model):
     return car_at(k, (x, CAR_Y, z), cm.yaw_of(h), model)
 
 
+def police_light_bar(roof, z):
+    """A light bar across the roof at height `roof`: a dark bar and two lamps, red on the left and
+    blue on the right, that take turns while the HUD's lights button has them on."""
+    return obj("LightBar", (0, roof + 0.06, z), comps=[{"type": "PoliceLights", "lights": ["Red", "Blue"]}],
+               children=[obj("Bar", scale=(1.4, 0.1, 0.3), comps=[mesh("box", "LightBar")]),
+                         obj("Red", (-0.38, 0.1, 0), scale=(0.6, 0.14, 0.28), active=False,
+                             comps=[mesh("box", "PoliceRed")]),
+                         obj("Blue", (0.38, 0.1, 0), scale=(0.6, 0.14, 0.28), active=False,
+                             comps=[mesh("box", "PoliceBlue")])])
+
+
 def car_at(k, pos, yaw, model):
     """Player car `k`, inactive until the level manager picks it, standing at `pos` facing `yaw`."""
     name, length, cabin, torque = model
@@ -498,6 +509,8 @@ def car_at(k, pos, yaw, model):
         obj("Collision", comps=[box((2.0, 0.6, length + 0.2), centre=(0, 0.75, 0))]),
         freeroam.car_map_marker(obj),
     ]
+    if name == "Cruiser":
+        children.append(police_light_bar(1.45 + 0.3, -0.2))
     return obj("Car_%d" % k, pos, (0, yaw, 0), tag="Player", active=False, comps=[
         {"type": "Rigidbody", "mass": 1800},
         box((1.9, 1.0, length), centre=(0, 0.95, 0)),

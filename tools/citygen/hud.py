@@ -206,7 +206,7 @@ def build():
         button("HelpBtn", None, (-60, -60), [click(HUD, "UIManager", "ShowHelp")], size=(96, 96),
                anchor=(1, 1), sprite="help"),
         button("VehiclesBtn", None, (-180, -60), [click(PAUSE, "BaseUI", "StoreBtnClicked")], size=(96, 96),
-               anchor=(1, 1), sprite="garage"),
+               anchor=(1, 1), sprite="store"),
     ]
     manager = {
         "type": "UIManager",
@@ -330,4 +330,19 @@ def free_roam_widgets():
                  comps=[image(None, (1, 1, 1, 1), cameraTarget="MiniMap", raycastTarget=False),
                         {"type": "MiniMapController",
                          "mapCamera": {"ref": "/Levels/FreeModeContent/MapCamera", "component": "Camera"}}])
-    return [gauge, call, minimap]
+    # What the map's colours mean, under it: the ride points (green to take, red for a better
+    # car), the fuel stations, the route of the ride under way and the car itself.
+    entries = (("Ride", (0.0, 1.0, 0.0, 1)), ("Better car", (1.0, 0.0, 0.0, 1)), ("Fuel", (0.2, 0.55, 1, 1)),
+               ("Route", (1, 0.3, 0.85, 1)))
+    rows = []
+    for i, (name, colour) in enumerate(entries):
+        x, y = (-55 if i % 2 == 0 else 55), (14 if i < 2 else -14)
+        rows.append(ui(name.replace(" ", ""), (x, y), (110, 26), children=[
+            ui("Swatch", (-44, 0), (14, 14), comps=[image(None, colour)]),
+            ui("Label", (9, 0), (88, 26), comps=[text(name, 17, align="MiddleLeft")])]))
+    legend = ui("MapLegend", (20 + MAP_SIZE / 2, -120 - MAP_SIZE - 34), (MAP_SIZE, 60), (0, 1), active=False,
+                comps=[image(None, (0, 0, 0, 0.55))], children=rows)
+    # The legend shows with the map camera, which only the free modes have.
+    minimap["components"].append({"type": "ActiveMirror", "source": "/Levels/FreeModeContent/MapCamera",
+                                  "targets": [HUD + "/MapLegend"]})
+    return [gauge, call, minimap, legend]

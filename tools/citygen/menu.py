@@ -457,14 +457,18 @@ def store_components(paused=False):
     tween = {"type": "PositionTween", "from": [0, -720, 0], "to": [0, 0, 0], "duration": 0.3, "enabled": False}
     if paused:
         tween["ignoreTimeScale"] = True
-    return [tween, {"type": "Store", "tweenPos": {"ref": ".", "component": "PositionTween"}}]
+    return [tween, {"type": "Store", "tweenPos": {"ref": ".", "component": "PositionTween"}},
+            rewards.cash_video("VideoStatus")]
 
 
 def store_content():
     """What the store offers and its back button, the same in the menu's popup and the gameplay panel."""
     return [
         label("Title", "STORE", (0, 250), (600, 80), 56),
-        label("Info", "Cash packs are on their way. Earn cash by driving passengers!", (0, 40), (1000, 120), 32),
+        label("Info", "Cash packs are on their way. Earn cash by driving passengers,\nor watch a video:",
+              (0, 130), (1000, 110), 30),
+        button("VideoBtn", "Watch video", (0, 0), [click("..", "CashVideoReward", "WatchVideo")], size=(300, 100)),
+        label("VideoStatus", "", (0, -90), (900, 50), 26),
         button("BackBtn", "Back", (0, -230), [click("..", "Store", "BackBtnClicked")]),
     ]
 
