@@ -119,6 +119,8 @@ AUDIO = [
     jingle("fx_ring", [84, 88], 0.06, "sine", 0.5),
     noise("fx_crash", 0.6, "brown", 1500, 0.9),
     jingle("fx_star", [79, 84, 88, 91], 0.07, "sine", 0.5),
+    # The menu's cash reward: coins dropping into the purse.
+    jingle("coins", [88, 91, 96, 100], 0.05, "sine", 0.45),
     jingle("voice_hello", [64, 67], 0.12, "sawtooth", 0.35),
     jingle("voice_thanks", [67, 64], 0.12, "sawtooth", 0.35),
     jingle("voice_lets_go", [60, 64, 67], 0.1, "sawtooth", 0.35),

@@ -93,6 +93,8 @@ def mode_panel():
         buttons.append(button("Mode%d" % mode, name, (-390 + 260 * k, -160), [
             click(C, "UIController", "modeSelection", mode), click(C, "UIController", "CheckRateUS"),
             hide(C + "/ModePanel")] + then, size=(230, 120)))
+    # A keyboard's first key lands on the first mode: the choice this screen is for.
+    next(c for c in buttons[0]["components"] if c["type"] == "Button")["defaultFocus"] = True
     # The home screen: its balances, links and menu buttons go when a choice is made.
     return menu_panel("ModePanel", [], top_bar() + [label("Title", "Choose a mode", (0, -40), (800, 80), 52)] + buttons,
                       active=True, colour=(0, 0, 0, 0))
