@@ -202,8 +202,12 @@ def vehicle_screen(car_names, colours):
         "continueBtn": ref(v + "/ContinueBtn", "Button"), "vehicleBuy_txt": ref(v + "/BuyBtn/Price", "Text"),
         "StatsList": [v + "/Stats%d" % k for k in range(len(car_names))],
         "vehiclePriceList": VEHICLE_PRICES, "colorPriceList": COLOUR_PRICES, "purchasingPopUp": p}
+    # An owned car shows no price: its stats drop it and an Owned badge takes the buy button's place.
+    title = label("Title", "Showroom", (200, -70), (360, 70), 44, anchor=(0, 1))
+    title["components"].append({"type": "ActiveMirror", "source": v + "/BuyBtn", "invert": True,
+                                "targets": [v + "/Owned"]})
     children = [
-        label("Title", "Showroom", (200, -70), (360, 70), 44, anchor=(0, 1)),
+        title,
         label("CarCash", "0", (-420, -70), (200, 60), 34, anchor=(1, 1), colour=(1, 0.85, 0.2, 1)),
         button("BackBtn", "Back", (-130, -70), [click(v, "VehicleSelection", "BackBtnClicked")], size=(160, 88),
                anchor=(1, 1)),
@@ -219,9 +223,13 @@ def vehicle_screen(car_names, colours):
         button("VideoBtn", "Watch video", (-140, -420), [click(v, "VehicleSelection", "WatchVideoGetEnergy")],
                size=(220, 96), anchor=(1, 1)),
         label("EnergyMsg", "", (0, -150), (700, 50), 24, anchor=(0.5, 1)),
+        ui("Owned", (-140, -200), (220, 96), (1, 1), active=False, comps=[image(None, (0.1, 0.45, 0.2, 0.9))],
+           children=[label("Label", "Owned", size=(220, 96), pos=(0, 0), font=30)]),
     ]
     children[6]["children"].append(label("Price", str(VEHICLE_PRICES[0]), (0, -34), (220, 28), 22))
-    return menu_panel("VehicleScreen", [selection], children + stats + thumbs + swatches + [purchase, msg],
+    prices = {"type": "ActiveMirror", "source": v + "/BuyBtn", "targets": [v + "/Stats%d/Price" % k
+                                                                          for k in range(len(car_names))]}
+    return menu_panel("VehicleScreen", [selection, prices], children + stats + thumbs + swatches + [purchase, msg],
                       colour=(0, 0, 0, 0))
 
 

@@ -4,7 +4,7 @@
 #include "platform/core/SceneObject.h"
 
 void ActiveMirror::onUpdate() {
-    const bool shown = source && source->activeInHierarchy();
+    const bool shown = (source && source->activeInHierarchy()) != invert;
     for (const Ref<SceneObject>& t : targets)
         if (SceneObject* o = t.get(); o && o->activeSelf() != shown) o->setActive(shown);
 }
@@ -12,4 +12,5 @@ void ActiveMirror::onUpdate() {
 REGISTER_CLASS(ActiveMirror, Behaviour) {
     c.field("source", &ActiveMirror::source);
     c.field("targets", &ActiveMirror::targets);
+    c.field("invert", &ActiveMirror::invert);
 }

@@ -127,3 +127,13 @@ TEST_F(MenuPanelsWindowTest, LockedColoursShowAGoldLockOverTheirSwatch) {
         EXPECT_GT(hueLikeness(pixel(b.x0 + 6, b.y0 + 6), rgb(swatch->image->colour)), 0.9f);
     }
 }
+
+// The first car, owned from the start: an Owned badge where the buy button would be, no price.
+TEST_F(MenuPanelsWindowTest, TheShowroomMarksAnOwnedCar) {
+    clickNamed("Mode1", "ModePanel");
+    picture("showroom_owned");
+    EXPECT_TRUE(drawn("Owned", "VehicleScreen"));
+    EXPECT_FALSE(drawn("BuyBtn", "VehicleScreen"));
+    EXPECT_FALSE(drawn("Price", "Stats0"));
+    expectLettersApart("showroom owned");
+}
