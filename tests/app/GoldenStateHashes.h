@@ -11,7 +11,7 @@ struct GoldenRun {
 inline constexpr const char* kGoldenRunArgs = "--headless --seed 1 --prefs :memory: --autoplay ";
 
 inline constexpr GoldenRun kGoldenRuns[] = {
-    {"career:1:1", "0ba380cb4c1a2496"},
-    {"career:2:10", "45ce28e1c3a86aa8"},
-    {"career:3:10", "3b397cdde6bf3d52"},
+    {"career:1:1", "6a0bb5be00a584b7"},
+    {"career:2:10", "9c7ce1cb930b3cf4"},
+    {"career:3:10", "95adc10dae6c4696"},
 };
