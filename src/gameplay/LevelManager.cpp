@@ -46,6 +46,13 @@ void LevelManager::onCreate() {
 void LevelManager::CarEnable() {
     CarIndex = Prefs::current().getInt(PrefKeys::kSelectedVehicle, 0);
     const Ref<SceneObject>* car = at(CarsList, CarIndex, "CarsList");
+    // A stored choice that names no car (a damaged or hand-edited store) would leave the level with
+    // nobody to drive: the first car stands in, and the store keeps what it holds.
+    if ((!car || !*car) && CarIndex != 0) {
+        Log::errorf("LevelManager: stored vehicle {} names no car; driving car 0", CarIndex);
+        CarIndex = 0;
+        car = at(CarsList, CarIndex, "CarsList");
+    }
     if (!car || !*car) return;
     (*car)->setActive(true);
     CarColorChange();

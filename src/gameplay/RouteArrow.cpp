@@ -1,5 +1,7 @@
 #include "gameplay/RouteArrow.h"
 
+#include <algorithm>
+
 #include "gameplay/DirectionArrow.h"
 #include "hud/UIManager.h"
 #include "platform/core/Engine.h"
@@ -34,16 +36,20 @@ void RouteArrow::onUpdate() {
     if (pointer && pointer->activeSelf() != shown) pointer->setActive(shown);
     if (!shown) return;
 
-    const Vec3 above = car->position() + Vec3{0, height, 0};
-    object().setPosition(above);
+    Vec3 at = car->position() + Vec3{0, height, 0};
     Vec3 aim = target->position();
-    aim.y = above.y;  // turn about the vertical only
-    if ((aim - above).length() > 1e-3f) object().lookAt(aim);
+    aim.y = at.y;  // turn about the vertical only
+    const Vec3 toAim = aim - at;
+    const float distance = toAim.length();
+    if (distance > 1e-3f) at = at + toAim * (std::min(ahead, distance) / distance);
+    object().setPosition(at);
+    if ((aim - at).length() > 1e-3f) object().lookAt(aim);
 }
 
 REGISTER_CLASS(RouteArrow, Behaviour) {
     c.field("car", &RouteArrow::car);
     c.field("pointer", &RouteArrow::pointer);
     c.field("height", &RouteArrow::height);
+    c.field("ahead", &RouteArrow::ahead);
     c.field("target", &RouteArrow::target);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The arrow above the player's car: each frame it sits over the car and turns toward the direction
-// point the route handed out last, then toward the route's destination. It follows the newest route
+// The arrow that guides the player's car: each frame it lies on the way ahead of the car (`ahead`
+// metres toward its target, never past it, `height` metres up) and turns toward the direction point
+// the route handed out last, then toward the route's destination, so the driver reads it over the
+// road from the chase camera. It follows the newest route
 // (a career level's, or each free ride's), asking it for its first point when it appears. It hides
 // while an end-of-run panel of the HUD (level complete, game over, crash popup) covers the view: the
 // see-through panel would show it pointing on behind the buttons.
@@ -15,6 +17,7 @@ public:
     Ref<SceneObject> car;      // followed; the object tagged "Player" before the first frame if unset
     Ref<SceneObject> pointer;  // the drawn arrow (a cone under this object), hidden while it has no target
     float height = 3;          // metres above the car
+    float ahead = 0;           // metres from the car toward the target, where the arrow lies
     Ref<SceneObject> target;   // where it points now (read by tests and the console)
 
     void onStart() override;

@@ -21,6 +21,9 @@ struct PrefKeys {
     static constexpr const char* kLastGameTime = "LastGameTime";
     static constexpr const char* kConsentSet = "ConsentSet";
     static constexpr const char* kConsentValue = "ConsentValue";
+    // The cash videos of the store: when the hour of the latest payouts began, and how many it paid.
+    static constexpr const char* kCashVideoHour = "CashVideoHour";
+    static constexpr const char* kCashVideoCount = "CashVideoCount";
 
     static constexpr const char* kVehicleControlDefault = "buttons";
 

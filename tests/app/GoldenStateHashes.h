@@ -11,7 +11,7 @@ struct GoldenRun {
 inline constexpr const char* kGoldenRunArgs = "--headless --seed 1 --prefs :memory: --autoplay ";
 
 inline constexpr GoldenRun kGoldenRuns[] = {
-    {"career:1:1", "7432b26e2f667778"},
-    {"career:2:10", "782a71074e0f8755"},
-    {"career:3:10", "41cb67706d2696b4"},
+    {"career:1:1", "21ee59379fbbfab3"},
+    {"career:2:10", "f811b0660d759dd3"},
+    {"career:3:10", "2324ab72c3701d3f"},
 };

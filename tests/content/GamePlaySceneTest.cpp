@@ -355,6 +355,31 @@ TEST_F(GamePlayScene, NoObstacleStandsInALane) {
     EXPECT_GT(hurdles, 100);
 }
 
+TEST_F(GamePlayScene, PavementFiguresAreObstaclesOffTheLanes) {
+    Ref<Component> net = Engine::get().findSingle(*Reflect::find("RoadNetwork"));
+    ASSERT_TRUE(net);
+    RoadGraph roads(static_cast<RoadNetwork&>(*net));
+    int figures = 0;
+    Engine::get().forEachObject(
+        [&](SceneObject& o) {
+            if (o.name.rfind("Pedestrian_", 0) != 0) return false;
+            ++figures;
+            EXPECT_EQ(o.tag, "Hurdles") << o.name;
+            Ref<Collider> body = o.getComponent<Collider>();
+            EXPECT_TRUE(body && !body->isTrigger()) << o.name << " has no solid body";
+            Vec3 p = o.position();
+            for (auto [a, b] : roads.edges) {
+                Vec3 s = roads.nodes[a], e = roads.nodes[b];
+                bool inLane = p.x > std::min(s.x, e.x) - kRoadHalfWidth && p.x < std::max(s.x, e.x) + kRoadHalfWidth &&
+                              p.z > std::min(s.z, e.z) - kRoadHalfWidth && p.z < std::max(s.z, e.z) + kRoadHalfWidth;
+                EXPECT_FALSE(inLane) << o.name << " stands in a lane";
+            }
+            return false;
+        },
+        /*includeInactive=*/true);
+    EXPECT_EQ(figures, 64);
+}
+
 TEST_F(GamePlayScene, PlayerCarsAreCompleteAndRecolourable) {
     LevelManager& lm = levels();
     ASSERT_GE(lm.CarsList.size(), 5u);

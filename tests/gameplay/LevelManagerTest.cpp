@@ -6,6 +6,7 @@
 #include "frontend/UIController.h"
 #include "gameplay/LevelManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflect.h"
 #include "platform/media/Light.h"
@@ -129,4 +130,16 @@ TEST_F(LevelManagerTest, FreeModeDrawsTheThemeAtRandom) {
     start();
     EXPECT_EQ(rain->activeSelf(), expectedTheme == 3);
     EXPECT_EQ(RenderSettings::skybox.name, lm->skyList[static_cast<std::size_t>(expectedTheme - 1)].name);
+}
+
+TEST_F(LevelManagerTest, AStoredVehicleThatNamesNoCarFallsBackToCarZeroWithAnError) {
+    Prefs::current().setInt("SelectedVehicle", 7);
+    LogCapture log;
+    start();
+    EXPECT_TRUE(cars[0]->activeSelf());
+    EXPECT_EQ(lm->CarIndex, 0);
+    EXPECT_NEAR(cars[0]->position().z, 10, 1e-4f);
+    EXPECT_TRUE(log.containsError("names no car"));
+    // The store keeps what it held; only this level drives the stand-in.
+    EXPECT_EQ(Prefs::current().getInt("SelectedVehicle", 0), 7);
 }

@@ -120,3 +120,19 @@ TEST_F(RouteArrowTest, HidesWhileAnEndOfRunPanelCoversTheView) {
         EXPECT_TRUE(cone->activeSelf()) << "after " << panel->name;
     }
 }
+
+TEST_F(RouteArrowTest, LiesAheadOfTheCarOnTheWayToItsTargetAndNeverPastIt) {
+    arrow->ahead = 8;
+    arrow->height = 0.5f;
+    route("Route", {40, 0, 10}, {10, 0, -30});
+    engine.runFrame();
+    ASSERT_TRUE(cone->activeSelf());
+    EXPECT_NEAR(arrow->object().position().x, 18, 1e-4);  // 8 m east of the car, toward P0
+    EXPECT_NEAR(arrow->object().position().y, 0.5f, 1e-4);
+    EXPECT_NEAR(arrow->object().position().z, 10, 1e-4);
+    EXPECT_NEAR(tip().x, 1, 1e-4);
+    // Closer to the target than that, it lies on the target, still pointing the same way.
+    car->setPosition({37, 0, 10});
+    engine.runFrame();
+    EXPECT_NEAR(arrow->object().position().x, 40, 1e-3);
+}

@@ -59,6 +59,10 @@ MATERIALS = [
     # Route guidance: the points on the road and the arrow over the car, in a colour nothing else wears.
     m("RouteMarker", (1, 0.45, 0.05, 1), emissive=True),
     m("RouteArrow", (1, 0.3, 0.85, 1), emissive=True),
+    # The Cruiser's police light bar: a dark bar, and its red and blue lamps that take turns.
+    m("LightBar", (0.12, 0.12, 0.14, 1)),
+    m("PoliceRed", (1, 0.08, 0.08, 1), emissive=True),
+    m("PoliceBlue", (0.1, 0.35, 1, 1), emissive=True),
     m("SkySunny", (0.3, 0.55, 0.95, 1), horizon=(0.8, 0.88, 0.97, 1)),
     m("SkyNight", (0.02, 0.03, 0.1, 1), horizon=(0.1, 0.12, 0.25, 1)),
     m("SkyRainy", (0.35, 0.38, 0.42, 1), horizon=(0.6, 0.62, 0.65, 1)),
@@ -119,6 +123,8 @@ AUDIO = [
     jingle("fx_ring", [84, 88], 0.06, "sine", 0.5),
     noise("fx_crash", 0.6, "brown", 1500, 0.9),
     jingle("fx_star", [79, 84, 88, 91], 0.07, "sine", 0.5),
+    # The menu's cash reward: coins dropping into the purse.
+    jingle("coins", [88, 91, 96, 100], 0.05, "sine", 0.45),
     jingle("voice_hello", [64, 67], 0.12, "sawtooth", 0.35),
     jingle("voice_thanks", [67, 64], 0.12, "sawtooth", 0.35),
     jingle("voice_lets_go", [60, 64, 67], 0.1, "sawtooth", 0.35),

@@ -401,9 +401,9 @@ def dist_from(spot, node):
     return cm.dist(spot.centre(), cm.node_pos(node))
 
 
-def person(name, p, yaw, sex, rng, animator_enabled=False):
+def person(name, p, yaw, sex, rng, animator_enabled=False, tag=None):
     material = rng.choice(("ClothRed", "ClothBlue", "ClothGreen", "ClothYellow", "ClothDark"))
-    return obj(name, (p[0], 0.9, p[1]), (0, yaw % 360, 0), (0.6, 0.9, 0.6), comps=[
+    return obj(name, (p[0], 0.9, p[1]), (0, yaw % 360, 0), (0.6, 0.9, 0.6), tag=tag, comps=[
         {"type": "Animator", "controller": "Civilian", "parameters": ["CanWalk"], "enabled": animator_enabled},
         {"type": "CapsuleCollider"},
         mesh("capsule", material),
@@ -456,7 +456,8 @@ def pedestrians(reserved, rng, count=64):
         if not reserved.clear_of(p, 15):
             continue
         sex = "Male" if len(out) % 2 == 0 else "Female"
-        out.append(person("Pedestrian_%s_%d" % (sex, len(out) + 1), p, cm.yaw_of(h), sex, rng))
+        # A figure on the pavement is an obstacle like any other: hitting one costs health.
+        out.append(person("Pedestrian_%s_%d" % (sex, len(out) + 1), p, cm.yaw_of(h), sex, rng, tag="Hurdles"))
         reserved.add(p)
     return out
 
@@ -474,6 +475,17 @@ def car(k, pose_spot_, model, recovery):
     h = cm.heading(pose_spot_.a, pose_spot_.b)
     x, z = lane_point(pose_spot_, h)
     return car_at(k, (x, CAR_Y, z), cm.yaw_of(h), model, recovery)
+
+
+def police_light_bar(roof, z):
+    """A light bar across the roof at height `roof`: a dark bar and two lamps, red on the left and
+    blue on the right, that take turns while the HUD's lights button has them on."""
+    return obj("LightBar", (0, roof + 0.06, z), comps=[{"type": "PoliceLights", "lights": ["Red", "Blue"]}],
+               children=[obj("Bar", scale=(1.4, 0.1, 0.3), comps=[mesh("box", "LightBar")]),
+                         obj("Red", (-0.38, 0.1, 0), scale=(0.6, 0.14, 0.28), active=False,
+                             comps=[mesh("box", "PoliceRed")]),
+                         obj("Blue", (0.38, 0.1, 0), scale=(0.6, 0.14, 0.28), active=False,
+                             comps=[mesh("box", "PoliceBlue")])])
 
 
 def car_at(k, pos, yaw, model, recovery):
@@ -503,6 +515,8 @@ def car_at(k, pos, yaw, model, recovery):
         obj("Collision", comps=[box((2.0, 0.6, length + 0.2), centre=(0, 0.75, 0))]),
         freeroam.car_map_marker(obj),
     ]
+    if name == "Cruiser":
+        children.append(police_light_bar(1.45 + 0.3, -0.2))
     return obj("Car_%d" % k, pos, (0, yaw, 0), tag="Player", active=False, comps=[
         {"type": "Rigidbody", "mass": 1800},
         box((1.9, 1.0, length), centre=(0, 0.95, 0)),

@@ -209,7 +209,7 @@ def build():
         button("HelpBtn", None, (-60, -60), [click(HUD, "UIManager", "ShowHelp")], size=(96, 96),
                anchor=(1, 1), sprite="help"),
         button("VehiclesBtn", None, (-180, -60), [click(PAUSE, "BaseUI", "StoreBtnClicked")], size=(96, 96),
-               anchor=(1, 1), sprite="garage"),
+               anchor=(1, 1), sprite="store"),
     ]
     manager = {
         "type": "UIManager",
@@ -285,6 +285,7 @@ def free_ride_panels():
 
 def refill_popup():
     """The refuel offer: the price by the fuel left, or the empty-tank panel; buy or drive on."""
+    hide_notice = click(REFILL + "/NotEnoughCash", "ActiveSwitch", "hide")
     return panel("RefillPopUp", [{
         "type": "RefillPopUp", "emptyFuel": REFILL + "/Empty", "pump": REFILL + "/Pump",
         "notEnoughCoinPopUp": REFILL + "/NotEnoughCash",
@@ -298,11 +299,13 @@ def refill_popup():
             label("Price", (0, 70), (300, 70), "0", 56, (1, 0.85, 0.2, 1)),
             label("Sentence", (0, -40), (860, 140), "", 28),
         ]),
-        button("BuyBtn", "Buy", (-260, -140), [click(REFILL, "RefillPopUp", "Buy")]),
+        # The notice belongs to one try at buying: every press of Buy or Drive on clears it first (a
+        # failed Buy shows it again), so it closes with the offer and never greets a later one.
+        button("BuyBtn", "Buy", (-260, -140), [hide_notice, click(REFILL, "RefillPopUp", "Buy")]),
         button("VideoBtn", "Watch video", (0, -140), [click(REFILL, "RefillPopUp", "WatchVideo")]),
-        button("CancelBtn", "Drive on", (260, -140), [click(REFILL, "RefillPopUp", "Cancel")]),
+        button("CancelBtn", "Drive on", (260, -140), [hide_notice, click(REFILL, "RefillPopUp", "Cancel")]),
         ui("NotEnoughCash", (0, -250), (700, 60), active=False,
-           comps=[image(None, (0.5, 0.05, 0.05, 0.9))], children=[
+           comps=[image(None, (0.5, 0.05, 0.05, 0.9)), {"type": "ActiveSwitch"}], children=[
                label("Message", size=(700, 60), value="Not enough cash", font=30)]),
     ])
 
@@ -330,4 +333,19 @@ def free_roam_widgets():
                  comps=[image(None, (1, 1, 1, 1), cameraTarget="MiniMap", raycastTarget=False),
                         {"type": "MiniMapController",
                          "mapCamera": {"ref": "/Levels/FreeModeContent/MapCamera", "component": "Camera"}}])
-    return [gauge, call, minimap]
+    # What the map's colours mean, under it: the ride points (green to take, red for a better
+    # car), the fuel stations, the route of the ride under way and the car itself.
+    entries = (("Ride", (0.0, 1.0, 0.0, 1)), ("Better car", (1.0, 0.0, 0.0, 1)), ("Fuel", (0.2, 0.55, 1, 1)),
+               ("Route", (1, 0.3, 0.85, 1)))
+    rows = []
+    for i, (name, colour) in enumerate(entries):
+        x, y = (-55 if i % 2 == 0 else 55), (14 if i < 2 else -14)
+        rows.append(ui(name.replace(" ", ""), (x, y), (110, 26), children=[
+            ui("Swatch", (-44, 0), (14, 14), comps=[image(None, colour)]),
+            ui("Label", (9, 0), (88, 26), comps=[text(name, 17, align="MiddleLeft")])]))
+    legend = ui("MapLegend", (20 + MAP_SIZE / 2, -120 - MAP_SIZE - 34), (MAP_SIZE, 60), (0, 1), active=False,
+                comps=[image(None, (0, 0, 0, 0.55))], children=rows)
+    # The legend shows with the map camera, which only the free modes have.
+    minimap["components"].append({"type": "ActiveMirror", "source": "/Levels/FreeModeContent/MapCamera",
+                                  "targets": [HUD + "/MapLegend"]})
+    return [gauge, call, minimap, legend]

@@ -93,6 +93,8 @@ def mode_panel():
         buttons.append(button("Mode%d" % mode, name, (-390 + 260 * k, -160), [
             click(C, "UIController", "modeSelection", mode), click(C, "UIController", "CheckRateUS"),
             hide(C + "/ModePanel")] + then, size=(230, 120)))
+    # A keyboard's first key lands on the first mode: the choice this screen is for.
+    next(c for c in buttons[0]["components"] if c["type"] == "Button")["defaultFocus"] = True
     # The home screen: its balances, links and menu buttons go when a choice is made.
     return menu_panel("ModePanel", [], top_bar() + [label("Title", "Choose a mode", (0, -40), (800, 80), 52)] + buttons,
                       active=True, colour=(0, 0, 0, 0))
@@ -200,8 +202,12 @@ def vehicle_screen(car_names, colours):
         "continueBtn": ref(v + "/ContinueBtn", "Button"), "vehicleBuy_txt": ref(v + "/BuyBtn/Price", "Text"),
         "StatsList": [v + "/Stats%d" % k for k in range(len(car_names))],
         "vehiclePriceList": VEHICLE_PRICES, "colorPriceList": COLOUR_PRICES, "purchasingPopUp": p}
+    # An owned car shows no price: its stats drop it and an Owned badge takes the buy button's place.
+    title = label("Title", "Showroom", (200, -70), (360, 70), 44, anchor=(0, 1))
+    title["components"].append({"type": "ActiveMirror", "source": v + "/BuyBtn", "invert": True,
+                                "targets": [v + "/Owned"]})
     children = [
-        label("Title", "Showroom", (200, -70), (360, 70), 44, anchor=(0, 1)),
+        title,
         label("CarCash", "0", (-420, -70), (200, 60), 34, anchor=(1, 1), colour=(1, 0.85, 0.2, 1)),
         button("BackBtn", "Back", (-130, -70), [click(v, "VehicleSelection", "BackBtnClicked")], size=(160, 88),
                anchor=(1, 1)),
@@ -217,9 +223,13 @@ def vehicle_screen(car_names, colours):
         button("VideoBtn", "Watch video", (-140, -420), [click(v, "VehicleSelection", "WatchVideoGetEnergy")],
                size=(220, 96), anchor=(1, 1)),
         label("EnergyMsg", "", (0, -150), (700, 50), 24, anchor=(0.5, 1)),
+        ui("Owned", (-140, -200), (220, 96), (1, 1), active=False, comps=[image(None, (0.1, 0.45, 0.2, 0.9))],
+           children=[label("Label", "Owned", size=(220, 96), pos=(0, 0), font=30)]),
     ]
     children[6]["children"].append(label("Price", str(VEHICLE_PRICES[0]), (0, -34), (220, 28), 22))
-    return menu_panel("VehicleScreen", [selection], children + stats + thumbs + swatches + [purchase, msg],
+    prices = {"type": "ActiveMirror", "source": v + "/BuyBtn", "targets": [v + "/Stats%d/Price" % k
+                                                                          for k in range(len(car_names))]}
+    return menu_panel("VehicleScreen", [selection, prices], children + stats + thumbs + swatches + [purchase, msg],
                       colour=(0, 0, 0, 0))
 
 
@@ -457,14 +467,18 @@ def store_components(paused=False):
     tween = {"type": "PositionTween", "from": [0, -720, 0], "to": [0, 0, 0], "duration": 0.3, "enabled": False}
     if paused:
         tween["ignoreTimeScale"] = True
-    return [tween, {"type": "Store", "tweenPos": {"ref": ".", "component": "PositionTween"}}]
+    return [tween, {"type": "Store", "tweenPos": {"ref": ".", "component": "PositionTween"}},
+            rewards.cash_video("VideoStatus")]
 
 
 def store_content():
     """What the store offers and its back button, the same in the menu's popup and the gameplay panel."""
     return [
         label("Title", "STORE", (0, 250), (600, 80), 56),
-        label("Info", "Cash packs are on their way. Earn cash by driving passengers!", (0, 40), (1000, 120), 32),
+        label("Info", "Cash packs are on their way. Earn cash by driving passengers,\nor watch a video:",
+              (0, 130), (1000, 110), 30),
+        button("VideoBtn", "Watch video", (0, 0), [click("..", "CashVideoReward", "WatchVideo")], size=(300, 100)),
+        label("VideoStatus", "", (0, -90), (900, 50), 26),
         button("BackBtn", "Back", (0, -230), [click("..", "Store", "BackBtnClicked")]),
     ]
 

@@ -16,7 +16,10 @@ FREE_CASH_PAGES = ["MainPanel", "TapjoyPanel", "VideoCashPanel", "TimerRewardPan
 POINT_SPACING = 60.0   # metres between direction points along a route
 POINT_CLEAR = 25.0     # no point this close to the route's start or end
 POINT_APART = 15.0     # nor this close to another point (its trigger is 9 m square)
-ARROW_HEIGHT = 3.0     # metres above the car
+ARROW_HEIGHT = 1.1     # metres above the car's origin: over the road, clear of the bonnet
+ARROW_AHEAD = 11.0     # metres ahead of the car, toward the point it shows
+ROUTE_COLOUR = (1, 0.3, 0.85, 1)  # the arrow's colour, and the route's on the minimap
+MAP_LAYER = 9          # seen by the map camera only
 
 
 def _r3(v):
@@ -56,26 +59,51 @@ def daily_bonus(path, menu):
 
 # --------------------------------------------------------------------------------------- free cash
 
+VIDEO_CASH = 250     # what a watched video pays, as the free-cash popup's video page says
+VIDEOS_PER_HOUR = 3  # so a short video cannot buy a car in minutes
+
+
+def cash_video(status):
+    """Cash for a rewarded video, its status label at the path `status` from its object."""
+    return {"type": "CashVideoReward", "reward": VIDEO_CASH, "perHour": VIDEOS_PER_HOUR,
+            "status": {"ref": status, "component": "Text"}}
+
+
 def free_cash_template(backdrop=(0, 0, 0, 0.985)):
     """The free-cash popup the menu copies: its pages by the names the panel opens them by, the
     countdown label and the buttons, over a `backdrop` colour covering the menu. Paths inside point
     at the copy's own parts."""
     pages = []
     for name in FREE_CASH_PAGES:
-        kids = [ui("Title", (0, 150), (900, 140), comps=[text("", 32)])]
+        # The pages over the first one say more, up to six lines: their titles take the page's top
+        # half, clear of the buttons below.
+        if name == "MainPanel":
+            kids = [ui("Title", (0, 150), (900, 140), comps=[text("", 32)])]
+        else:
+            kids = [ui("Title", (0, 100), (900, 320), comps=[text("", 30)])]
         if name == "MainPanel":
             kids += [button("Timer", "Free Cash", (-300, -40), [click("../../..", "FreeCashPanel", "OpenPanel",
                                                                        "TimerRewardPanel_timer_running")]),
                      button("Video", "Video", (0, -40), [click("../../..", "FreeCashPanel", "OpenPanel", "VideoCashPanel")]),
-                     button("Offers", "Offers", (300, -40), [click("../../..", "FreeCashPanel", "OpenPanel", "TapjoyPanel")])]
+                     button("Offers", "Offers", (300, -40), [click("../../..", "FreeCashPanel", "OpenPanel", "TapjoyPanel")]),
+                     # The timed reward's state under its button; the pages above it quote it in
+                     # their titles, so it shows on this page only.
+                     ui("Time", (-300, -150), (320, 90), comps=[text("", 28)])]
+        elif name in ("VideoCashPanel", "TapjoyPanel"):
+            # No offer wall here: both pages pay for a video, within the store's hourly cap.
+            kids += [button("Watch", "Watch video", (0, -120), [click("..", "CashVideoReward", "WatchVideo")],
+                            size=(300, 88)),
+                     ui("VideoStatus", (0, -190), (600, 44), comps=[text("", 24)])]
         elif name.startswith("TimerRewardPanel"):
             kids.append(button("Collect", "Collect", (0, -120), [click("../../..", "FreeCashPanel", "CollectTimerReward")]))
         if name != "MainPanel":
             kids.append(button("Back", "Back", (380, -220), [click("../../..", "FreeCashPanel", "ClosePanel", name)],
                                size=(160, 88)))
-        pages.append(ui(name, size=(1000, 560), comps=[image(None, (0.08, 0.1, 0.16, 0.95))], children=kids,
-                        active=False))
-    cash = {"type": "FreeCashPanel", "FreeCashTimeTxt": {"ref": "Time", "component": "Text"},
+        comps = [image(None, (0.08, 0.1, 0.16, 0.95))]
+        if name in ("VideoCashPanel", "TapjoyPanel"):
+            comps.append(cash_video("VideoStatus"))
+        pages.append(ui(name, size=(1000, 560), comps=comps, children=kids, active=False))
+    cash = {"type": "FreeCashPanel", "FreeCashTimeTxt": {"ref": "Pages/MainPanel/Time", "component": "Text"},
             "TapJoyPanel": "Pages/TapjoyPanel",
             "Panels": [{"panel": "Pages/" + n, "TitleMsg": {"ref": "Pages/%s/Title" % n, "component": "Text"},
                         "msgSpeed": 0.05} for n in FREE_CASH_PAGES]}
@@ -86,7 +114,6 @@ def free_cash_template(backdrop=(0, 0, 0, 0.985)):
                                                 "anchorMax": [1, 1, 0], "sizeDelta": [0, 0, 0]},
                                                image(None, backdrop), cash],
             "children": [ui("Pages", size=(1000, 560), children=pages),
-                         ui("Time", (0, -200), (600, 90), comps=[text("", 30)]),
                          ui("Anim", comps=[{"type": "Animator", "controller": "FreeCashPopup"}]),
                          button("Close", "Close", (410, 226), [click("..", "FreeCashPanel", "ClosePanel", "MainPanel")],
                                 size=(160, 88))]}
@@ -222,7 +249,12 @@ def direction_points(name, route, destination):
                                        "handler": "GetNextPoint"}],
                        "children": [{"name": "Marker", "position": [0.0, 0.03, 0.0], "scale": [3.0, 0.02, 3.0],
                                      "components": [{"type": "MeshRenderer", "mesh": "cylinder",
-                                                     "material": "RouteMarker"}]}]})
+                                                     "material": "RouteMarker"}]},
+                                    # The route on the minimap: a dot only the map camera sees, under
+                                    # the ride and car markers; it goes when its point is passed.
+                                    {"name": "MapDot", "layer": MAP_LAYER, "position": [0.0, 70.0, 0.0],
+                                     "rotation": [90.0, 0.0, 0.0], "scale": [16.0, 16.0, 1.0],
+                                     "components": [{"type": "Image", "colour": list(ROUTE_COLOUR)}]}]})
     return {"name": name, "components": [{"type": "DirectionArrow", "Destination": destination}],
             "children": [{"name": "Points", "children": points}]}
 
@@ -255,7 +287,10 @@ def add_guidance(level, route):
 
 
 def route_arrow():
-    """The arrow over the player's car: a cone laid forward, turned toward the route's next point."""
-    return {"name": "RouteArrow", "components": [{"type": "RouteArrow", "pointer": "Cone", "height": ARROW_HEIGHT}],
-            "children": [{"name": "Cone", "rotation": [90.0, 0.0, 0.0], "scale": [0.7, 1.4, 0.35],
+    """The arrow ahead of the player's car, turned toward the route's next point."""
+    return {"name": "RouteArrow", "components": [{"type": "RouteArrow", "pointer": "Cone", "height": ARROW_HEIGHT,
+                                                  "ahead": ARROW_AHEAD}],
+            # A cone pressed flat: a chevron over the road, its tip forward and tilted up toward the
+            # chase camera, which would see one lying flat edge-on.
+            "children": [{"name": "Cone", "rotation": [70.0, 0.0, 0.0], "scale": [2.6, 3.4, 0.08],
                           "components": [{"type": "MeshRenderer", "mesh": "cone", "material": "RouteArrow"}]}]}

@@ -75,6 +75,8 @@ public:
     Engine& engine() { return *engine_; }
     SdlWindow& window() { return window_; }
     SceneRenderer& sceneRenderer() { return scene_; }
+    // What the last drawing laid out of the UI (null before the window opened).
+    const UiDrawBuilder* uiBuilder() const { return uiBuilder_.get(); }
     DrivingControls& driving() { return controls_.driving(); }
     bool paused() const { return paused_; }
     // The in-game console's panel; null where the game is built without it.

@@ -63,6 +63,8 @@ void UiDrawBuilder::buildOnce(UiDrawList& list, int windowWidth, int windowHeigh
     list.clear();
     list.atlas = &packer_.atlas();
     layout_.update(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+    inks_.clear();
+    findCovered();
     const Button* focus = UiNavigator::shownFocus(layout_);
     const UiNode* focusNode = nullptr;
     int canvas = -1;
@@ -77,7 +79,7 @@ void UiDrawBuilder::buildOnce(UiDrawList& list, int windowWidth, int windowHeigh
         }
         const UiNode& n = nodes[i];
         if (n.image) addImage(list, n);
-        if (n.text) addText(list, n);
+        if (n.text && !covered_[i]) addText(list, n);
         if (focus && n.button == focus) focusNode = &n;
     }
     closeBatch(list);
@@ -271,6 +273,35 @@ void UiDrawBuilder::breakLines(const std::string& text, int px, float maxWidth) 
     lines_.push_back(line);
 }
 
+// A face that is not see-through hides the words drawn before it inside its rectangle: a panel over
+// the whole canvas everything of the canvas drawn earlier, a page the page it opened over. Only
+// large faces count (a tenth of the canvas or more), so a button's face never hides its neighbours.
+void UiDrawBuilder::findCovered() {
+    const auto& nodes = layout_.nodes();
+    covered_.assign(nodes.size(), 0);
+    auto bounds = [](const UiNode& n, float& x0, float& y0, float& x1, float& y1) {
+        auto c = n.corners();
+        x0 = x1 = c[0].x, y0 = y1 = c[0].y;
+        for (const auto& q : c) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    };
+    for (std::size_t p = nodes.size(); p-- > 0;) {
+        const UiNode& face = nodes[p];
+        if (!face.image || face.image->colour.a < 0.5f || !face.image->cameraTarget.empty()) continue;
+        const UiCanvasFit& fit = layout_.canvasFit(face.canvas);
+        if (std::fabs(face.width * face.height) < 0.1f * fit.width * fit.height) continue;
+        float fx0, fy0, fx1, fy1;
+        bounds(face, fx0, fy0, fx1, fy1);
+        const float slack = 1;
+        for (std::size_t i = p; i-- > 0 && nodes[i].canvas == face.canvas;) {
+            const UiNode& n = nodes[i];
+            if (!n.text || covered_[i] || n.end > static_cast<int>(p)) continue;
+            float x0, y0, x1, y1;
+            bounds(n, x0, y0, x1, y1);
+            if (x0 >= fx0 - slack && y0 >= fy0 - slack && x1 <= fx1 + slack && y1 <= fy1 + slack) covered_[i] = 1;
+        }
+    }
+}
+
 void UiDrawBuilder::addText(UiDrawList& list, const UiNode& n) {
     const Text& t = *n.text;
     if (t.text.empty() || t.colour.a <= 0 || !text_.ready()) return;
@@ -286,6 +317,7 @@ void UiDrawBuilder::addText(UiDrawList& list, const UiNode& n) {
     // Upright text lands on whole pixels, so glyphs stay as sharp as they were rasterised.
     const UiAffine& a = n.toWindow;
     bool snap = a.axisAligned() && a.a > 0 && a.d < 0;
+    Ink ink{static_cast<int>(&n - layout_.nodes().data()), 1e9f, 1e9f, -1e9f, -1e9f};
     // From pixels of the box (origin its top-left, y down) to the node's frame.
     auto local = [&](float bx, float by) { return UiAffine::Point{n.left + bx / k, n.bottom + n.height - by / k}; };
     for (std::size_t li = 0; li < lines_.size(); ++li) {
@@ -322,10 +354,15 @@ void UiDrawBuilder::addText(UiDrawList& list, const UiNode& n) {
                 vertex(list, p0, {u0, v1}, t.colour);
                 vertex(list, p2, {u1, v0}, t.colour);
                 vertex(list, p3, {u1, v1}, t.colour);
+                for (UiAffine::Point q : {p0, p1, p2, p3}) {
+                    ink.x0 = std::min(ink.x0, q.x), ink.y0 = std::min(ink.y0, q.y);
+                    ink.x1 = std::max(ink.x1, q.x), ink.y1 = std::max(ink.y1, q.y);
+                }
             }
             x += static_cast<float>(g->advance);
         }
     }
+    if (ink.x1 > ink.x0) inks_.push_back(ink);
 }
 
 void UiDrawBuilder::addFocus(UiDrawList& list, const UiNode& n, float scale) {

@@ -23,7 +23,17 @@ public:
     // Fills `list` (cleared first) for a window of that size in pixels.
     void build(UiDrawList& list, int windowWidth, int windowHeight);
 
+    // Where a drawn label's letters landed in the last build: the window pixels its glyphs cover.
+    struct Ink {
+        int node = -1;                         // into layout().nodes()
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // window pixels, y down
+    };
+
     const UiLayout& layout() const { return layout_; }
+    const std::vector<Ink>& inks() const { return inks_; }
+    // Whether label `i` lies under a panel or page drawn later on its canvas (whose backdrop dims
+    // what it covers); a covered label is not drawn at all, so the words of two panels never stack.
+    bool covered(std::size_t i) const { return i < covered_.size() && covered_[i] != 0; }
     const UiAtlas& atlas() const { return packer_.atlas(); }
     bool textReady() const { return text_.ready(); }
 
@@ -55,10 +65,13 @@ private:
     static void vertex(UiDrawList& list, UiAffine::Point at, UiAffine::Point uv, Colour c);
     static UvRect whiteUv();
     Colour tintOf(const UiNode& node) const;
+    void findCovered();
 
     UiLayout layout_;
     UiAtlasPacker packer_;
     UiTextAtlas text_;
     UiSpriteCache sprites_;
     std::vector<Line> lines_;
+    std::vector<Ink> inks_;
+    std::vector<char> covered_;
 };

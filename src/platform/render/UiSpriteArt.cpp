@@ -164,6 +164,16 @@ bool UiSpriteArt::paint(std::string_view name, Picture& out) {
             .fill(triangle(0.2f, 0.46f, 0.5f, 0.2f, 0.8f, 0.46f), kWhite)
             .fill(box(0.27f, 0.45f, 0.73f, 0.76f), kWhite)
             .fill(box(0.37f, 0.55f, 0.63f, 0.76f), kDisc);
+    } else if (name == "store") {
+        // A shopping cart: its handle, its basket and two wheels, nothing like a house.
+        icon(out)
+            .fill(stroke(0.18f, 0.3f, 0.28f, 0.3f, 0.035f), kWhite)
+            .fill(stroke(0.28f, 0.3f, 0.36f, 0.62f, 0.035f), kWhite)
+            .fill(triangle(0.31f, 0.36f, 0.8f, 0.36f, 0.74f, 0.56f), kWhite)
+            .fill(triangle(0.31f, 0.36f, 0.74f, 0.56f, 0.35f, 0.56f), kWhite)
+            .fill(stroke(0.36f, 0.62f, 0.74f, 0.62f, 0.03f), kWhite)
+            .fill(disc(0.4f, 0.72f, 0.055f), kWhite)
+            .fill(disc(0.7f, 0.72f, 0.055f), kWhite);
     } else if (name == "camera") {
         icon(out)
             .fill(rounded(0.2f, 0.36f, 0.8f, 0.74f, 0.06f), kWhite)

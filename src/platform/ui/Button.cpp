@@ -47,6 +47,7 @@ REGISTER_CLASS(Button, Component) {
     c.field("normalTint", &Button::normalTint);
     c.field("pressedTint", &Button::pressedTint);
     c.field("disabledTint", &Button::disabledTint);
+    c.field("defaultFocus", &Button::defaultFocus);
     c.property("clickTargets", &Button::clickTargets, &Button::setClickTargets);
     c.handler("press", &Button::press);
     ClickListFields::add("Button", "onClick", [](Component& comp, std::vector<ClickTarget> list) {

@@ -20,6 +20,9 @@ public:
     Colour normalTint = Colour::white();
     Colour pressedTint{0.78f, 0.78f, 0.78f, 1};
     Colour disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+    // Where a screen's first menu key puts the focus (the screen's main choice); without one, the
+    // first button in reading order takes it.
+    bool defaultFocus = false;
 
     // Runs the listeners; false (and nothing runs) when the button is not interactable or its
     // object is not active in the hierarchy.

@@ -58,8 +58,7 @@ bool UiNavigator::navigate(int dx, int dy) {
     if (current >= 0 && !canFocus(l, current)) current = -1;
     if (current < 0 || !focusVisible) {
         if (current < 0) {
-            for (std::size_t i = 0; i < l.nodes().size() && current < 0; ++i)
-                if (canFocus(l, static_cast<int>(i))) current = static_cast<int>(i);
+            current = firstFocus(l);
             if (current < 0) return false;
             focus = Ref<Button>(l.nodes()[static_cast<std::size_t>(current)].button);
         }
@@ -85,8 +84,50 @@ bool UiNavigator::navigate(int dx, int dy) {
             best = static_cast<int>(i);
         }
     }
+    // Past the end of a row, left and right go on in reading order: to the next row's first button,
+    // or the previous row's last.
+    if (best < 0 && dy == 0 && dx != 0) best = readingNeighbour(l, current, dx > 0);
     if (best >= 0) focus = Ref<Button>(l.nodes()[static_cast<std::size_t>(best)].button);
     return true;
+}
+
+namespace {
+// Reading order: rows from the top (centres within half a thumb of each other share a row), then
+// left to right.
+bool readsBefore(UiAffine::Point a, UiAffine::Point b) {
+    if (std::fabs(a.y - b.y) > 44) return a.y < b.y;
+    return a.x < b.x;
+}
+}  // namespace
+
+int UiNavigator::firstFocus(const UiLayout& l) {
+    int first = -1;
+    for (std::size_t i = 0; i < l.nodes().size(); ++i) {
+        const int n = static_cast<int>(i);
+        if (!canFocus(l, n)) continue;
+        if (l.nodes()[i].button->defaultFocus) return n;
+        if (first < 0 || readsBefore(l.nodes()[i].centre(), l.nodes()[static_cast<std::size_t>(first)].centre()))
+            first = n;
+    }
+    return first;
+}
+
+int UiNavigator::readingNeighbour(const UiLayout& l, int current, bool next) {
+    const UiAffine::Point from = l.nodes()[static_cast<std::size_t>(current)].centre();
+    int best = -1;
+    for (std::size_t i = 0; i < l.nodes().size(); ++i) {
+        const int n = static_cast<int>(i);
+        if (n == current || !canFocus(l, n)) continue;
+        const UiAffine::Point to = l.nodes()[i].centre();
+        if (next ? !readsBefore(from, to) : !readsBefore(to, from)) continue;
+        if (best < 0) {
+            best = n;
+            continue;
+        }
+        const UiAffine::Point b = l.nodes()[static_cast<std::size_t>(best)].centre();
+        if (next ? readsBefore(to, b) : readsBefore(b, to)) best = n;
+    }
+    return best;
 }
 
 bool UiNavigator::submit() {
@@ -94,7 +135,17 @@ bool UiNavigator::submit() {
     l.update();
     if (drivingControlsUp(l)) return false;
     Button* b = shownFocus(l);
-    if (!b) return false;
+    if (!b) {
+        // A screen of a single button (the splash's tap anywhere) needs no focus to be pressed.
+        int only = -1;
+        for (std::size_t i = 0; i < l.nodes().size(); ++i) {
+            if (!canFocus(l, static_cast<int>(i))) continue;
+            if (only >= 0) return false;
+            only = static_cast<int>(i);
+        }
+        if (only < 0) return false;
+        b = l.nodes()[static_cast<std::size_t>(only)].button;
+    }
     b->press();
     return true;
 }
@@ -105,7 +156,7 @@ bool UiNavigator::key(std::string name) {
     if (sameName(name, "Down")) return navigate(0, 1);
     if (sameName(name, "Left")) return navigate(-1, 0);
     if (sameName(name, "Right")) return navigate(1, 0);
-    if (sameName(name, "Return") || sameName(name, "Keypad Enter")) return submit();
+    if (sameName(name, "Return") || sameName(name, "Keypad Enter") || sameName(name, "Space")) return submit();
     return false;
 }
 

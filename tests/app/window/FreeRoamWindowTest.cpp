@@ -146,3 +146,35 @@ TEST_F(FreeRoamWindowTest, TheRideOfferAndTheRideResultAreReadable) {
     const Rgb face = at("BackBtn");
     EXPECT_GT(face.b, face.r + 0.2f);
 }
+
+// With a passenger aboard, the minimap shows the way to the destination, point by point, and the
+// legend beside it says what its colours mean.
+TEST_F(FreeRoamWindowTest, TheRideUnderWayShowsItsRouteOnTheMinimapBesideALegend) {
+    SceneObject* point = greenPoint();
+    ASSERT_TRUE(point);
+    Ref<SceneObject> level = point->getComponent<levelLimoSimulator_FreeMode>()->Level;
+    ASSERT_TRUE(level);
+    Ref<levelLimoSimulator> mission = level->getComponent<levelLimoSimulator>();
+    ASSERT_TRUE(mission && mission->destination);
+    SceneObject* route = mission->destination->findChild("Route");
+    ASSERT_TRUE(route && route->child(0));
+    const SceneObject& points = *route->child(0);
+    ASSERT_GT(points.childCount(), 2u);
+    auto routeColoured = [](Rgb s) { return s.r > 0.7f && s.b > 0.55f && s.g < 0.5f; };
+    auto shownOnMap = [&] {
+        int n = 0;
+        for (std::size_t i = 0; i < points.childCount(); ++i) n += routeColoured(onMap(points.child(i)->position()));
+        return n;
+    };
+    frames(30);
+    picture();
+    EXPECT_TRUE(drawn("MapLegend")) << "the legend shows with the minimap";
+    EXPECT_TRUE(drawn("Label", "Route"));
+    EXPECT_EQ(shownOnMap(), 0) << "no route before a ride";
+
+    level->setActive(true);
+    mission->destination->setActive(true);
+    frames(30);
+    picture("minimap_route");
+    EXPECT_GE(shownOnMap(), static_cast<int>(points.childCount()) - 1);
+}

@@ -25,6 +25,7 @@
 #include "platform/ui/Canvas.h"
 #include "state/PrefKeys.h"
 #include "vehicle/RefillPopUp.h"
+#include "vehicle/RefillTank_Manager.h"
 #include "vehicle/VehicleSettings.h"
 
 namespace {
@@ -147,8 +148,22 @@ protected:
             for (const Aspect& a : kAspects) {
                 shape(a, c.state);
                 expectUsable(panel, std::string(c.state) + " " + a.name);
+                expectLettersApart(std::string(c.state) + " " + a.name);
             }
         }
+    }
+
+    // Whether any of the last drawing's letters belong to `label`.
+    bool lettersOf(const SceneObject& label) const {
+        const UiDrawBuilder* ui = host->uiBuilder();
+        for (const UiDrawBuilder::Ink& k : ui->inks())
+            if (ui->layout().nodes()[static_cast<std::size_t>(k.node)].object == &label) return true;
+        return false;
+    }
+    static void press(SceneObject& panel, const char* buttonName) {
+        SceneObject* b = panel.findChild(buttonName);
+        ASSERT_TRUE(b) << buttonName;
+        ASSERT_TRUE(b->getComponent<Button>()->press()) << buttonName;
     }
 
     Ref<UIManager> hud;
@@ -165,10 +180,12 @@ TEST_F(HudLayoutWindowTest, TheDrivingControlsAndThePausePanelAreEachClearOfOneA
             const std::string state = std::string(scheme) + " " + a.name;
             shape(a, std::string("driving_") + scheme);
             expectUsable(hud->object(), "driving " + state);
+            expectLettersApart("driving " + state);
 
             hud->GamePause();
             shape(a, std::string("paused_") + scheme);
             expectUsable(*hud->pause, "paused " + state);
+            expectLettersApart("paused " + state);
             hud->pause->getComponent<BaseUI>()->Resume();
         }
     }
@@ -222,6 +239,7 @@ TEST_F(HudLayoutWindowTest, EveryFreeRoamPanelsButtonsAreClearOfOneAnother) {
     for (const Aspect& a : kAspects) {
         shape(a, "roaming");
         expectUsable(hud->object(), std::string("roaming ") + a.name);
+        expectLettersApart(std::string("roaming ") + a.name);
     }
     FreeModeLevelActivation::instance->message->setActive(false);
     SceneObject* refillPanel = hud->object().findChild("RefillPopUp");
@@ -279,5 +297,74 @@ TEST_F(HudLayoutWindowTest, TheBannerSitsInItsStripUnderTheDashboard) {
         // Drawn on top: its own colour at its middle.
         const Rgb c = pixel((banner.x0 + banner.x1) / 2, (banner.y0 + banner.y1) / 2 + 18);
         EXPECT_GT(c.b, c.r + 0.3f) << a.name << ": the banner's blue is not what shows";
+    }
+}
+
+// A call stays up until it is answered, so the panels that open over it hide its words; the refuel
+// offer's "Not enough cash" closes with it.
+TEST_F(HudLayoutWindowTest, APanelOverTheCallHidesItsWordsAndTheCashNoticeClosesWithTheOffer) {
+    loadFreeRoam();
+    ASSERT_TRUE(FreeModeLevelActivation::instance && FreeModeLevelActivation::instance->message);
+    SceneObject& call = *FreeModeLevelActivation::instance->message;
+    SceneObject* callWords = call.findChild("Message");
+    ASSERT_TRUE(callWords);
+    call.setActive(true);
+    Ref<RefillPopUp> refill = hud->object().findChild("RefillPopUp")->getComponent<RefillPopUp>();
+    ASSERT_TRUE(refill);
+    struct Over {
+        const char* state;
+        std::function<void()> open, close;
+    };
+    const Over overs[] = {
+        {"call_under_ride_offer", [&] { hud->freemodeLevelSelection->setActive(true); },
+         [&] { hud->freemodeLevelSelection->setActive(false); }},
+        {"call_under_refuel_offer", [&] { refill->FuelFinish(); }, [&] { refill->Cancel(); }},
+        {"call_under_pause", [&] { hud->GamePause(); }, [&] { hud->pause->getComponent<BaseUI>()->Resume(); }},
+    };
+    for (const Over& o : overs) {
+        o.open();
+        for (const Aspect& a : kAspects) {
+            const std::string state = std::string(o.state) + " " + a.name;
+            shape(a, o.state);
+            EXPECT_TRUE(call.activeInHierarchy()) << state;
+            EXPECT_FALSE(lettersOf(*callWords)) << state << ": the call's words show through";
+            expectLettersApart(state);
+        }
+        o.close();
+        call.setActive(true);
+    }
+
+    call.setActive(false);
+    Prefs::current().setInt(PrefKeys::kTotalCash, 0);
+    ASSERT_TRUE(RefillTank_Manager::instance);
+    RefillTank_Manager::instance->remainingFuel = 0;  // a 100 cash offer
+    refill->FuelFinish();
+    ASSERT_NO_FATAL_FAILURE(press(refill->object(), "BuyBtn"));
+    ASSERT_TRUE(refill->notEnoughCoinPopUp->activeSelf());
+    shape(kAspects[0], "refuel_not_enough_cash");
+    expectLettersApart("refuel not enough cash");
+    ASSERT_NO_FATAL_FAILURE(press(refill->object(), "CancelBtn"));
+    refill->FuelFinish();
+    EXPECT_FALSE(refill->notEnoughCoinPopUp->activeSelf()) << "the notice greets the next offer";
+    for (const Aspect& a : kAspects) {
+        shape(a, "refuel_after_not_enough_cash");
+        expectUsable(refill->object(), std::string("refuel after not enough cash ") + a.name);
+        expectLettersApart(std::string("refuel after not enough cash ") + a.name);
+    }
+}
+
+TEST_F(HudLayoutWindowTest, GameOverHidesTheCrashPopupsWordsUnderIt) {
+    loadCareer();
+    hud->TaskTimerShow();
+    hud->crashedImg->setActive(true);
+    hud->WatchVideoPopUpShow();
+    SceneObject* msg = hud->crashPopUp->findChild("Msg");
+    ASSERT_TRUE(msg);
+    hud->crashPopUp->getComponent<CrashPopUP>()->btnHome();
+    ASSERT_TRUE(hud->crashPopUp->activeSelf()) << "the popup stays up under game over";
+    for (const Aspect& a : kAspects) {
+        shape(a, "crash_popup_under_game_over");
+        EXPECT_FALSE(lettersOf(*msg)) << a.name << ": the popup's words show through";
+        expectLettersApart(std::string("crash popup under game over ") + a.name);
     }
 }

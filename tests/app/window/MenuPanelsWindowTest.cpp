@@ -42,6 +42,29 @@ TEST_F(MenuPanelsWindowTest, TheFreeCashPopupHidesTheMenuBehindIt) {
     EXPECT_GT(share(left, rgb(popup->image->colour), 0.05f), 0.98f);
 }
 
+// Each page of the popup says what it says once, in its own box, over the page it opened from.
+TEST_F(MenuPanelsWindowTest, EveryFreeCashPageKeepsItsWordsApart) {
+    clickNamed("FreeCashBtn", "ModePanel");
+    const struct {
+        const char* page;
+        const char* button;  // on the first page; none for the first page itself
+    } pages[] = {{"MainPanel", nullptr}, {"TimerRewardPanel_timer_running", "Timer"},
+                 {"VideoCashPanel", "Video"}, {"TapjoyPanel", "Offers"}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        if (p.button) clickNamed(p.button, "MainPanel");
+        frames(240, 1);  // the title typed out in full
+        for (const char* size : {"16x9", "4x3"}) {
+            host->window().resize(size[0] == '1' ? 1280 : 960, 720);
+            frames(2, 1000);
+            picture((std::string("free_cash_") + p.page + "_" + size).c_str());
+            ASSERT_TRUE(node("Title", p.page));
+            expectLettersApart(std::string(p.page) + " " + size);
+        }
+        if (p.button) clickNamed("Back", p.page);
+    }
+}
+
 TEST_F(MenuPanelsWindowTest, TheLuckyLevelsCloseButtonIsClearOfTheMenusButtons) {
     std::vector<std::pair<std::string, Box>> menu;
     for (const UiNode& n : layout.nodes())
@@ -103,4 +126,14 @@ TEST_F(MenuPanelsWindowTest, LockedColoursShowAGoldLockOverTheirSwatch) {
         // Dimmed, the colour still shows around the lock.
         EXPECT_GT(hueLikeness(pixel(b.x0 + 6, b.y0 + 6), rgb(swatch->image->colour)), 0.9f);
     }
+}
+
+// The first car, owned from the start: an Owned badge where the buy button would be, no price.
+TEST_F(MenuPanelsWindowTest, TheShowroomMarksAnOwnedCar) {
+    clickNamed("Mode1", "ModePanel");
+    picture("showroom_owned");
+    EXPECT_TRUE(drawn("Owned", "VehicleScreen"));
+    EXPECT_FALSE(drawn("BuyBtn", "VehicleScreen"));
+    EXPECT_FALSE(drawn("Price", "Stats0"));
+    expectLettersApart("showroom owned");
 }

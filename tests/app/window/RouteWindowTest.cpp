@@ -77,6 +77,15 @@ TEST_F(RouteWindowTest, TheArrowShowsOverTheCarPointingAtThePickUp) {
     for (int dx = -12; dx <= 12; dx += 3)
         if (carY + 4 < h && x + dx >= 0 && x + dx < w) below += arrowColour(pixel(x + dx, carY + 4));
     EXPECT_EQ(below, 0);
+    // Big enough to read from the driver's seat: a chevron over the road ahead, not a dot at the
+    // far end of the street.
+    int all = 0;
+    for (int py = 0; py < h; py += 2)
+        for (int px = 0; px < w; px += 2) all += arrowColour(pixel(px, py));
+    EXPECT_GT(all * 4, 3500) << "the arrow covers " << all * 4 << " pixels";
+    int horizonX = 0, horizonY = 0;
+    ASSERT_TRUE(project(car->position() + car->forward() * 400.0f, horizonX, horizonY));
+    EXPECT_GT(y, horizonY + 40) << "the arrow is drawn at the far end of the street";
 }
 
 TEST_F(RouteWindowTest, TheLevelCompletePanelOfALuckyLevelOffersItsBonus) {

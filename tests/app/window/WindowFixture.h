@@ -31,7 +31,9 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/UiDrawBuilder.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 #include "state/DateCodec.h"
 #include "state/PrefKeys.h"
@@ -187,6 +189,37 @@ protected:
         for (int y = b.y0; y < b.y1; ++y)
             for (int x = b.x0; x < b.x1; ++x, ++all) near += distance(pixel(x, y), colour) < tolerance ? 1 : 0;
         return all ? static_cast<float>(near) / static_cast<float>(all) : 0;
+    }
+
+    // The last drawing's labels: each one's letters inside its own box (`slack` pixels aside) and
+    // clear of every other label's letters. A label that a later panel covers is not drawn.
+    void expectLettersApart(const std::string& state, int slack = 2) {
+        const UiDrawBuilder* ui = host->uiBuilder();
+        ASSERT_TRUE(ui);
+        const auto& inks = ui->inks();
+        const auto& nodes = ui->layout().nodes();
+        ASSERT_FALSE(inks.empty()) << state << ": no label drawn";
+        auto nameOf = [&](const UiDrawBuilder::Ink& k) {
+            const SceneObject* o = nodes[static_cast<std::size_t>(k.node)].object;
+            return (o->parent() ? o->parent()->name + "/" : std::string()) + o->name + " \"" +
+                   nodes[static_cast<std::size_t>(k.node)].text->text + "\"";
+        };
+        for (std::size_t a = 0; a < inks.size(); ++a) {
+            const UiDrawBuilder::Ink& k = inks[a];
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (UiAffine::Point p : nodes[static_cast<std::size_t>(k.node)].corners())
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            const float s = static_cast<float>(slack);
+            EXPECT_TRUE(k.x0 >= x0 - s && k.y0 >= y0 - s && k.x1 <= x1 + s && k.y1 <= y1 + s)
+                << state << ": " << nameOf(k) << " runs out of its box";
+            EXPECT_TRUE(k.x0 >= -s && k.y0 >= -s && k.x1 <= w + s && k.y1 <= h + s)
+                << state << ": " << nameOf(k) << " runs off the window";
+            for (std::size_t b = a + 1; b < inks.size(); ++b) {
+                const UiDrawBuilder::Ink& o = inks[b];
+                const bool apart = k.x1 <= o.x0 || o.x1 <= k.x0 || k.y1 <= o.y0 || o.y1 <= k.y0;
+                EXPECT_TRUE(apart) << state << ": " << nameOf(k) << " is drawn over " << nameOf(o);
+            }
+        }
     }
 
     // SDL's own events, as the desktop sends them, taken in the next frame.

@@ -1,6 +1,13 @@
 // Reading clip descriptions: each kind with its parameters, and bad content refused with a reason.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+
 #include "platform/render/AudioClipBook.h"
 
 using Spec = AudioClipSpec;
@@ -69,4 +76,29 @@ TEST(AudioClipBook, RefusesBadContentNamingTheEntry) {
     Result<std::vector<Spec>> missing = AudioClipBook::loadFile("/no/such/audio.json");
     EXPECT_FALSE(missing.ok());
     EXPECT_EQ(missing.why(), "/no/such/audio.json: cannot be read (no such file or directory)");
+}
+
+// Every clip a shipped scene names (its sound fields: "...Sound", "..._clip" and the sound lists)
+// is one the book makes, so no button or reward plays silence.
+TEST(AudioClipBook, MakesEveryClipTheScenesName) {
+    Result<std::vector<Spec>> book = AudioClipBook::loadFile(CURBSIDE_SOURCE_DIR "/assets/audio.json");
+    ASSERT_TRUE(book) << book.why();
+    std::set<std::string> made;
+    for (const Spec& s : *book) made.insert(s.name);
+    const std::regex field(R"re("(\w*(Sound|_clip|SoundsList)\w*)": (\[[^\]]*\]|"[^"]*"))re");
+    const std::regex name(R"re("([^"]+)")re");
+    int named = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(CURBSIDE_SOURCE_DIR "/assets/scenes")) {
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (auto f = std::sregex_iterator(text.begin(), text.end(), field); f != std::sregex_iterator(); ++f) {
+            const std::string value = (*f)[3];
+            for (auto n = std::sregex_iterator(value.begin(), value.end(), name); n != std::sregex_iterator(); ++n) {
+                ++named;
+                EXPECT_TRUE(made.count((*n)[1])) << entry.path().filename() << ": " << (*f)[1] << " names "
+                                                 << (*n)[1] << ", which no clip is";
+            }
+        }
+    }
+    EXPECT_GT(named, 10);
 }

@@ -31,8 +31,9 @@ TEST(UiNavigator, TheFocusMovesToTheNearestButtonInTheDirectionPressed) {
         const char* key;
         const Button* to;
     };
-    const Step steps[] = {{"Right", &b}, {"Right", &b}, {"Down", &d}, {"Left", &c},
-                          {"Down", &e},  {"Up", &c},    {"Up", &a},   {"Up", &a}};
+    // Right at a row's end runs on to the next row.
+    const Step steps[] = {{"Right", &b}, {"Right", &c}, {"Up", &a},   {"Right", &b}, {"Down", &d},
+                          {"Left", &c},  {"Down", &e},  {"Up", &c},   {"Up", &a},    {"Up", &a}};
     for (const Step& s : steps) {
         UiNavigator::key(s.key);
         EXPECT_EQ(focused(), &s.to->object()) << "after " << s.key;
@@ -93,4 +94,41 @@ TEST(UiNavigator, APopupKeepsTheFocusAndDrivingControlsKeepTheKeys) {
     gas.object().setActive(false);
     EXPECT_TRUE(UiNavigator::key("Left"));
     EXPECT_EQ(focused(), &pause.object());
+}
+
+TEST(UiNavigator, TheFirstKeyFocusesTheDefaultOrTheFirstInReadingOrderAndRowsRunOn) {
+    UiFixture ui;
+    // Drawn out of reading order:   B A      (the top row)
+    //                               C D      (the screen's main choice is C)
+    Button& d = ui.button("D", {0.5f, 0.5f, 0}, {150, 0, 0}, {220, 88, 0});
+    Button& a = ui.button("A", {0.5f, 0.5f, 0}, {150, 150, 0}, {220, 88, 0});
+    Button& c = ui.button("C", {0.5f, 0.5f, 0}, {-150, 0, 0}, {220, 88, 0});
+    Button& b = ui.button("B", {0.5f, 0.5f, 0}, {-150, 150, 0}, {220, 88, 0});
+    EXPECT_TRUE(UiNavigator::key("Down"));
+    EXPECT_EQ(focused(), &b.object()) << "the top row's left end";
+    // Right runs on past the row's end to the next row, Left back.
+    const std::pair<const char*, const Button*> steps[] = {
+        {"Right", &a}, {"Right", &c}, {"Right", &d}, {"Right", &d}, {"Left", &c}, {"Left", &a}};
+    for (const auto& [key, to] : steps) {
+        UiNavigator::key(key);
+        EXPECT_EQ(focused(), &to->object()) << "after " << key;
+    }
+    EXPECT_TRUE(UiNavigator::key("Space"));
+    EXPECT_EQ(ui.takeCalls(), (Calls{"click A"}));
+
+    UiNavigator::focus = {};
+    UiNavigator::focusVisible = false;
+    c.defaultFocus = true;
+    UiNavigator::key("Up");
+    EXPECT_EQ(focused(), &c.object());
+}
+
+TEST(UiNavigator, AScreenOfOneButtonTakesEnterOrSpaceWithNoFocusShown) {
+    UiFixture ui;
+    ui.button("Tap", {0.5f, 0.5f, 0}, {0, 0, 0}, {1280, 600, 0});
+    EXPECT_TRUE(UiNavigator::key("Return"));
+    EXPECT_TRUE(UiNavigator::key("Space"));
+    EXPECT_EQ(ui.takeCalls(), (Calls{"click Tap", "click Tap"}));
+    ui.button("Other", {0, 1, 0}, {60, -60, 0}, {96, 96, 0});
+    EXPECT_FALSE(UiNavigator::key("Return")) << "with two, Enter waits for a shown focus";
 }
