@@ -1,8 +1,12 @@
-// The window's sound: making every clip of the game at start, and the audio device's work in one
-// frame (music playing, an effect asked for) on SDL's dummy output.
+// The window's sound: making every clip of the game at start, the audio device's work in one
+// frame (music playing, an effect asked for) on SDL's dummy output, and a frame of driving sound.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -10,6 +14,10 @@
 #include "platform/render/AudioClipBook.h"
 #include "platform/render/AudioDevice.h"
 #include "platform/render/AudioSynth.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleController.h"
+#include "vehicle/EngineSound.h"
 
 static void BM_MakeEveryClipOfTheGame(benchmark::State& state) {
     Result<std::vector<AudioClipSpec>> clips = AudioClipBook::loadFile(CURBSIDE_SOURCE_DIR "/assets/audio.json");
@@ -22,6 +30,19 @@ static void BM_MakeEveryClipOfTheGame(benchmark::State& state) {
     state.counters["clips"] = static_cast<double>(clips->size());
 }
 BENCHMARK(BM_MakeEveryClipOfTheGame)->Unit(benchmark::kMillisecond);
+
+// Opening the device at start: the output, and every clip of the game made.
+static void BM_AudioDeviceOpen(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Log::setEcho(false, false);
+    for (auto _ : state) {
+        AudioDevice device;
+        if (!device.open(1, CURBSIDE_SOURCE_DIR "/assets/audio.json")) state.SkipWithError("no dummy audio output");
+        device.close();
+    }
+    unsetenv("SDL_AUDIODRIVER");
+}
+BENCHMARK(BM_AudioDeviceOpen)->Unit(benchmark::kMillisecond);
 
 // One frame's update with the music playing and one effect asked for in it (the busiest a frame of
 // the game gets), and one with nothing asked for.
@@ -47,3 +68,82 @@ static void BM_AudioDeviceFrame(benchmark::State& state) {
     unsetenv("SDL_AUDIODRIVER");
 }
 BENCHMARK(BM_AudioDeviceFrame)->Arg(0)->Arg(1);
+
+// The audio's work in a frame of driving: the player's engine at full throttle through the gears
+// and eight traffic cars going by on both sides, their notes taken, placed and mixed into a
+// frame's samples (update and pull on a buffer device, as the output would take them). Timed is the
+// audio alone, not the frame of physics that moves the cars. With CURBSIDE_AUDIO_WAV naming a
+// file, the first run's sound is written there (a drive of twelve seconds through three gears).
+static void BM_AudioDriveFrame(benchmark::State& state) {
+    Log::setEcho(false, false);
+    Engine engine;
+    AudioDevice device;
+    if (!device.openBuffer(1, CURBSIDE_SOURCE_DIR "/assets/audio.json")) {
+        state.SkipWithError("no clips");
+        return;
+    }
+    SceneObject& road = engine.createObject("Road");
+    road.setPosition({0, -0.5f, 0});
+    road.addComponent<BoxCollider>().setSize({4000, 1, 4000});
+    SceneObject& car = engine.createObject("Car");
+    car.setPosition({0, 0.05f, 0});
+    auto& body = car.addComponent<BoxCollider>();
+    body.setSize({1.9f, 1.0f, 5.6f});
+    body.setCentre({0, 0.95f, 0});
+    car.addComponent<Rigidbody>();
+    auto& controller = car.addComponent<VehicleController>();
+    auto& engineSound = car.addComponent<EngineSound>();
+    engineSound.cylinders = 8;
+    engineSound.pitch = 0.8f;  // the limousine's voice
+    std::vector<SceneObject*> traffic;
+    for (int k = 0; k < AudioDevice::kTrafficHeard; ++k) {
+        SceneObject& t = engine.createObject("Traffic");
+        auto& s = t.addComponent<EngineSound>();
+        s.isTraffic = true;
+        s.cylinders = 4;
+        traffic.push_back(&t);
+    }
+    constexpr int kFrameSamples = AudioSynth::kSampleRate / 60;
+    std::vector<std::int16_t> samples(2 * kFrameSamples);
+    std::vector<std::int16_t> recording;
+    const char* wav = std::getenv("CURBSIDE_AUDIO_WAV");
+    engine.runFrames(90);
+    int frame = 0;
+    for (auto _ : state) {
+        controller.accelForward = frame % (20 * 60) < 60 ? 0.0f : 1.0f;  // a second of idling first
+        // Oncoming cars in the next lanes, passing every few seconds on either side.
+        const Vec3 at = car.position();
+        for (std::size_t k = 0; k < traffic.size(); ++k) {
+            const float side = k % 2 == 0 ? 4.0f : -4.0f;
+            const float along = 40 - std::fmod(static_cast<float>(frame) * 0.25f + static_cast<float>(k) * 11, 80.0f);
+            traffic[k]->setPosition(at + Vec3{side, 0, along});
+        }
+        engine.runFrame();
+        auto begin = std::chrono::steady_clock::now();
+        device.update();
+        device.pull(samples.data(), kFrameSamples);
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+        if (wav && frame < 12 * 60) recording.insert(recording.end(), samples.begin(), samples.end());
+        if (++frame % (20 * 60) == 0) {  // start the drive again
+            controller.setSpeed(0);
+            car.setPosition({0, 0.05f, 0});
+        }
+    }
+    state.counters["engines"] = device.enginesHeard();
+    state.counters["gear"] = controller.currentGear;
+    if (wav && !recording.empty()) {
+        // Stereo 16-bit PCM: the header of a mono file with its channel count and rates doubled.
+        std::vector<std::uint8_t> file = AudioSynth::toWav(recording, AudioSynth::kSampleRate);
+        file[22] = 2;
+        const std::uint32_t bytesPerSecond = AudioSynth::kSampleRate * 4;
+        for (int i = 0; i < 4; ++i) file[28 + i] = static_cast<std::uint8_t>(bytesPerSecond >> (8 * i));
+        file[32] = 4;
+        if (std::FILE* f = std::fopen(wav, "wb")) {
+            std::fwrite(file.data(), 1, file.size(), f);
+            std::fclose(f);
+        }
+    }
+    device.close();
+}
+BENCHMARK(BM_AudioDriveFrame)->UseManualTime()->Iterations(1200)->Unit(benchmark::kMicrosecond);

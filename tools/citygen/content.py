@@ -109,6 +109,11 @@ def jingle(name, notes, step, wave="square", volume=0.5, loop=False):
             "volume": volume, "loop": loop}
 
 
+def spoken(name, notes, step, wave, volume):
+    """A greeting: a jingle the engines duck under."""
+    return dict(jingle(name, notes, step, wave, volume), voice=True)
+
+
 def noise(name, seconds, colour="white", lowpass=4000, volume=0.7):
     return {"name": name, "kind": "noise", "colour": colour, "seconds": seconds, "lowpassHz": lowpass,
             "volume": volume}
@@ -125,11 +130,11 @@ AUDIO = [
     jingle("fx_star", [79, 84, 88, 91], 0.07, "sine", 0.5),
     # The menu's cash reward: coins dropping into the purse.
     jingle("coins", [88, 91, 96, 100], 0.05, "sine", 0.45),
-    jingle("voice_hello", [64, 67], 0.12, "sawtooth", 0.35),
-    jingle("voice_thanks", [67, 64], 0.12, "sawtooth", 0.35),
-    jingle("voice_lets_go", [60, 64, 67], 0.1, "sawtooth", 0.35),
-    jingle("voice_hurry", [67, 67, 67], 0.08, "sawtooth", 0.35),
-    jingle("voice_arrived", [60, 67, 72], 0.14, "sawtooth", 0.35),
+    spoken("voice_hello", [64, 67], 0.12, "sawtooth", 0.35),
+    spoken("voice_thanks", [67, 64], 0.12, "sawtooth", 0.35),
+    spoken("voice_lets_go", [60, 64, 67], 0.1, "sawtooth", 0.35),
+    spoken("voice_hurry", [67, 67, 67], 0.08, "sawtooth", 0.35),
+    spoken("voice_arrived", [60, 67, 72], 0.14, "sawtooth", 0.35),
     noise("fx_crash_metal", 0.5, "white", 6000, 0.8),
     noise("fx_crash_glass", 0.4, "white", 9000, 0.6),
     noise("fx_crash_thud", 0.3, "brown", 600, 0.9),

@@ -469,6 +469,17 @@ WHEELS = (("Wheel_FL", (-0.82, 0.25, 1.4)), ("Wheel_FR", (0.82, 0.25, 1.4)),
 CAR_MODELS = (  # name, body length, cabin length, top speed feel (torque)
     ("Sedan", 4.6, 2.4, 360), ("Limousine", 5.6, 3.4, 380), ("Taxi", 4.5, 2.3, 340),
     ("Coupe", 4.3, 1.9, 420), ("Van", 4.9, 3.6, 320), ("Cruiser", 4.8, 2.6, 400))
+# Each car's engine voice: cylinders, pitch (times the firing frequency), brightness, roughness, volume.
+# The limousine purrs, the coupe is sharp and bright, the van deep and rough, the cruiser rumbles.
+ENGINE_VOICES = {
+    "Sedan": (4, 1.0, 0.5, 0.3, 0.75), "Limousine": (8, 0.8, 0.35, 0.15, 0.7), "Taxi": (4, 1.05, 0.45, 0.35, 0.75),
+    "Coupe": (6, 1.3, 0.75, 0.25, 0.8), "Van": (4, 0.75, 0.3, 0.5, 0.8), "Cruiser": (8, 0.7, 0.45, 0.4, 0.8)}
+
+
+def engine_sound(voice):
+    cylinders, pitch, brightness, roughness, volume = voice
+    return {"type": "EngineSound", "cylinders": cylinders, "pitch": pitch, "brightness": brightness,
+            "roughness": roughness, "volume": volume}
 
 
 def car(k, pose_spot_, model, recovery):
@@ -522,6 +533,7 @@ def car_at(k, pos, yaw, model, recovery):
         box((1.9, 1.0, length), centre=(0, 0.95, 0)),
         {"type": "VehicleController", "mass": 1800, "maxTorque": torque, "viewPoints": ["Bonnet", "Side"],
          "wheelObjects": [n for n, _ in wheels], "wheelPositions": [vec(*p) for _, p in wheels]},
+        engine_sound(ENGINE_VOICES[name]),
         {"type": "PlayerController", "starParticlesEffect": {"template": "StarBurst"},
          "initialPosition": "/PlayerStartMarker"},
         {"type": "HealthManager", "HeathText": "/Canvas/Health/Percent", "HeathImage": "/Canvas/Health/Bar",

@@ -25,6 +25,9 @@ MODELS = (
     ("TrafficPickup", 4.8, 1.6, "TrafficOrange", 0.8),
     ("TrafficVan", 4.6, 3.4, "TrafficTeal", 0.95),
 )
+# Each model's engine as heard going by: cylinders, pitch, brightness, roughness, volume.
+ENGINE_VOICES = {"TrafficHatch": (3, 1.2, 0.55, 0.4, 0.7), "TrafficSedan": (4, 1.0, 0.45, 0.3, 0.7),
+                 "TrafficPickup": (6, 0.8, 0.4, 0.45, 0.8), "TrafficVan": (4, 0.7, 0.3, 0.5, 0.8)}
 MATERIALS = [
     ("TrafficYellow", (0.95, 0.8, 0.15, 1)),
     ("TrafficGreen", (0.2, 0.6, 0.3, 1)),
@@ -85,7 +88,14 @@ def car_template(model):
         {"type": "BoxCollider", "size": [1.8, round(height + 0.6, 3), r3(length)],
          "centre": [0.0, r3(0.25 + (height + 0.6) / 2 - 0.15), 0.0]},
         {"type": "PathFollower", "loop": True},
+        _engine_sound(ENGINE_VOICES[name]),
     ], children=children)
+
+
+def _engine_sound(voice):
+    cylinders, pitch, brightness, roughness, volume = voice
+    return {"type": "EngineSound", "cylinders": cylinders, "pitch": pitch, "brightness": brightness,
+            "roughness": roughness, "volume": volume, "isTraffic": True}
 
 
 def _rect_loop(x0, z0, x1, z1, clockwise):

@@ -4,6 +4,7 @@
 // destruction; a sink must not allocate in them, they can come every frame.
 #include "platform/core/Vec3.h"
 #include "platform/media/AudioClip.h"
+#include "platform/media/EngineNote.h"
 
 class AudioSource;
 
@@ -21,6 +22,10 @@ public:
     virtual void sourceGone(const AudioSource& source) = 0;
     // `clip` once at a world point, not tied to any source.
     virtual void pointShot(const AudioClip& clip, Vec3 position, float volume) = 0;
+    // A car's engine as it sounds this frame; a car that sends nothing in a frame falls silent.
+    virtual void engineNote(const EngineNote& /*note*/) {}
+    // The car of `owner` is gone: the sink forgets it.
+    virtual void engineGone(const void* /*owner*/) {}
 
     // The sink in use, or null.
     static AudioSink* current() { return current_; }

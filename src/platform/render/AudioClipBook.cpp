@@ -65,7 +65,7 @@ Result<> store(Result<T> read, T& field) {
     return {};
 }
 
-// The keys each kind takes beside name, kind, volume and loop.
+// The keys each kind takes beside name, kind, volume, loop and voice.
 bool keyFits(Spec::Kind kind, const std::string& key) {
     switch (kind) {
         case Spec::Kind::Tone: return key == "wave" || key == "frequency" || key == "seconds";
@@ -97,6 +97,9 @@ Result<Spec> clipOf(const json& j) {
         } else if (key == "loop") {
             if (!v.is_boolean()) return Failure("\"loop\" is a bool");
             out.loop = v.get<bool>();
+        } else if (key == "voice") {
+            if (!v.is_boolean()) return Failure("\"voice\" is a bool");
+            out.voice = v.get<bool>();
         } else if (!keyFits(out.kind, key)) {
             return Failure("unknown key '" + key + "' for a " + kind->get<std::string>());
         } else if (key == "wave") {

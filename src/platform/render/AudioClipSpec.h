@@ -13,6 +13,7 @@ struct AudioClipSpec {
     Kind kind = Kind::Tone;
     float volume = 1;  // peak amplitude, 0..1 of full scale
     bool loop = false;
+    bool voice = false;  // a spoken line: the engines duck under it
     // Tone and jingle.
     Wave wave = Wave::Sine;
     float frequency = 440;  // Hz, a tone's

@@ -1,7 +1,6 @@
 #include "platform/render/AudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -20,7 +19,7 @@ namespace {
 // enough that a click sounds with its button.
 constexpr int kChunkFrames = 1024;
 
-int toMixer(float level) { return static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+float unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
 // ALSA writes its own lines to stderr when it finds no card (eight of them for a missing default
 // device), on top of the one line the game gives. SDL loads ALSA at run time and so can we: the
@@ -39,31 +38,10 @@ void quietAlsa() {
     // The handle stays open: the handler must outlive every use of ALSA by SDL.
 }
 
-// Clips are made up to full scale, and the game plays a crash impact with a crash sound over the
-// music: summed as they are, they would clip harshly. So every channel is mixed at half level and the
-// finished mix is brought back up through a soft limiter that bends peaks instead of cutting them.
-constexpr float kHeadroom = 0.5f;
-constexpr float kKnee = 0.8f;  // of full scale; below it the mix passes unchanged
-
-// The mixer's post-mix hook, on the audio thread: 16-bit samples in the output's order.
-void limitMix(void* /*unused*/, Uint8* stream, int bytes) {
-    auto* samples = reinterpret_cast<Sint16*>(stream);
-    int count = bytes / static_cast<int>(sizeof(Sint16));
-    for (int i = 0; i < count; ++i) {
-        float x = static_cast<float>(samples[i]) / 32768.0f / kHeadroom;
-        samples[i] = static_cast<Sint16>(std::lround(AudioDevice::softLimit(x) * 32767.0f));
-    }
-}
 }  // namespace
 
-AudioDevice::~AudioDevice() { close(); }
 
-float AudioDevice::softLimit(float x) {
-    float a = std::abs(x);
-    if (a <= kKnee) return x;
-    float bent = kKnee + (1 - kKnee) * Maths::tanh((a - kKnee) / (1 - kKnee));
-    return std::copysign(bent, x);
-}
+AudioDevice::~AudioDevice() { close(); }
 
 bool AudioDevice::open(float volume) {
     const auto& roots = SceneManager::assetRoots();
@@ -71,26 +49,39 @@ bool AudioDevice::open(float volume) {
     return open(volume, (gameRoot / "audio.json").string());
 }
 
-bool AudioDevice::open(float volume, const std::string& clipFile) {
+bool AudioDevice::open(float volume, const std::string& clipFile) { return openFile(false, volume, clipFile); }
+
+bool AudioDevice::open(float volume, const std::vector<AudioClipSpec>& clips) { return openOn(false, volume, clips); }
+
+bool AudioDevice::openBuffer(float volume, const std::vector<AudioClipSpec>& clips) {
+    return openOn(true, volume, clips);
+}
+
+bool AudioDevice::openBuffer(float volume, const std::string& clipFile) { return openFile(true, volume, clipFile); }
+
+bool AudioDevice::openFile(bool buffer, float volume, const std::string& clipFile) {
     Result<std::vector<AudioClipSpec>> clips = AudioClipBook::loadFile(clipFile);
     if (!clips) {
         Log::errorf("audio: {}; the game plays on without sound", clips.why());
         return false;
     }
-    return open(volume, *clips);
+    return openOn(buffer, volume, *clips);
 }
 
-bool AudioDevice::open(float volume, const std::vector<AudioClipSpec>& clips) {
+bool AudioDevice::openOn(bool buffer, float volume, const std::vector<AudioClipSpec>& clips) {
     if (open_) close();
-    if (!startOutput()) return false;
-    if (!makeClips(clips)) {
-        close();
+    // The clips are made before the output starts asking for samples.
+    makeClips(clips);
+    if (!buffer && !startOutput()) {
+        clips_.clear();
+        byName_.clear();
         return false;
     }
     open_ = true;
     current_ = this;
     setVolume(volume);
     AudioSink::setCurrent(this);
+    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
@@ -100,57 +91,64 @@ bool AudioDevice::startOutput() {
         Log::warnf("audio: no sound device ({}); the game plays on without sound", SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(AudioSynth::kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
-        Log::warnf("audio: no sound device ({}); the game plays on without sound", Mix_GetError());
+    SDL_AudioSpec want{};
+    want.freq = AudioSynth::kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kChunkFrames;
+    want.callback = &AudioDevice::fill;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to whatever the hardware takes.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+        Log::warnf("audio: no sound device ({}); the game plays on without sound", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    outputStarted_ = true;
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    headroom_ = format == AUDIO_S16SYS ? kHeadroom : 1.0f;  // the limiter reads 16-bit samples only
-    if (format == AUDIO_S16SYS) Mix_SetPostMix(&limitMix, nullptr);
-    Mix_AllocateChannels(kChannels);
-    // Reserved channels are never picked for "any free channel"; each is one source's music.
-    Mix_ReserveChannels(kSourceChannels);
     return true;
 }
 
-bool AudioDevice::makeClips(const std::vector<AudioClipSpec>& clips) {
-    clips_.reserve(clips.size());
+// On the output's thread, with the output locked.
+void AudioDevice::fill(void* self, std::uint8_t* stream, int bytes) {
+    static_cast<AudioDevice*>(self)->mixer_.mix(reinterpret_cast<std::int16_t*>(stream),
+                                                bytes / static_cast<int>(2 * sizeof(std::int16_t)));
+}
+
+void AudioDevice::lock() const {
+    if (device_ != 0) SDL_LockAudioDevice(device_);
+}
+
+void AudioDevice::unlock() const {
+    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+}
+
+void AudioDevice::makeClips(const std::vector<AudioClipSpec>& clips) {
+    clips_.clear();
+    clips_.reserve(clips.size());  // the mixer's channels point into these samples: no moving them
     for (const AudioClipSpec& spec : clips) {
-        std::vector<std::int16_t> samples = AudioSynth::render(spec);
-        std::vector<std::uint8_t> wav = AudioSynth::toWav(samples, AudioSynth::kSampleRate);
-        // The loader converts to the output's format and keeps its own copy.
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-        if (!chunk) {
-            Log::errorf("audio: clip '{}' cannot be made ({}); the game plays on without sound", spec.name,
-                        Mix_GetError());
-            return false;
-        }
         byName_.emplace(spec.name, static_cast<int>(clips_.size()));
-        clips_.push_back({spec.name, chunk, spec.loop});
+        clips_.push_back({spec.name, AudioSynth::render(spec), spec.loop, spec.voice});
     }
-    return true;
 }
 
 void AudioDevice::close() {
     if (AudioSink::current() == this) AudioSink::setCurrent(nullptr);
     if (current_ == this) current_ = nullptr;
-    if (outputStarted_) {
-        Mix_SetPostMix(nullptr, nullptr);
-        Mix_HaltChannel(-1);
-        for (Clip& c : clips_) Mix_FreeChunk(c.chunk);
-        Mix_CloseAudio();
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        outputStarted_ = false;
+        device_ = 0;
     }
+    mixer_ = AudioMixer(AudioSynth::kSampleRate);
     clips_.clear();
     byName_.clear();
     unknownNamed_.clear();
     queued_ = 0;
+    noted_ = 0;
+    playerNoted_ = false;
     voices_ = {};
+    engines_ = {};
     open_ = false;
     paused_ = false;
 }
@@ -188,8 +186,8 @@ void AudioDevice::sourceOneShot(const AudioSource& source, const AudioClip& clip
 void AudioDevice::sourceStop(const AudioSource& source) { enqueue({Ask::Stop, &source, -1, 1, false}); }
 
 void AudioDevice::pointShot(const AudioClip& clip, Vec3 /*position*/, float volume) {
-    // Clips at a point are heard at their volume wherever they are: the game has no listener
-    // position of its own, and its few point clips are rewards the player should hear.
+    // Clips at a point are heard at their volume wherever they are: the game's few point clips
+    // are rewards the player should hear.
     int index = clipIndex(clip);
     if (index >= 0) enqueue({Ask::Point, nullptr, index, volume, false});
 }
@@ -198,15 +196,39 @@ void AudioDevice::sourceGone(const AudioSource& source) {
     for (std::size_t i = 0; i < queued_; ++i)
         if (queue_[i].source == &source) queue_[i] = {Ask::Stop, nullptr, -1, 1, false};
     if (!open_) return;
+    lock();
     for (int ch = 0; ch < kChannels; ++ch)
         if (voices_[static_cast<std::size_t>(ch)].source == &source) haltVoice(ch);
+    unlock();
+}
+
+void AudioDevice::engineNote(const EngineNote& note) {
+    if (!open_) return;
+    if (!note.traffic) {
+        player_ = note;
+        playerNoted_ = true;
+    } else if (noted_ < notes_.size()) {
+        notes_[noted_++] = note;
+    }
+}
+
+void AudioDevice::engineGone(const void* owner) {
+    for (EngineSlot& slot : engines_)
+        if (slot.owner == owner) {
+            slot.owner = nullptr;
+            slot.heard = false;
+            slot.target.gain = 0;
+        }
 }
 
 void AudioDevice::update() {
     if (!open_) {
         queued_ = 0;
+        noted_ = 0;
+        playerNoted_ = false;
         return;
     }
+    lock();
     for (std::size_t i = 0; i < queued_; ++i) carryOut(queue_[i]);
     queued_ = 0;
     for (int ch = 0; ch < kChannels; ++ch) {
@@ -215,18 +237,108 @@ void AudioDevice::update() {
         if (v.waiting) continue;
         // A non-looping clip that has ended frees its channel; a source stopped by writing its
         // flag (from the console) falls silent as stop() would make it.
-        bool ended = !Mix_Playing(ch) && !paused_;
+        bool ended = !mixer_.channel(ch).playing && !paused_;
         bool stopped = ch < kSourceChannels && v.source && !v.source->isPlaying;
         if (ended || stopped) {
             haltVoice(ch);
             continue;
         }
-        int level = mixerVolume(v);
-        if (level != v.appliedVolume) {
-            Mix_Volume(ch, level);
-            v.appliedVolume = level;
+        float gain = gainOf(ch, v);
+        if (gain != v.appliedGain) {
+            mixer_.channel(ch).gain = gain;
+            v.appliedGain = gain;
         }
     }
+    placeEngines();
+    unlock();
+}
+
+void AudioDevice::placeEngines() {
+    EngineSlot& mine = engines_[0];
+    mine.heard = playerNoted_;
+    if (playerNoted_) {
+        if (mine.owner != player_.owner) {
+            mine.owner = player_.owner;
+            mine.fresh = true;
+        }
+        mine.target = {player_.firingHz, player_.throttle, player_.load, unit(player_.volume), 0,
+                       player_.brightness, player_.roughness};
+    } else {
+        mine.target.gain = 0;
+    }
+
+    // The nearest others within hearing, nearest first; heard only from the player's car.
+    std::array<std::size_t, kTrafficHeard> nearest{};
+    std::array<float, kTrafficHeard> nearestD2{};
+    int count = 0;
+    const Vec3 ear = player_.position;
+    constexpr float kRange2 = kTrafficRangeMetres * kTrafficRangeMetres;
+    for (std::size_t i = 0; playerNoted_ && i < noted_; ++i) {
+        const float d2 = (notes_[i].position - ear).lengthSquared();
+        if (!(d2 < kRange2)) continue;
+        if (count == kTrafficHeard && d2 >= nearestD2[kTrafficHeard - 1]) continue;
+        int at = count < kTrafficHeard ? count++ : kTrafficHeard - 1;
+        while (at > 0 && nearestD2[static_cast<std::size_t>(at - 1)] > d2) {
+            nearest[static_cast<std::size_t>(at)] = nearest[static_cast<std::size_t>(at - 1)];
+            nearestD2[static_cast<std::size_t>(at)] = nearestD2[static_cast<std::size_t>(at - 1)];
+            --at;
+        }
+        nearest[static_cast<std::size_t>(at)] = i;
+        nearestD2[static_cast<std::size_t>(at)] = d2;
+    }
+    for (std::size_t s = 1; s < engines_.size(); ++s) engines_[s].heard = false;
+    for (int k = 0; k < count; ++k) {
+        const EngineNote& note = notes_[nearest[static_cast<std::size_t>(k)]];
+        // The car's own voice if it has one, else the quietest unheard one, free ones first.
+        std::size_t slot = 0;
+        for (std::size_t s = 1; s < engines_.size() && slot == 0; ++s)
+            if (engines_[s].owner == note.owner) slot = s;
+        if (slot == 0) {
+            float best = 3;
+            for (std::size_t s = 1; s < engines_.size(); ++s) {
+                if (engines_[s].heard) continue;
+                float rank = mixer_.engine(static_cast<int>(s)).level() + (engines_[s].owner ? 1.0f : 0.0f);
+                if (rank < best) {
+                    best = rank;
+                    slot = s;
+                }
+            }
+            engines_[slot].owner = note.owner;
+            engines_[slot].fresh = true;
+        }
+        const Vec3 toCar = note.position - ear;
+        const float d = std::sqrt(nearestD2[static_cast<std::size_t>(k)]);
+        const float closeness = kTrafficNearMetres / std::max(d, kTrafficNearMetres);
+        const float edge = std::clamp((kTrafficRangeMetres - d) / (0.25f * kTrafficRangeMetres), 0.0f, 1.0f);
+        const float pan = d > 0.01f ? std::clamp(toCar.dot(player_.right) / d, -1.0f, 1.0f) : 0.0f;
+        EngineSlot& e = engines_[slot];
+        e.heard = true;
+        e.target = {note.firingHz, note.throttle, note.load, unit(note.volume) * kTrafficLevel * closeness * edge,
+                    pan, note.brightness, note.roughness};
+    }
+    for (std::size_t s = 1; s < engines_.size(); ++s) {
+        EngineSlot& e = engines_[s];
+        if (e.heard) continue;
+        e.target.gain = 0;
+        if (mixer_.engine(static_cast<int>(s)).level() <= 0) e.owner = nullptr;
+    }
+
+    for (std::size_t s = 0; s < engines_.size(); ++s) {
+        AudioEngineVoice& voice = mixer_.engine(static_cast<int>(s));
+        if (engines_[s].fresh) {
+            voice.reset(++engineSeeds_ * 2654435761u);
+            engines_[s].fresh = false;
+        }
+        voice.set(engines_[s].target);
+    }
+    mixer_.setEngineScale(effectsVolume_);
+    noted_ = 0;
+    playerNoted_ = false;
+}
+
+void AudioDevice::pull(std::int16_t* stereo, int frames) {
+    if (onBuffer()) return mixer_.mix(stereo, frames);
+    std::fill(stereo, stereo + 2 * static_cast<std::ptrdiff_t>(frames), std::int16_t{0});
 }
 
 void AudioDevice::carryOut(const Request& r) {
@@ -254,12 +366,11 @@ void AudioDevice::playOnSource(const Request& r) {
 }
 
 void AudioDevice::playEffect(const Request& r) {
-    if (paused_) return;  // an effect of a moment ago means nothing when the window comes back
-    // A free channel, else the one that started longest ago (counted here: the mixer's own
-    // reckoning is in milliseconds and cannot tell apart effects of one frame).
+    if (paused_) return;  // an effect of a moment ago means nothing when the app comes back
+    // A free channel, else the one that started longest ago.
     int ch = -1;
     for (int i = kSourceChannels; i < kChannels && ch < 0; ++i)
-        if (!Mix_Playing(i)) ch = i;
+        if (!mixer_.channel(i).playing) ch = i;
     if (ch < 0) {
         ch = kSourceChannels;
         for (int i = kSourceChannels + 1; i < kChannels; ++i)
@@ -274,39 +385,45 @@ void AudioDevice::startVoice(int ch) {
     Voice& v = voices_[static_cast<std::size_t>(ch)];
     v.waiting = false;
     v.started = ++starts_;
-    v.appliedVolume = mixerVolume(v);
-    // The volume is set before the clip starts, so its first samples are already at that level.
-    Mix_Volume(ch, v.appliedVolume);
-    Mix_PlayChannel(ch, clips_[static_cast<std::size_t>(v.clip)].chunk, v.loop ? -1 : 0);
+    v.appliedGain = gainOf(ch, v);
+    const Clip& clip = clips_[static_cast<std::size_t>(v.clip)];
+    // The gain is set with the clip, so its first samples are already at that level.
+    mixer_.channel(ch) = {clip.samples, 0, v.appliedGain, v.loop, true, clip.voice};
 }
 
 void AudioDevice::haltVoice(int ch) {
-    Mix_HaltChannel(ch);
+    mixer_.channel(ch).playing = false;
     voices_[static_cast<std::size_t>(ch)] = {};
 }
 
-int AudioDevice::mixerVolume(const Voice& v) const {
-    if (!v.source) return toMixer(v.scale * headroom_);
+float AudioDevice::gainOf(int ch, const Voice& v) const {
+    const float kind = ch < kSourceChannels ? musicVolume_ : effectsVolume_;
+    if (!v.source) return unit(v.scale * kind);
     if (v.source->mute) return 0;
-    return toMixer(v.source->volume * v.scale * headroom_);
+    return unit(v.source->volume * v.scale * kind);
 }
 
 void AudioDevice::setPaused(bool paused) {
     if (!open_ || paused == paused_) return;
+    lock();
     paused_ = paused;
-    if (paused) {
-        Mix_Pause(-1);
-        return;
-    }
-    Mix_Resume(-1);
-    for (int ch = 0; ch < kSourceChannels; ++ch)
-        if (voices_[static_cast<std::size_t>(ch)].waiting) startVoice(ch);
+    mixer_.setPaused(paused);
+    if (!paused)
+        for (int ch = 0; ch < kSourceChannels; ++ch)
+            if (voices_[static_cast<std::size_t>(ch)].waiting) startVoice(ch);
+    unlock();
 }
 
 void AudioDevice::setVolume(float volume) {
-    volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (open_) Mix_MasterVolume(toMixer(volume_));
+    volume_ = unit(volume);
+    lock();
+    mixer_.setMaster(volume_);
+    unlock();
 }
+
+// Heard from the next frame's update on, as a source's own volume is.
+void AudioDevice::setMusicVolume(float volume) { musicVolume_ = unit(volume); }
+void AudioDevice::setEffectsVolume(float volume) { effectsVolume_ = unit(volume); }
 
 int AudioDevice::soundingChannels() const {
     int n = 0;
@@ -316,16 +433,21 @@ int AudioDevice::soundingChannels() const {
 }
 
 std::string AudioDevice::channelClip(int ch) const {
-    if (!open_ || ch < 0 || ch >= kChannels || !Mix_Playing(ch)) return {};
-    const Mix_Chunk* playing = Mix_GetChunk(ch);
-    for (const Clip& c : clips_)
-        if (c.chunk == playing) return c.name;
-    return {};
+    if (!open_ || ch < 0 || ch >= kChannels) return {};
+    const Voice& v = voices_[static_cast<std::size_t>(ch)];
+    lock();
+    const bool playing = mixer_.channel(ch).playing;
+    unlock();
+    if (v.clip < 0 || v.waiting || !playing) return {};
+    return clips_[static_cast<std::size_t>(v.clip)].name;
 }
 
-int AudioDevice::channelVolume(int ch) const {
+float AudioDevice::channelGain(int ch) const {
     if (!open_ || ch < 0 || ch >= kChannels) return 0;
-    return Mix_Volume(ch, -1);
+    lock();
+    const float gain = mixer_.channel(ch).gain;
+    unlock();
+    return gain;
 }
 
 bool AudioDevice::channelLoops(int ch) const {
@@ -339,20 +461,52 @@ int AudioDevice::sourceChannel(const AudioSource& source) const {
     return -1;
 }
 
-const Mix_Chunk* AudioDevice::chunk(const std::string& clip) const {
-    auto it = byName_.find(clip);
-    return it == byName_.end() ? nullptr : clips_[static_cast<std::size_t>(it->second)].chunk;
+int AudioDevice::enginesHeard() const {
+    int n = 0;
+    for (const EngineSlot& e : engines_) n += e.heard;
+    return n;
+}
+
+float AudioDevice::engineLevel(int voice) const {
+    if (voice < 0 || voice >= AudioMixer::kEngineVoices) return 0;
+    lock();
+    const float level = mixer_.engine(voice).level();
+    unlock();
+    return level;
+}
+
+float AudioDevice::enginePan(int voice) const {
+    if (voice < 0 || voice >= AudioMixer::kEngineVoices) return 0;
+    return engines_[static_cast<std::size_t>(voice)].target.pan;
 }
 
 namespace {
-bool deviceOpen() { return AudioDevice::current() != nullptr; }
-int deviceSounding() { return AudioDevice::current() ? AudioDevice::current()->soundingChannels() : 0; }
-std::string deviceChannelClip(int ch) { return AudioDevice::current() ? AudioDevice::current()->channelClip(ch) : ""; }
+AudioDevice* device() { return AudioDevice::current(); }
+bool deviceOpen() { return device() != nullptr; }
+int deviceSounding() { return device() ? device()->soundingChannels() : 0; }
+std::string deviceChannelClip(int ch) { return device() ? device()->channelClip(ch) : ""; }
+float deviceMusicVolume() { return device() ? device()->musicVolume() : 0.0f; }
+float deviceEffectsVolume() { return device() ? device()->effectsVolume() : 0.0f; }
+void deviceSetMusicVolume(float v) {
+    if (device()) device()->setMusicVolume(v);
+}
+void deviceSetEffectsVolume(float v) {
+    if (device()) device()->setEffectsVolume(v);
+}
+int deviceEnginesHeard() { return device() ? device()->enginesHeard() : 0; }
+float deviceEngineLevel(int voice) { return device() ? device()->engineLevel(voice) : 0.0f; }
 }  // namespace
 
-// The console's view of what is heard: `call AudioDevice::soundingChannels`.
+// The console's view of what is heard (`call AudioDevice::soundingChannels`), and the music and
+// effects volumes (`call AudioDevice::setMusicVolume 0.5`, `call AudioDevice::effectsVolume`).
 REGISTER_CLASS(AudioDevice, void) {
     c.staticOp("isOpen", &deviceOpen);
     c.staticOp("soundingChannels", &deviceSounding);
     c.staticOp("channelClip", &deviceChannelClip);
+    c.staticOp("musicVolume", &deviceMusicVolume);
+    c.staticOp("setMusicVolume", &deviceSetMusicVolume);
+    c.staticOp("effectsVolume", &deviceEffectsVolume);
+    c.staticOp("setEffectsVolume", &deviceSetEffectsVolume);
+    c.staticOp("enginesHeard", &deviceEnginesHeard);
+    c.staticOp("engineLevel", &deviceEngineLevel);
 }

@@ -225,6 +225,7 @@ void VehicleController::onFixedUpdate() {
     if (rb.isKinematic()) {
         drive(0, 0, 0, false);
         engineRpm = idleRpm;
+        appliedThrottle = 0;
         shiftHeld_ = false;
         return;
     }
@@ -243,6 +244,7 @@ void VehicleController::onFixedUpdate() {
     else
         manualBox(forward, back, shift, throttle, brake);
     shiftHeld_ = shift;
+    appliedThrottle = throttle;
 
     // The engine turns with the driven wheels; a slipping clutch holds it up while pulling away.
     const float wheelRpm = std::fabs(vf) / wheelRadius * kRadPerSecToRpm * ratioOf(currentGear) * finalDrive;
@@ -267,10 +269,12 @@ void VehicleController::onFixedUpdate() {
 void VehicleController::drive(float throttle, float brake, float steerInput, bool handBrakeOn) {
     const float dt = Time::fixedDeltaTime();
     float force = 0;
+    engineLoad = 0;
     if (!neutral && !handBrakeOn && throttle > 0) {
         const float wheelRpm =
             std::fabs(forwardSpeed()) / wheelRadius * kRadPerSecToRpm * ratioOf(currentGear) * finalDrive;
         float torque = wheelRpm >= maxRpm ? 0 : torqueAt(engineRpm) * throttle * shiftPower / 100;
+        engineLoad = maxTorque > 0 ? std::clamp(torque / maxTorque, 0.0f, 1.0f) : 0.0f;
         force = torque * ratioOf(currentGear) * finalDrive * drivetrainEfficiency / wheelRadius;
         if (currentGear == 0) force = -force;
     }
@@ -347,5 +351,7 @@ REGISTER_CLASS(VehicleController, Behaviour) {
     c.field("neutral", &VehicleController::neutral);
     c.field("engineRpm", &VehicleController::engineRpm);
     c.field("shiftPower", &VehicleController::shiftPower);
+    c.field("appliedThrottle", &VehicleController::appliedThrottle);
+    c.field("engineLoad", &VehicleController::engineLoad);
     c.property("speed", &VehicleController::speed, &VehicleController::setSpeed);
 }

@@ -68,6 +68,8 @@ public:
     bool neutral = false;    // manual gearbox in neutral
     float engineRpm = 800;   // rev/min
     float shiftPower = 100;  // drive available, 0 right after a shift back to 100 (full)
+    float appliedThrottle = 0;  // the accelerator as the gearbox passes it to the engine, 0 to 1
+    float engineLoad = 0;       // the share of its peak torque the engine delivers now, 0 to 1
 
     // km/h, whichever way the car moves. Writing it sets the car moving at that speed the way it
     // was going (0 stops it dead).

@@ -4,8 +4,6 @@
 
 #include "FreshRun.h"
 
-#include <SDL_mixer.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,7 +92,6 @@ TEST_F(AudioDeviceTest, ASourcesClipHasItsOwnChannelAndLoopsWhenTheClipOrSourceS
     ASSERT_GE(ch, 0);
     ASSERT_LT(ch, AudioDevice::kSourceChannels);
     EXPECT_EQ(device.channelClip(ch), "music");
-    EXPECT_EQ(Mix_GetChunk(ch), device.chunk("music"));
     EXPECT_TRUE(device.channelLoops(ch));  // the clip loops
 
     s.clip = "theme";  // a jingle replaces the music on the same channel, once
@@ -147,24 +144,22 @@ TEST_F(AudioDeviceTest, VolumeAndMuteAreFollowedFromFrameToFrame) {
     for (int ch = AudioDevice::kSourceChannels; ch < AudioDevice::kChannels; ++ch)
         if (device.channelClip(ch) == "horn") effect = ch;
     ASSERT_GE(effect, 0);
-    // Channels are mixed at half level, which the limiter brings back up.
-    EXPECT_EQ(device.channelVolume(music), 32);
-    EXPECT_EQ(device.channelVolume(effect), 16);
+    EXPECT_FLOAT_EQ(device.channelGain(music), 0.5f);
+    EXPECT_FLOAT_EQ(device.channelGain(effect), 0.25f);
 
     s.mute = true;  // still playing, silently
     device.update();
-    EXPECT_EQ(device.channelVolume(music), 0);
-    EXPECT_EQ(device.channelVolume(effect), 0);
+    EXPECT_EQ(device.channelGain(music), 0);
+    EXPECT_EQ(device.channelGain(effect), 0);
     EXPECT_EQ(device.channelClip(music), "music");
     s.mute = false;
     s.volume = 1;
     device.update();
-    EXPECT_EQ(device.channelVolume(music), 64);
+    EXPECT_FLOAT_EQ(device.channelGain(music), 1);
 
     // The player's volume is over everything, and heard at once.
     device.setVolume(0.25f);
     EXPECT_FLOAT_EQ(device.volume(), 0.25f);
-    EXPECT_EQ(Mix_MasterVolume(-1), 32);
 }
 
 TEST_F(AudioDeviceTest, PausedEverythingHoldsAndMusicAskedForMeanwhileStartsOnResume) {
@@ -175,7 +170,7 @@ TEST_F(AudioDeviceTest, PausedEverythingHoldsAndMusicAskedForMeanwhileStartsOnRe
     int ch = device.sourceChannel(menu);
 
     device.setPaused(true);
-    EXPECT_EQ(Mix_Paused(ch), 1);
+    EXPECT_TRUE(device.paused());
     AudioSource& other = source("Other");
     other.clip = "theme";
     other.play();
@@ -189,7 +184,7 @@ TEST_F(AudioDeviceTest, PausedEverythingHoldsAndMusicAskedForMeanwhileStartsOnRe
     EXPECT_EQ(device.sourceChannel(menu), ch);
 
     device.setPaused(false);
-    EXPECT_EQ(Mix_Paused(ch), 0);
+    EXPECT_FALSE(device.paused());
     EXPECT_EQ(device.channelClip(ch), "music");
     EXPECT_EQ(device.channelClip(late), "theme");
 }
@@ -267,7 +262,7 @@ TEST(AudioDevice, TheGamesClipsAreAllMade) {
     ASSERT_TRUE(device.open(0.8f, CURBSIDE_SOURCE_DIR "/assets/audio.json"));
     for (const char* clip : {"music_menu", "music_city", "ui_click", "jingle_level_complete", "fx_crash",
                              "voice_arrived", "fx_horn_double"})
-        EXPECT_NE(device.chunk(clip), nullptr) << clip;
+        EXPECT_TRUE(device.hasClip(clip)) << clip;
     EXPECT_FLOAT_EQ(device.volume(), 0.8f);
     device.close();
     EXPECT_EQ(AudioSink::current(), nullptr);

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "FlatRoadLimo.h"
+
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -15,16 +17,7 @@ struct VehicleControllerTest : ::testing::Test {
     VehicleController* car = nullptr;
 
     VehicleControllerTest() {
-        SceneObject& road = engine.createObject("Road");
-        road.setPosition({0, -0.5f, 0});
-        road.addComponent<BoxCollider>().setSize({4000, 1, 4000});
-        SceneObject& o = engine.createObject("Limo");
-        o.setPosition({0, 0.05f, 0});
-        auto& body = o.addComponent<BoxCollider>();
-        body.setSize({1.9f, 1.0f, 5.6f});
-        body.setCentre({0, 0.95f, 0});
-        o.addComponent<Rigidbody>();
-        car = &o.addComponent<VehicleController>();
+        car = &flatRoadLimo(engine);
         engine.runFrames(90);  // settle on the springs
     }
     SceneObject& limo() { return car->object(); }
