@@ -44,7 +44,7 @@ void Engine::runFrame(double unscaledSeconds) {
 
     step_ = 0;
     ++t.frame;
-    std::int64_t added = static_cast<std::int64_t>(std::llround(t.timeScale * unscaledSeconds * Time::kTicksPerSecond));
+    std::int64_t added = Time::toTicks(static_cast<double>(t.timeScale) * unscaledSeconds);
     t.ticks += added;
     t.deltaTime = static_cast<float>(static_cast<double>(added) / Time::kTicksPerSecond);
     t.unscaledDeltaTime = static_cast<float>(unscaledSeconds);
