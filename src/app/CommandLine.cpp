@@ -5,6 +5,7 @@
 
 #include "app/CareerAutoplay.h"
 #include "app/FreeRoamAutoplay.h"
+#include "platform/ui/UiLayout.h"
 #if CURBSIDE_AUDIO
 #include "platform/render/AudioVolume.h"
 #endif
@@ -199,7 +200,7 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
     if (sizeOption->count() > 0) {
         int w = 0, h = 0;
         if (!parseSize(size, w, h)) {
-            err << "curbside: --size takes WxH (each 64 to 16384), not '" << size << "'\n";
+            err << "curbside: --size takes WxH (each 64 to " << UiLayout::kMaxScreenSide << "), not '" << size << "'\n";
             return kCannotStart;
         }
         o.windowWidth = w;
@@ -243,7 +244,7 @@ bool CommandLine::parseSize(std::string_view text, int& width, int& height) {
             if (ch < '0' || ch > '9') return false;
             v = v * 10 + (ch - '0');
         }
-        if (v < 64 || v > 16384) return false;
+        if (v < 64 || v > UiLayout::kMaxScreenSide) return false;
         out = v;
         return true;
     };

@@ -54,6 +54,6 @@ public:
     // Fills `options`; returns -1 to go on, else the exit code to leave with (0 after --help, 2 on a
     // bad command line, with the message written to `out` or `err`).
     static int parse(int argc, const char* const* argv, HostOptions& options, std::ostream& out, std::ostream& err);
-    // "1280x720": a window size, each side 64 to 16384 pixels.
+    // "1280x720": a window size, each side 64 to UiLayout::kMaxScreenSide pixels.
     static bool parseSize(std::string_view text, int& width, int& height);
 };

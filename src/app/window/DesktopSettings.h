@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/UiLayout.h"
+
 class SdlWindow;
 
 class DesktopSettings {
@@ -19,7 +21,7 @@ public:
     static constexpr std::string_view kFullscreenKey = "window.fullscreen";
 
     static constexpr int kDefaultWidth = 1280, kDefaultHeight = 720;
-    static constexpr int kMinSide = 64, kMaxSide = 16384;  // window pixels
+    static constexpr int kMinSide = 64, kMaxSide = UiLayout::kMaxScreenSide;  // window pixels
 
     struct WindowShape {
         int width = kDefaultWidth, height = kDefaultHeight;
