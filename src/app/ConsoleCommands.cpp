@@ -344,6 +344,8 @@ Result cmdPrefs(Console& console, const Words& w) {
     if (sub == "set" && w.size() == 5) {
         const std::string& key = w[2].text;
         const std::string& type = w[3].text;
+        if (std::string why = Prefs::oversized(key, type == "string" ? w[4].text : ""); !why.empty())
+            return Result::error("cannot store " + why);
         Value v;
         if (type == "string") {
             p.setString(key, w[4].text);

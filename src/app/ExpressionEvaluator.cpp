@@ -454,8 +454,8 @@ Result<> ExpressionEvaluator::assign(const Evaluation& target, std::string_view 
             Result<Value> v = ValueParser::toType(value, *ValueTraits<float>::type());
             if (!v)
                 written = v.failure();
-            else if (v->f < 0)
-                written = Failure("a time scale is not negative");
+            else if (!(v->f >= 0 && v->f <= Time::kMaxTimeScale))
+                written = Failure(fmt::format("a time scale is from 0 to {}, not {}", Time::kMaxTimeScale, v->f));
             else
                 Time::setTimeScale(v->f);
             break;

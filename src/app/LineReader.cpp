@@ -2,7 +2,7 @@
 
 #include <limits>
 
-LineReader::LineReader(std::istream& in) : in_(in), buffer_(kMaxLineBytes + 1) {}
+LineReader::LineReader(std::istream& in, std::size_t maxLineBytes) : in_(in), buffer_(maxLineBytes + 1) {}
 
 LineReader::Status LineReader::next(std::string& line) {
     line.clear();

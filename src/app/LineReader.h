@@ -18,7 +18,8 @@ public:
         Failed    // the input cannot be read (a directory, an I/O error)
     };
 
-    explicit LineReader(std::istream& in);
+    // `maxLineBytes`: a longer line is TooLong.
+    explicit LineReader(std::istream& in, std::size_t maxLineBytes = kMaxLineBytes);
 
     Status next(std::string& line);
     // Drops the rest of a line that was too long, a bounded buffer at a time; false at end of input.

@@ -62,7 +62,7 @@ bool parseRun(const std::string& name, ReplayFile::Run& run) {
 // Reads the file a line at a time, keeping the words of each line that says something.
 class Reader {
 public:
-    explicit Reader(std::istream& in) : lines_(in) {}
+    explicit Reader(std::istream& in) : lines_(in, ReplayFile::kMaxLineBytes) {}
 
     // False at the end of the file or on an error (then `why` is set).
     bool next(Words& words, std::string& why) {
@@ -76,7 +76,12 @@ public:
                 return false;
             }
             if (status == LineReader::Status::TooLong) {
-                why = at() + "a line may be at most " + std::to_string(LineReader::kMaxLineBytes) + " bytes";
+                why = at() + "a line may be at most " + std::to_string(ReplayFile::kMaxLineBytes) + " bytes";
+                return false;
+            }
+            bytes_ += line.size() + 1;
+            if (bytes_ > ReplayFile::kMaxBytes) {
+                why = at() + "a replay may be at most " + std::to_string(ReplayFile::kMaxBytes) + " bytes";
                 return false;
             }
             Result<std::vector<ConsoleWord>> split = ConsoleLexer::split(line);
@@ -94,6 +99,7 @@ public:
 private:
     LineReader lines_;
     int number_ = 0;
+    std::size_t bytes_ = 0;
 };
 
 bool bad(std::string& why, const Reader& r, const std::string& text) {
@@ -197,8 +203,7 @@ bool readEvent(const Words& w, ReplayEvent& e) {
     }
     if (kind == "screen" && w.size() == 4) {
         e.kind = Kind::Screen;
-        return parseNumber(w[2], e.width) && parseNumber(w[3], e.height) && e.width > 0 && e.height > 0 &&
-               e.width <= ReplayFile::kMaxScreenSide && e.height <= ReplayFile::kMaxScreenSide;
+        return parseNumber(w[2], e.width) && parseNumber(w[3], e.height) && e.width > 0 && e.height > 0;
     }
     return false;
 }
@@ -278,6 +283,22 @@ void ReplayFile::appendEvent(std::string& out, const ReplayEvent& e) {
     out += '\n';
 }
 
+std::string ReplayFile::outOfBounds(const ReplayEvent& e) {
+    if (e.frame > kMaxFrames)
+        return fmt::format("frame {} is past the longest run a replay holds, {} frames", e.frame, kMaxFrames);
+    if (e.kind == ReplayEvent::Kind::Screen && (e.width > kMaxScreenSide || e.height > kMaxScreenSide))
+        return fmt::format("a window of {} x {} pixels; a replay holds windows of at most {} a side", e.width, e.height,
+                           kMaxScreenSide);
+    return {};
+}
+
+std::string ReplayFile::endOutOfBounds(std::int64_t frames) {
+    if (frames > kMaxFrames)
+        return fmt::format("the run ends at frame {}, past the longest run a replay holds, {} frames", frames,
+                           kMaxFrames);
+    return {};
+}
+
 std::string ReplayFile::endText(std::int64_t frames, int exitCode, const std::string& hashHex) {
     return fmt::format("end {} exit {}\nstate hash {}\n", frames, exitCode, hashHex);
 }
@@ -325,6 +346,9 @@ bool ReplayFile::read(std::istream& in, ReplayFile& f, std::string& why) {
             if (!f.events.empty() && e.frame < f.events.back().frame)
                 return bad(why, r,
                            "its frame " + std::to_string(e.frame) + " comes before the frame of the line above");
+            if (std::string out = outOfBounds(e); !out.empty()) return bad(why, r, out);
+            if (f.events.size() == kMaxInputs)
+                return bad(why, r, "a replay holds at most " + std::to_string(kMaxInputs) + " inputs");
             f.events.push_back(std::move(e));
             continue;
         }
@@ -346,6 +370,8 @@ bool ReplayFile::read(std::istream& in, ReplayFile& f, std::string& why) {
             std::size_t count = 0;
             if (!parseNumber(w[1], count) || count == 0)
                 return bad(why, r, "the store line says 'fresh' or how many values follow it");
+            if (count > kMaxStoreValues)
+                return bad(why, r, "a replay's store holds at most " + std::to_string(kMaxStoreValues) + " values");
             for (std::size_t i = 0; i < count; ++i) {
                 Prefs::Entry e;
                 if (!r.next(w, why) || !readStoreEntry(w, e)) {
@@ -354,6 +380,9 @@ bool ReplayFile::read(std::istream& in, ReplayFile& f, std::string& why) {
                                "the store holds " + std::to_string(count) +
                                    " values, each a line 'prefs set KEY int|float|string VALUE'");
                 }
+                if (std::string big = Prefs::oversized(e.key, e.type == Prefs::Type::String ? e.text : "");
+                    !big.empty())
+                    return bad(why, r, "the store holds " + big);
                 f.store.push_back(std::move(e));
             }
         } else if (head == "run" && !haveRun && w.size() >= 2 && !w[1].quoted && parseRun(w[1].text, f.run)) {
@@ -377,6 +406,7 @@ bool ReplayFile::read(std::istream& in, ReplayFile& f, std::string& why) {
                 return bad(why, r, "the end line is 'end FRAMES exit CODE'");
             if (!f.events.empty() && f.events.back().frame > f.endFrame)
                 return bad(why, r, "the run ends at frame " + std::to_string(f.endFrame) + ", before its last input");
+            if (std::string out = endOutOfBounds(f.endFrame); !out.empty()) return bad(why, r, out);
             f.ended = true;
         } else {
             return bad(why, r, "an unknown, repeated or malformed '" + InputQuote::clip(head) + "' line");

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/LineReader.h"
 #include "platform/input/HeldControls.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/UiLayout.h"
 
 struct ReplayEvent {
     enum class Kind {
@@ -59,7 +61,18 @@ public:
     // The window a replay starts on until a screen line says otherwise (the headless reference screen).
     static constexpr int kDefaultScreenWidth = 1280;
     static constexpr int kDefaultScreenHeight = 720;
-    static constexpr int kMaxScreenSide = 65535;
+    // A replay comes from anyone (players attach them to bug reports), so what one may ask for is
+    // bounded the same on every machine, and the recorder stops a recording rather than write past
+    // any of these. The longest run: 10 million frames, two days at 60 frames a second.
+    static constexpr std::int64_t kMaxFrames = 10'000'000;
+    static constexpr int kMaxScreenSide = UiLayout::kMaxScreenSide;
+    static constexpr std::size_t kMaxInputs = 2'000'000;
+    static constexpr std::size_t kMaxBytes = std::size_t{128} << 20;
+    static constexpr std::size_t kMaxStoreValues = 100'000;
+    // Room for the longest console line a script or the console takes, quoted, and for a stored
+    // string at the store's limit.
+    static constexpr std::size_t kMaxLineBytes = 2 * LineReader::kMaxLineBytes + 1024;
+    static_assert(kMaxLineBytes > 2 * (Prefs::kMaxKeyBytes + Prefs::kMaxValueBytes) + 64);
 
     // What ran: a script's lines, the interactive console, the live game, the demo, an autoplay, or
     // the game in its window.
@@ -91,8 +104,15 @@ public:
     // The last two lines: the frame count and exit code, then the state hash.
     static std::string endText(std::int64_t frames, int exitCode, const std::string& hashHex);
 
+    // Why an input is past what a replay holds (a frame after kMaxFrames, a window larger than
+    // kMaxScreenSide), for the reader and the recorder alike; empty when it is within.
+    static std::string outOfBounds(const ReplayEvent& event);
+    // The same for the end of a run after `frames` frames.
+    static std::string endOutOfBounds(std::int64_t frames);
+
     // Reads a whole file; false with `why` (naming the line) when it is not a replay this build can
     // play exactly.
     static bool read(std::istream& in, ReplayFile& out, std::string& why);
+    // Opens `path` and reads it once (a pipe or a FIFO has nothing left for a second read).
     static bool load(const std::string& path, ReplayFile& out, std::string& why);
 };

@@ -83,6 +83,10 @@ private:
     ReplayEvent& event(ReplayEvent::Kind kind);
     void finger(ReplayEvent::Kind kind, std::int64_t finger, float x, float y);
     void named(ReplayEvent::Kind kind, std::string_view name);
+    // Adds one input's line, unless it would make a file a replay cannot read back (then the
+    // recording stops there and says why).
+    void append(const ReplayEvent& event);
+    void full(const std::string& why);
     void write();
     void stop();
 
@@ -101,4 +105,7 @@ private:
     HeldControls held_;  // the controls as last written
     float aspect_ = 0;   // the aspect as last written (none yet)
     bool failed_ = false;
+    std::string full_;         // the bound the recording stopped at, when it did
+    std::size_t inputs_ = 0;   // input lines written
+    std::size_t written_ = 0;  // bytes written
 };

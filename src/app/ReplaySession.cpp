@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/CareerAutoplay.h"
 #include "app/StateHash.h"
@@ -11,10 +12,35 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/services/DesktopSettings.h"
 
+namespace {
+// A replay file read before its host was chosen, waiting for that host's prepare().
+struct ReadAhead {
+    std::string path;
+    bool ok = false;
+    ReplayFile file;
+    std::string why;
+};
+
+std::optional<ReadAhead>& readAhead() {
+    static std::optional<ReadAhead> kept;
+    return kept;
+}
+}  // namespace
+
 int ReplaySession::prepare(HostOptions& options) {
     if (options.replay.empty()) return -1;
     std::string why;
-    if (!ReplayFile::load(options.replay, file_, why)) {
+    std::optional<ReadAhead>& ahead = readAhead();
+    bool ok = false;
+    if (ahead && ahead->path == options.replay) {
+        ok = ahead->ok;
+        file_ = std::move(ahead->file);
+        why = std::move(ahead->why);
+        ahead.reset();
+    } else {
+        ok = ReplayFile::load(options.replay, file_, why);
+    }
+    if (!ok) {
         std::cerr << "curbside: cannot replay " << options.replay << ": " << why << "\n";
         return CommandLine::kCannotStart;
     }
@@ -38,9 +64,10 @@ int ReplaySession::prepare(HostOptions& options) {
 }
 
 bool ReplaySession::recordedInWindow(const std::string& path) {
-    ReplayFile file;
-    std::string why;
-    return ReplayFile::load(path, file, why) && file.run == ReplayFile::Run::Window;
+    ReadAhead& ahead = readAhead().emplace();
+    ahead.path = path;
+    ahead.ok = ReplayFile::load(path, ahead.file, ahead.why);
+    return ahead.ok && ahead.file.run == ReplayFile::Run::Window;
 }
 
 void ReplaySession::startScreen(int& width, int& height) const {

@@ -36,7 +36,9 @@ public:
     // The window size the replayed run started on (the reference screen unless its first input
     // says otherwise); only while replaying.
     void startScreen(int& width, int& height) const;
-    // Whether `path` is a readable recording of a run in the window.
+    // Whether `path` is a readable recording of a run in the window. The file is read here once and
+    // kept for the next prepare() of the same path, since a pipe or a FIFO has nothing left to give
+    // a second read.
     static bool recordedInWindow(const std::string& path);
 
     // Plays the recorded inputs not played yet through `step`; the exit code of the console lines

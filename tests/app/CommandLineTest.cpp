@@ -97,7 +97,9 @@ TEST(CommandLine, GivesEachDesktopSettingOrRefusesIt) {
         {{"--tilt-sensitivity", "9"}, "the tilt sensitivity is a number from 0.1 to 5, not '9'"},
         {{"--tilt-deadzone", "-0.1"}, "the tilt deadzone is a number from 0 to 0.5, not '-0.1'"},
         {{"--fullscreen", "--windowed"}, "--fullscreen and --windowed cannot be used together"},
-        {{"--size", "10x10"}, "--size takes WxH (each 64 to 16384), not '10x10'"},
+        {{"--size", "10x10"}, "--size takes WxH (each 64 to 8192), not '10x10'"},
+        // A replay's window is held to the same largest side.
+        {{"--size", "16384x720"}, "--size takes WxH (each 64 to 8192), not '16384x720'"},
     };
     for (const Bad& b : bad) {
         Parsed p = parse(b.args);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "FreshRun.h"
@@ -229,6 +230,27 @@ TEST_F(ConsoleTest, GetAndSetReachFieldsStaticsPropertiesAndTimeScale) {
     EXPECT_EQ(printed(), "time.scale = 0.5\n/Probe/Box = /Probe/Box\n@ConsoleProbe.tint = (0.0,0.0,1.0,0.5)\n");
 }
 
+// One frame at a time scale of a billion ran for minutes (and 1e30 overflowed the tick count): the
+// scale goes up to 100, and a frame as long as a replay may ask for still adds whole ticks.
+TEST_F(ConsoleTest, TimeScaleIsRefusedPastOneHundred) {
+    for (const char* scale : {"1e9", "1e30", "100.5", "-1"}) {
+        Console::Result r = run(std::string("set time.scale ") + scale);
+        EXPECT_EQ(r.outcome, Outcome::Error) << scale;
+        EXPECT_NE(r.message.find("a time scale is from 0 to 100"), std::string::npos) << scale << ": " << r.message;
+        EXPECT_EQ(Time::timeScale(), 1.0f) << scale;
+    }
+    ok("set time.scale 100");
+    EXPECT_EQ(Time::timeScale(), 100.0f);
+    Time::setTimeScale(1e30f);
+    EXPECT_EQ(Time::timeScale(), Time::kMaxTimeScale);
+    const std::int64_t before = Time::ticks();
+    engine.runFrame(1.0);
+    EXPECT_EQ(Time::ticks() - before, 100 * Time::kTicksPerSecond);
+    EXPECT_EQ(Time::toTicks(1e30), Time::toTicks(Time::kMaxSeconds));
+    EXPECT_EQ(Time::toTicks(std::nan("")), 0);
+    Time::setTimeScale(1);
+}
+
 TEST_F(ConsoleTest, PrefsCommandsAndExpressionsShareTheStore) {
     ok("prefs set cash int 250");
     ok("prefs set fuel float 37.5");
@@ -248,6 +270,13 @@ TEST_F(ConsoleTest, PrefsCommandsAndExpressionsShareTheStore) {
               "prefs set fuel float 37.5\nprefs set name string \"true\"\nprefs set \"two words\" string \"a b\"\n");
     EXPECT_EQ(run("prefs set cash int 2.5").outcome, Outcome::Error);
     EXPECT_EQ(run("prefs set cash int 99999999999").outcome, Outcome::Error);
+    // A value past the store's limit is refused and the one kept stays.
+    Console::Result big = run("prefs set name string \"" + std::string(Prefs::kMaxValueBytes + 1, 'x') + "\"");
+    EXPECT_EQ(big.outcome, Outcome::Error);
+    EXPECT_NE(big.message.find("cannot store 'name': a value of 16385 bytes (a stored value is at most 16384)"),
+              std::string::npos)
+        << big.message;
+    EXPECT_EQ(Prefs::current().getString("name"), "true");
 }
 
 TEST_F(ConsoleTest, RestartStartsTheAppAgainButKeepsTheStoreClockAndRandom) {

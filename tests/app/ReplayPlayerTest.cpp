@@ -192,3 +192,53 @@ TEST_F(ReplayPlayerTest, MalformedFilesAndOtherEndsExitNonZeroWithTheReason) {
               std::string::npos)
         << both.output;
 }
+
+// A replay is untrusted input (players attach them to bug reports): what one may ask for is bounded
+// the same on every machine, and each bound passed is one line and exit 2; whatever the recorder
+// writes reads back, and a replay given as a pipe is read once.
+TEST_F(ReplayPlayerTest, ReplaysAreHeldToFixedBoundsAndWhatTheRecorderWritesReadsBack) {
+    // A script line quoted in a recording takes up to twice its length.
+    std::string script = write("long.con", "load console_basic\nframes 2 # " + std::string(60000, '"') + "\n");
+    std::string good = dir.file("long.rep");
+    BinaryRun recorded =
+        runCurbsideBinary("--headless --script '" + script + "'" + assets + " --record '" + good + "'");
+    ASSERT_EQ(recorded.code, 0) << recorded.output;
+    const std::string text = readAll(good);
+    BinaryRun replayed = runCurbsideBinary("--replay '" + good + "'");
+    EXPECT_EQ(replayed.code, 0) << replayed.output.substr(0, 500);
+    EXPECT_NE(replayed.output.find("ended as recorded"), std::string::npos) << replayed.output.substr(0, 500);
+
+    // Piped in, the file is read once (whether it was recorded in a window is read from that one read).
+    FILE* p = popen(("cat '" + good + "' | '" + CURBSIDE_BINARY + "' --replay /dev/stdin 2>&1").c_str(), "r");
+    ASSERT_TRUE(p);
+    std::string piped;
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) piped.append(buf, n);
+    EXPECT_EQ(pclose(p), 0) << piped.substr(0, 500);
+    EXPECT_NE(piped.find("ended as recorded"), std::string::npos) << piped.substr(0, 500);
+
+    const std::string frames2 = "1 console \"frames 2 #";
+    ASSERT_NE(text.find(frames2), std::string::npos);
+    struct Case {
+        std::string text, says;
+    } cases[] = {
+        {replace(text, "end 3 exit 0", "end 10000001 exit 0"),
+         "the run ends at frame 10000001, past the longest run a replay holds, 10000000 frames"},
+        {replace(text, frames2, "10000001 console \"frames 2 #"),
+         "frame 10000001 is past the longest run a replay holds, 10000000 frames"},
+        {replace(text, frames2, "1 screen 16384 16384\n" + frames2),
+         "a window of 16384 x 16384 pixels; a replay holds windows of at most 8192 a side"},
+        {replace(text, "\nstore fresh\n", "\nstore 1\nprefs set \"k\" string \"" + std::string(16385, 'v') + "\"\n"),
+         "the store holds 'k': a value of 16385 bytes (a stored value is at most 16384)"},
+        {replace(text, "\nstore fresh\n", "\nstore 100001\n"), "a replay's store holds at most 100000 values"},
+        {replace(text, frames2, "1 console \"" + std::string(140000, 'x') + "\"\n" + frames2),
+         "a line may be at most 132096 bytes"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string file = write("bound" + std::to_string(n++) + ".rep", c.text);
+        BinaryRun r = runCurbsideBinary("--replay '" + file + "'");
+        EXPECT_EQ(r.code, 2) << c.says << "\n" << r.output.substr(0, 500);
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output.substr(0, 500);
+    }
+}

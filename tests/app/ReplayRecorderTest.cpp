@@ -20,6 +20,7 @@
 #include "app/StateHash.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/TempDir.h"
@@ -230,4 +231,37 @@ TEST_F(ReplayRecorderTest, HeldControlsAreWrittenOnChangeAndReplayToTheSameSteer
     ReplayFile unsteered = file;
     std::erase_if(unsteered.events, [](const ReplayEvent& e) { return e.kind == Kind::Controls; });
     EXPECT_NE(replay(unsteered), recorded);
+}
+
+// A window larger than a replay holds (or a line longer, or a run past its longest) would make a file
+// that no replay reads: the recording stops before it, keeping what it had, and says why.
+TEST_F(ReplayRecorderTest, RecordingStopsBeforeWritingWhatAReplayCannotRead) {
+    std::string why;
+    {
+        FreshRun fresh;
+        Engine engine;
+        startRun();
+        ReplayFile header;
+        header.run = ReplayFile::Run::Window;
+        ReplayRecorder recorder;
+        ASSERT_TRUE(recorder.start(path, header, why)) << why;
+        Input::pressKey("A");
+        FrameRunner::runFrame(engine);
+        LogCapture log;
+        UiLayout::screenWidth = UiLayout::kMaxScreenSide + 1;
+        Input::pressKey("B");
+        FrameRunner::runFrame(engine);
+        Input::pressKey("C");
+        EXPECT_TRUE(
+            log.containsError("stops here: a window of 8193 x 720 pixels; a replay holds windows of at most "
+                              "8192 a side"));
+        EXPECT_FALSE(recorder.finish(0, StateHash::currentHex(), why));
+        UiLayout::screenWidth = 1280;
+    }
+    EXPECT_NE(why.find("stops before the run's end: a window of 8193 x 720 pixels"), std::string::npos) << why;
+    ReplayFile file;
+    ASSERT_TRUE(ReplayFile::load(path, file, why)) << why;
+    EXPECT_FALSE(file.ended);
+    ASSERT_EQ(file.events.size(), 1u);
+    EXPECT_EQ(file.events[0].text, "A");
 }

@@ -45,7 +45,7 @@ void Engine::runFrame(double unscaledSeconds) {
     step_ = 0;
     ++t.frame;
     const double scale = t.held ? 0.0 : t.timeScale;
-    std::int64_t added = static_cast<std::int64_t>(std::llround(scale * unscaledSeconds * Time::kTicksPerSecond));
+    std::int64_t added = Time::toTicks(scale * unscaledSeconds);
     t.ticks += added;
     t.deltaTime = static_cast<float>(static_cast<double>(added) / Time::kTicksPerSecond);
     t.unscaledDeltaTime = static_cast<float>(unscaledSeconds);

@@ -15,8 +15,14 @@ public:
     static float unscaledDeltaTime() { return s().unscaledDeltaTime; }
     static float fixedDeltaTime() { return kFixedDeltaTime; }
     static float timeScale() { return s().timeScale; }
-    // 0 stops game time; negative values are taken as 0.
-    static void setTimeScale(float scale) { s().timeScale = scale < 0 ? 0 : scale; }
+    // The fastest game time runs: a frame at 100 times runs 100 fixed steps, and faster would let
+    // one frame take minutes.
+    static constexpr float kMaxTimeScale = 100;
+    // 0 stops game time; a scale below 0 (or not a number) is taken as 0, one above kMaxTimeScale as
+    // kMaxTimeScale.
+    static void setTimeScale(float scale) {
+        s().timeScale = scale > 0 ? (scale < kMaxTimeScale ? scale : kMaxTimeScale) : 0;
+    }
     // Held, game time stands whatever the scale (a full-screen ad over the game): frames, the
     // unscaled clock, drawing and sound go on, and the scale the game set is kept for afterwards.
     static bool held() { return s().held; }
@@ -27,8 +33,10 @@ public:
     // Unscaled seconds since start.
     static double realTime() { return s().realTime; }
     static std::int64_t frameCount() { return s().frame; }
-    // Whole ticks in `seconds`, rounded.
+    // Whole ticks in `seconds`, rounded; a time past a million years (or not a number) is held
+    // there, so no delay a caller asks for can overflow the tick count.
     static std::int64_t toTicks(double seconds);
+    static constexpr double kMaxSeconds = 1e6 * 365.25 * 86400;
 
     struct State {
         std::int64_t ticks = 0;

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "platform/scene/AssetFile.h"
+#include "platform/scene/BoundedFile.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
@@ -67,27 +68,55 @@ std::map<std::string, std::weak_ptr<const HeightMap>, std::less<>>& loaded() {
 HeightMap::HeightMap(int columns, int rows, std::vector<float> samples)
     : columns_(columns), rows_(rows), samples_(std::move(samples)) {}
 
+namespace {
+struct PgmHeader {
+    long width = 0, height = 0, maxValue = 0;
+    std::size_t offset = 0;  // where the samples start
+    std::size_t bytesPerSample = 1;
+    std::size_t sampleBytes() const {
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * bytesPerSample;
+    }
+};
+
+// The header at the start of `bytes` (which may hold only the file's first bytes); empty `why`
+// when it is one a height map can have.
+PgmHeader readHeader(std::string_view bytes, std::string& why) {
+    PgmHeader h;
+    if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '5') {
+        why = "not a binary greyscale PGM picture (it starts with P5)";
+        return h;
+    }
+    HeaderReader header(bytes);
+    if (!header.number(h.width) || !header.number(h.height) || !header.number(h.maxValue) || !header.endOfHeader())
+        why = "its header is not width, height and largest value";
+    else if (h.width < 2 || h.height < 2 || h.width > HeightMap::kMaxSide || h.height > HeightMap::kMaxSide)
+        why = fmt::format("{} x {} samples; a height map has 2 to {} a side", h.width, h.height, HeightMap::kMaxSide);
+    else if (h.maxValue < 1 || h.maxValue > 65535)
+        why = fmt::format("largest value {} is not 1 to 65535", h.maxValue);
+    h.offset = header.offset();
+    h.bytesPerSample = h.maxValue < 256 ? 1 : 2;
+    return h;
+}
+
+std::string wrongSize(const PgmHeader& h, std::size_t have) {
+    return fmt::format("{} bytes of samples where {} x {} at {} bytes each make {}", have, h.width, h.height,
+                       h.bytesPerSample, h.sampleBytes());
+}
+}  // namespace
+
 Result<HeightMap> HeightMap::parsePgm(std::string_view bytes, std::string_view label) {
     auto refuse = [&](std::string_view why) { return Failure(fmt::format("height map {}: {}", label, why)); };
-    if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '5')
-        return refuse("not a binary greyscale PGM picture (it starts with P5)");
-    HeaderReader header(bytes);
-    long width = 0, height = 0, maxValue = 0;
-    if (!header.number(width) || !header.number(height) || !header.number(maxValue) || !header.endOfHeader())
-        return refuse("its header is not width, height and largest value");
-    if (width < 2 || height < 2 || width > kMaxSide || height > kMaxSide)
-        return refuse(fmt::format("{} x {} samples; a height map has 2 to {} a side", width, height, kMaxSide));
-    if (maxValue < 1 || maxValue > 65535) return refuse(fmt::format("largest value {} is not 1 to 65535", maxValue));
-
-    const std::size_t bytesPerSample = maxValue < 256 ? 1 : 2;
+    std::string why;
+    const PgmHeader header = readHeader(bytes, why);
+    if (!why.empty()) return refuse(why);
+    const long width = header.width, height = header.height, maxValue = header.maxValue;
+    const std::size_t bytesPerSample = header.bytesPerSample;
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    const std::size_t have = bytes.size() - header.offset();
-    if (have != count * bytesPerSample)
-        return refuse(fmt::format("{} bytes of samples where {} x {} at {} bytes each make {}", have, width, height,
-                                  bytesPerSample, count * bytesPerSample));
+    const std::size_t have = bytes.size() - header.offset;
+    if (have != header.sampleBytes()) return refuse(wrongSize(header, have));
 
     std::vector<float> samples(count);
-    const auto* raster = reinterpret_cast<const unsigned char*>(bytes.data() + header.offset());
+    const auto* raster = reinterpret_cast<const unsigned char*>(bytes.data() + header.offset);
     const auto columns = static_cast<std::size_t>(width);
     const auto rows = static_cast<std::size_t>(height);
     for (std::size_t r = 0; r < rows; ++r) {
@@ -130,9 +159,17 @@ Result<std::shared_ptr<const HeightMap>> HeightMap::find(std::string_view name) 
         std::ifstream in(file, std::ios::binary);
         if (!in)
             return Failure(fmt::format("height map {}: cannot be read ({})", file.string(), AssetFile::reason(errno)));
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) return Failure(fmt::format("height map {}: cannot be read", file.string()));
-        Result<HeightMap> map = parsePgm(bytes, file.string());
+        // The header says how large the file is; one of any other size is refused unread.
+        Result<std::string> bytes =
+            BoundedFile::read(file, kMaxFileBytes, [](std::string_view head, std::uintmax_t size) {
+                std::string why;
+                const PgmHeader header = readHeader(head, why);
+                if (why.empty() && size - header.offset != header.sampleBytes())
+                    why = wrongSize(header, size - header.offset);
+                return why;
+            });
+        if (!bytes) return Failure("height map " + bytes.why());
+        Result<HeightMap> map = parsePgm(*bytes, file.string());
         if (!map) return map.failure();
         auto shared = std::make_shared<const HeightMap>(std::move(*map));
         maps[key] = shared;

@@ -4,6 +4,7 @@
 // asset root (tests' roots first, as for scenes), the map seen from above: west (-X) on the left,
 // north (+Z) at the top. The collider and the terrain mesh share one loaded copy of each.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@
 class HeightMap {
 public:
     static constexpr int kMaxSide = 4097;  // samples: a 4 km map at one metre a sample
+    // The largest file the largest map makes: 16-bit samples and room for a header with comments.
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{kMaxSide} * kMaxSide * 2 + 4096;
 
     // `samples` holds columns x rows fractions, row by row from the south edge (-Z) northwards,
     // each row west to east. Needs at least 2 x 2 samples.

@@ -35,6 +35,7 @@ std::optional<Prefs::Type> MemoryPrefs::typeOf(std::string_view key) {
 }
 
 void MemoryPrefs::setInt(std::string_view key, int value) {
+    if (!fits(key)) return;
     Value& v = slot(key);
     v.type = Type::Int;
     v.intValue = value;
@@ -42,6 +43,7 @@ void MemoryPrefs::setInt(std::string_view key, int value) {
 }
 
 void MemoryPrefs::setFloat(std::string_view key, float value) {
+    if (!fits(key)) return;
     Value& v = slot(key);
     v.type = Type::Float;
     v.floatValue = value;
@@ -49,6 +51,7 @@ void MemoryPrefs::setFloat(std::string_view key, float value) {
 }
 
 void MemoryPrefs::setString(std::string_view key, std::string_view value) {
+    if (!fits(key, value)) return;
     Value& v = slot(key);
     v.type = Type::String;
     v.stringValue.assign(value);

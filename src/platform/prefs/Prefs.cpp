@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Log.h"
 #include "platform/prefs/MemoryPrefs.h"
 
 namespace {
@@ -44,6 +45,23 @@ std::string_view Prefs::typeName(Type type) {
         case Type::String: return "string";
     }
     return "int";
+}
+
+std::string Prefs::oversized(std::string_view key, std::string_view value) {
+    if (key.size() > kMaxKeyBytes)
+        return fmt::format("a key of {} bytes starting '{}' (a key is at most {})", key.size(), key.substr(0, 32),
+                           kMaxKeyBytes);
+    if (value.size() > kMaxValueBytes)
+        return fmt::format("'{}': a value of {} bytes (a stored value is at most {})", key, value.size(),
+                           kMaxValueBytes);
+    return {};
+}
+
+bool Prefs::fits(std::string_view key, std::string_view value) {
+    std::string why = oversized(key, value);
+    if (why.empty()) return true;
+    Log::errorf("prefs: cannot store {}; the store is left as it was", why);
+    return false;
 }
 
 Prefs& Prefs::current() {

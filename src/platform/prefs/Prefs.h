@@ -3,6 +3,7 @@
 // stored as another type gives the caller's default, as a missing key would. Every set is written
 // through at once and durable when it returns; nothing is cached. Sets that belong together (a price
 // and the thing bought with it) go in one Transaction: they land together or not at all.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,16 @@ public:
     std::vector<Entry> entries();
     // "int", "float" or "string".
     static std::string_view typeName(Type type);
+
+    // The largest key and string value a store takes: far above anything the game keeps, and small
+    // enough that a whole store fits a replay's lines. A set past either is refused with an error
+    // line and changes nothing.
+    static constexpr std::size_t kMaxKeyBytes = 1024;
+    static constexpr std::size_t kMaxValueBytes = 16 * 1024;
+    // Why a set of `key` to `value` is refused; empty when both fit.
+    static std::string oversized(std::string_view key, std::string_view value = {});
+    // The stores' sets: false, with the error line written, for a set that is refused.
+    static bool fits(std::string_view key, std::string_view value = {});
 
     // The store the game uses (set by the host; a memory store until then). Setting null puts an
     // empty memory store back.

@@ -277,18 +277,21 @@ std::optional<Prefs::Type> SqlitePrefs::typeOf(std::string_view key) {
 }
 
 void SqlitePrefs::setInt(std::string_view key, int value) {
+    if (!fits(key)) return;
     Write change{std::string(key)};
     change.intValue = value;
     write(std::move(change));
 }
 
 void SqlitePrefs::setFloat(std::string_view key, float value) {
+    if (!fits(key)) return;
     Write change{std::string(key), Type::Float};
     change.floatValue = value;
     write(std::move(change));
 }
 
 void SqlitePrefs::setString(std::string_view key, std::string_view value) {
+    if (!fits(key, value)) return;
     Write change{std::string(key), Type::String};
     change.text = value;
     write(std::move(change));

@@ -7,7 +7,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
+
+#include "platform/scene/BoundedFile.h"
 
 #include "platform/core/JsonAsset.h"
 #include "platform/scene/AssetFile.h"
@@ -16,8 +17,7 @@ namespace {
 using json = nlohmann::json;
 using Spec = AudioClipSpec;
 
-// Longer clips would be a content mistake, and each costs memory for the whole run.
-constexpr double kMaxSeconds = 60;
+constexpr double kMaxSeconds = AudioClipBook::kMaxClipSeconds;
 // Above this a tone would alias at the mixer's rate.
 constexpr double kMaxFrequency = 20000;
 
@@ -147,11 +147,17 @@ Result<std::vector<AudioClipSpec>> AudioClipBook::parse(const std::string& text)
     if (list == doc.end() || !list->is_array()) return Failure("expected {\"clips\": [...]}");
     std::vector<AudioClipSpec> parsed;
     std::set<std::string, std::less<>> names;
+    double seconds = 0;
     for (std::size_t i = 0; i < list->size(); ++i) {
         Result<AudioClipSpec> spec = clipOf((*list)[i]);
         if (!spec) return Failure("clips[" + std::to_string(i) + "]: " + spec.why());
         if (!names.insert(spec->name).second)
             return Failure("clips[" + std::to_string(i) + "]: a second clip named '" + spec->name + "'");
+        seconds += spec->kind == Spec::Kind::Jingle ? static_cast<double>(spec->notes.size()) * spec->noteSeconds
+                                                    : static_cast<double>(spec->seconds);
+        if (seconds > kMaxTotalSeconds)
+            return Failure(fmt::format("clips[{}]: the clips up to '{}' last more than {} seconds in all", i,
+                                       spec->name, kMaxTotalSeconds));
         parsed.push_back(std::move(*spec));
     }
     return parsed;
@@ -160,9 +166,10 @@ Result<std::vector<AudioClipSpec>> AudioClipBook::parse(const std::string& text)
 Result<std::vector<AudioClipSpec>> AudioClipBook::loadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Failure(path + ": cannot be read (" + AssetFile::reason(errno) + ")");
-    std::stringstream text;
-    text << in.rdbuf();
-    Result<std::vector<AudioClipSpec>> clips = parse(text.str());
+    // Even the longest clips take a few lines each: a file this large is no clip list.
+    Result<std::string> text = BoundedFile::read(path, std::uintmax_t{4} << 20);
+    if (!text) return text.failure();
+    Result<std::vector<AudioClipSpec>> clips = parse(*text);
     if (!clips) return Failure(path + ": " + clips.why());
     return clips;
 }

@@ -10,6 +10,11 @@
 
 class AudioClipBook {
 public:
+    // Every clip is made whole at start and kept for the run (about 10 MB a minute as the mixer
+    // holds it): one clip may last five minutes, room for a piece of music, and all of them ten.
+    static constexpr double kMaxClipSeconds = 300;
+    static constexpr double kMaxTotalSeconds = 600;
+
     static Result<std::vector<AudioClipSpec>> parse(const std::string& text);
     static Result<std::vector<AudioClipSpec>> loadFile(const std::string& path);
 };

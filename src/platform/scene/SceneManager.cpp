@@ -1,6 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/media/MaterialLibrary.h"
 #include "platform/scene/AssetFile.h"
+#include "platform/scene/BoundedFile.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +40,7 @@ struct State {
     std::map<int, Target> byAssignedIndex;
     std::map<std::string, std::unique_ptr<SceneObject>, std::less<>> templates;
     std::vector<std::string> templatesLoading;  // to refuse a template that contains itself
+    std::string chainFailure;                   // the loop or too deep chain found in the load going on
 };
 
 // Never destroyed: cached template trees hold handles, and the handle table may be gone by the
@@ -57,15 +60,24 @@ void rebuildRoots() {
     s.roots.push_back(s.gameRoot);
 }
 
+// The largest scene, template or scene list read: many times the city's, and far below what a file
+// that is no scene at all can make the game hold.
+constexpr std::uintmax_t kMaxSceneFileBytes = std::uintmax_t{64} << 20;
+
+// Scene and template files and build.json are JSON: a file that starts with anything but an object
+// or an array is refused before it is read whole.
 Result<std::string> readFile(const fs::path& file) {
     Result<bool> found = AssetFile::isFile(file);
     if (!found) return found.failure();
     if (!*found) return Failure("no file '" + file.string() + "'");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Failure("cannot read '" + file.string() + "' (" + AssetFile::reason(errno) + ")");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+    return BoundedFile::read(file, kMaxSceneFileBytes, [](std::string_view head, std::uintmax_t) {
+        const std::size_t first = head.find_first_not_of(" \t\r\n");
+        if (first == std::string_view::npos || head[first] == '{' || head[first] == '[') return std::string();
+        const auto c = static_cast<unsigned char>(head[first]);
+        return std::string("not JSON (it starts with ") +
+               (std::isprint(c) ? "'" + std::string(1, head[first]) + "'" : std::string("a byte that is no text")) +
+               ")";
+    });
 }
 
 std::string canonicalKey(const fs::path& file) {
@@ -196,6 +208,17 @@ bool insideFolder(const fs::path& file, const fs::path& folder) {
     return !rel.empty() && *rel.begin() != "..";
 }
 
+// A template loads the templates it names inside its own load, so a chain of them nests that deep
+// on the stack; no content comes near this, as children's depth is bounded too.
+constexpr std::size_t kMaxTemplateDepth = 32;
+
+// The templates loading now, outermost first, then `next`: "A -> B -> C".
+std::string templateChain(const std::vector<std::string>& loading, std::string_view next) {
+    std::string chain;
+    for (const std::string& t : loading) chain += "'" + t + "' -> ";
+    return chain + "'" + std::string(next) + "'";
+}
+
 Result<Ref<SceneObject>> loadTemplate(std::string_view name) {
     State& s = state();
     if (auto it = s.templates.find(name); it != s.templates.end()) {
@@ -204,8 +227,11 @@ Result<Ref<SceneObject>> loadTemplate(std::string_view name) {
     }
     if (name.empty()) return Failure("a template reference names no template");
     if (!safeTemplateName(name)) return Failure("template name '" + std::string(name) + "' leaves the asset root");
-    if (std::find(s.templatesLoading.begin(), s.templatesLoading.end(), name) != s.templatesLoading.end())
-        return Failure("template '" + std::string(name) + "' contains itself");
+    if (std::find(s.templatesLoading.begin(), s.templatesLoading.end(), name) != s.templatesLoading.end()) {
+        s.chainFailure =
+            "template '" + std::string(name) + "' contains itself: " + templateChain(s.templatesLoading, name);
+        return Failure(s.chainFailure);
+    }
     fs::path file;
     for (const fs::path& root : s.roots) {
         fs::path folder = root / "templates";
@@ -222,13 +248,25 @@ Result<Ref<SceneObject>> loadTemplate(std::string_view name) {
         break;
     }
     if (file.empty()) return Failure("no template named '" + std::string(name) + "'");
+    if (s.templatesLoading.size() >= kMaxTemplateDepth) {
+        s.chainFailure = fmt::format("{}: templates nest more than {} deep: {}", file.string(), kMaxTemplateDepth,
+                                     templateChain(s.templatesLoading, name));
+        return Failure(s.chainFailure);
+    }
     Result<std::string> text = readFile(file);
     if (!text) return text.failure();
     s.templatesLoading.emplace_back(name);
     SceneLoader loader = makeLoader();
     Result<std::unique_ptr<SceneObject>> root = loader.parseTemplate(*text, file.string());
     s.templatesLoading.pop_back();
-    if (!root) return root.failure();
+    if (!root) {
+        // A loop or a chain too deep is told once, as found, not wrapped again by every template the
+        // chain passes on the way out; the outermost adds where it was named.
+        if (s.chainFailure.empty()) return root.failure();
+        if (!s.templatesLoading.empty()) return Failure(s.chainFailure);
+        s.chainFailure.clear();
+        return root.failure();
+    }
     (*root)->markTemplateAsset();
     Ref<SceneObject> ref(root->get());
     s.templates[std::string(name)] = std::move(*root);
@@ -416,6 +454,7 @@ void SceneManager::reset() {
     State& s = state();
     s.templates.clear();
     s.templatesLoading.clear();
+    s.chainFailure.clear();
     s.indexOfFile.clear();
     s.byAssignedIndex.clear();
     s.buildRead = false;

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/UiLayout.h"
+
 class DesktopSettings {
 public:
     static constexpr const char* kWidthKey = "window.width";
@@ -22,7 +24,8 @@ public:
     static constexpr const char* kVolumeKey = "window.volume";
 
     static constexpr int kDefaultWidth = 1280, kDefaultHeight = 720;
-    static constexpr int kMinSide = 64, kMaxSide = 16384;  // window pixels
+    // Window pixels; the largest side is the largest screen a replay may name.
+    static constexpr int kMinSide = 64, kMaxSide = UiLayout::kMaxScreenSide;
     // A hand is never still, but past half a g of deadzone the car would hardly steer.
     static constexpr float kDefaultTiltSensitivity = 1.0f, kDefaultTiltDeadzone = 0.05f;
     static constexpr float kMinTiltSensitivity = 0.1f, kMaxTiltSensitivity = 5;

@@ -52,6 +52,9 @@ public:
     // the pointer routing and the console lay out for it.
     static inline int screenWidth = 1280;
     static inline int screenHeight = 720;
+    // The largest window side the game opens, records and replays: a window of 8192 x 8192 pixels
+    // already needs a quarter of a gigabyte for its colour buffers.
+    static constexpr int kMaxScreenSide = 8192;
 
     static UiCanvasFit fit(const Canvas& canvas, float windowWidth, float windowHeight);
     // Window pixels to the canvas's reference pixels (origin top-left, y down), and back.

@@ -100,6 +100,23 @@ TEST(HeightMap, NamedMapsAreFoundUnderTheAssetRootsAndSharedWhileHeld) {
     Result<std::shared_ptr<const HeightMap>> broken = HeightMap::find("broken");
     ASSERT_FALSE(broken);
     EXPECT_NE(broken.why().find("broken.pgm: its header"), std::string::npos) << broken.why();
+    // Its header tells how large the file is: one of another size, or larger than the largest map
+    // makes, is refused before it is read.
+    write(dir.path() / "meshes" / "padded.pgm", header(2, 2, 255) + "abcd");
+    std::filesystem::resize_file(dir.path() / "meshes" / "padded.pgm", std::uintmax_t{1} << 24);
+    write(dir.path() / "meshes" / "huge.pgm", header(4097, 4097, 65535));
+    std::filesystem::resize_file(dir.path() / "meshes" / "huge.pgm", HeightMap::kMaxFileBytes + 1);
+    Result<std::shared_ptr<const HeightMap>> padded = HeightMap::find("padded");
+    ASSERT_FALSE(padded);
+    EXPECT_NE(padded.why().find("padded.pgm: 16777205 bytes of samples where 2 x 2 at 1 bytes each make 4"),
+              std::string::npos)
+        << padded.why();
+    Result<std::shared_ptr<const HeightMap>> huge = HeightMap::find("huge");
+    ASSERT_FALSE(huge);
+    EXPECT_NE(huge.why().find("huge.pgm' is " + std::to_string(HeightMap::kMaxFileBytes + 1) +
+                              " bytes, and a file of its kind is at most " + std::to_string(HeightMap::kMaxFileBytes)),
+              std::string::npos)
+        << huge.why();
     for (const char* name : {"../meshes/bump", "/etc/passwd", "a.b", ""})
         EXPECT_NE(HeightMap::find(name).why().find("not a height map name"), std::string::npos) << name;
 

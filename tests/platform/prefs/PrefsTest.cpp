@@ -99,8 +99,12 @@ TEST_P(PrefsContract, DeleteRemovesOnlyThatKeyAndKeysAreInByteOrder) {
 
 TEST_P(PrefsContract, AnyBytesRoundTripInKeysAndValues) {
     const std::string texts[] = {
-        "it's \"quoted\"; DROP TABLE prefs; --", "line one\nline two\r\n",         "nul\0inside\0"s, "\0"s,
-        "\x80\xfe\xff not utf-8 \xc3\x28",       std::string(100000, 'x') + "end",
+        "it's \"quoted\"; DROP TABLE prefs; --",
+        "line one\nline two\r\n",
+        "nul\0inside\0"s,
+        "\0"s,
+        "\x80\xfe\xff not utf-8 \xc3\x28",
+        std::string(Prefs::kMaxKeyBytes - 5, 'x') + "end",
     };
     for (const std::string& text : texts) {
         std::string key = "k:" + text;
@@ -111,6 +115,28 @@ TEST_P(PrefsContract, AnyBytesRoundTripInKeysAndValues) {
     // Keys that differ only after a NUL are different keys.
     EXPECT_FALSE(prefs().hasKey("k:nul"));
     EXPECT_EQ(prefs().keys().size(), std::size(texts));
+}
+
+// Keys and strings up to the limits are kept; a set past either changes nothing and says so.
+TEST_P(PrefsContract, KeysAndValuesPastTheirLimitsAreRefused) {
+    const std::string longestKey(Prefs::kMaxKeyBytes, 'k');
+    const std::string longestValue(Prefs::kMaxValueBytes, '"');
+    prefs().setString(longestKey, longestValue);
+    prefs().setString("s", "kept");
+    prefs().setInt("i", 1);
+    EXPECT_EQ(prefs().getString(longestKey), longestValue);
+
+    prefs().setString("s", longestValue + "x");
+    prefs().setInt(longestKey + "k", 2);
+    prefs().setFloat(longestKey + "k", 2);
+    prefs().setString(longestKey + "k", "v");
+    EXPECT_EQ(log_.errorCount(), 4);
+    EXPECT_TRUE(
+        log_.containsError("prefs: cannot store 's': a value of 16385 bytes (a stored value is at most 16384)"));
+    EXPECT_TRUE(log_.containsError("prefs: cannot store a key of 1025 bytes starting 'kkkk"));
+    EXPECT_EQ(prefs().getString("s"), "kept");
+    EXPECT_EQ(prefs().keys().size(), 3u);
+    log_.clear();
 }
 
 TEST_P(PrefsContract, NumbersRoundTripExactly) {

@@ -67,6 +67,14 @@ TEST(AudioClipBook, RefusesBadContentNamingTheEntry) {
         {R"({"clips": [{"name": "a", "kind": "tone", "seconds": 1},
                        {"name": "a", "kind": "tone", "seconds": 2}]})",
          "clips[1]: a second clip named 'a'"},
+        // Every clip is made whole at start: one may last five minutes, and all of them ten.
+        {R"({"clips": [{"name": "a", "kind": "tone", "seconds": 301}]})",
+         "\"seconds\" is a number above 0 and at most 300"},
+        {R"({"clips": [{"name": "a", "kind": "jingle", "notes": [60, 62, 64], "noteSeconds": 101}]})",
+         "clips[0]: lasts more than 300 seconds"},
+        {R"({"clips": [{"name": "a", "kind": "tone", "seconds": 250}, {"name": "b", "kind": "noise", "seconds": 250},
+                       {"name": "c", "kind": "jingle", "notes": [60, 62], "noteSeconds": 60}]})",
+         "clips[2]: the clips up to 'c' last more than 600 seconds in all"},
     };
     for (const Case& c : cases) {
         Result<std::vector<Spec>> book = AudioClipBook::parse(c.text);
@@ -101,4 +109,15 @@ TEST(AudioClipBook, MakesEveryClipTheScenesName) {
         }
     }
     EXPECT_GT(named, 10);
+}
+
+// Room for music: a clip of a few minutes, and clips up to ten minutes in all.
+TEST(AudioClipBook, TakesMinutesOfMusicUpToItsBounds) {
+    Result<std::vector<Spec>> book = AudioClipBook::parse(R"({"clips": [
+        {"name": "theme", "kind": "jingle", "notes": [60, 64, 67, 72], "noteSeconds": 75, "loop": true},
+        {"name": "drone", "kind": "tone", "seconds": 240},
+        {"name": "wind", "kind": "noise", "seconds": 60}
+    ]})");
+    ASSERT_TRUE(book.ok()) << book.why();
+    EXPECT_EQ(book->size(), 3u);
 }

@@ -303,14 +303,37 @@ TEST(SceneNameList, RefusesNamesTwiceAndWordsThatCannotNameAScene) {
     EXPECT_EQ(fine->size(), 2u);
 }
 
-TEST_F(SceneLoaderTest, TemplateThatContainsItselfIsBadContent) {
+// Each template loads the ones it names inside its own load: a loop, or a chain deeper than any
+// content needs, is refused naming the chain (a chain of thousands once ran out of stack).
+TEST_F(SceneLoaderTest, TemplateLoopsAndChainsTooDeepAreBadContentNamingTheChain) {
     SceneManager::addAssetRoot(scratch);
-    write("templates/loader_loop.json",
-          R"({"name": "Loop", "components": [{"type": "LoaderProbe", "prefab": {"template": "loader_loop"}}]})");
+    auto link = [&](const std::string& name, const std::string& next) {
+        write(
+            "templates/" + name + ".json",
+            R"({"name": "Link", "components": [{"type": "LoaderProbe", "prefab": {"template": ")" + next + R"("}}]})");
+    };
+    link("loader_loop", "loader_loop_back");
+    link("loader_loop_back", "loader_loop");
+    // loader_deep_0 names _1 ... names _33; loader_ok_0 ... loader_ok_31 is 32 deep and loads.
+    for (int i = 0; i < 33; ++i) link("loader_deep_" + std::to_string(i), "loader_deep_" + std::to_string(i + 1));
+    write("templates/loader_deep_33.json", R"({"name": "End"})");
+    for (int i = 0; i < 31; ++i) link("loader_ok_" + std::to_string(i), "loader_ok_" + std::to_string(i + 1));
+    write("templates/loader_ok_31.json", R"({"name": "End"})");
+
     LogCapture log;
     EXPECT_FALSE(SceneManager::templateObject("loader_loop"));
     ASSERT_EQ(log.errorCount(), 1);
-    EXPECT_TRUE(log.containsError("contains itself"));
+    EXPECT_TRUE(
+        log.containsError("template 'loader_loop' contains itself: 'loader_loop' -> 'loader_loop_back' -> "
+                          "'loader_loop'"));
+    EXPECT_FALSE(SceneManager::templateObject("loader_deep_0"));
+    ASSERT_EQ(log.errorCount(), 2);
+    EXPECT_TRUE(
+        log.containsError("templates/loader_deep_32.json: templates nest more than 32 deep: 'loader_deep_0' "
+                          "-> 'loader_deep_1' -> "));
+    EXPECT_TRUE(log.containsError("'loader_deep_31' -> 'loader_deep_32'"));
+    EXPECT_TRUE(SceneManager::templateObject("loader_ok_0"));
+    EXPECT_EQ(log.errorCount(), 2);
 }
 
 TEST_F(SceneLoaderTest, MutatedFilesEitherLoadOrFailWithAnErrorAndNeverCrash) {

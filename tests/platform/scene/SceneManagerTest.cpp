@@ -274,3 +274,31 @@ TEST_F(SceneManagerTest, AssetsThatMayNotBeReadSayPermissionDenied) {
     if (!found) GTEST_SKIP() << "cannot give up root here, and root reads every folder";
     EXPECT_EQ(*found, "");
 }
+
+// A file far larger than any scene, or one that starts like no JSON object, is refused before it is
+// read whole (a gigabyte where a scene belongs was once read into memory to find it was none).
+TEST_F(SceneManagerTest, SceneAndTemplateFilesAreCheckedForSizeAndStartBeforeTheyAreRead) {
+    SceneManager::addAssetRoot(scratch);
+    auto sparse = [&](const std::string& relative, std::uintmax_t bytes, const std::string& start) {
+        std::filesystem::path file = write(relative, start);
+        std::filesystem::resize_file(file, bytes);  // the rest is zeros and takes no disk
+        return file.string();
+    };
+    const std::string huge = sparse("scenes/Huge.json", (std::uintmax_t{64} << 20) + 1, "{\"name\": \"Huge\"");
+    const std::string zeros = sparse("scenes/Zeros.json", std::uintmax_t{8} << 20, "");
+    sparse("templates/huge_template.json", (std::uintmax_t{64} << 20) + 1, "{");
+    struct Case {
+        std::string load, says;
+    } cases[] = {
+        {"Huge", "'" + huge + "' is 67108865 bytes, and a file of its kind is at most 67108864"},
+        {"Zeros", zeros + ": not JSON (it starts with a byte that is no text)"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(SceneManager::loadNow(c.load));
+        EXPECT_TRUE(log.containsError(c.says)) << c.load;
+    }
+    LogCapture log;
+    EXPECT_FALSE(SceneManager::templateObject("huge_template"));
+    EXPECT_TRUE(log.containsError("huge_template.json' is 67108865 bytes, and a file of its kind is at most 67108864"));
+}

@@ -64,10 +64,10 @@ TEST(DesktopSettings, AreKeptInTheStoreAndRefusedOutOfRange) {
     LogCapture log;
     EXPECT_FALSE(DesktopSettings::setTiltSensitivity(0));
     EXPECT_FALSE(DesktopSettings::setTiltDeadzone(0.9f));
-    EXPECT_FALSE(DesktopSettings::setWindowSize(20000, 600));
+    EXPECT_FALSE(DesktopSettings::setWindowSize(16384, 600));
     EXPECT_EQ(log.errorCount(), 3);
     EXPECT_TRUE(log.containsError("window: the tilt sensitivity is a number from 0.1 to 5, not 0; kept at 2"));
-    EXPECT_TRUE(log.containsError("window: the size is 64 to 16384 pixels a side, not 20000 x 600"));
+    EXPECT_TRUE(log.containsError("window: the size is 64 to 8192 pixels a side, not 16384 x 600"));
     EXPECT_FLOAT_EQ(DesktopSettings::tiltSensitivity(), 2);
     EXPECT_FLOAT_EQ(DesktopSettings::tiltDeadzone(), 0.2f);
     EXPECT_EQ(DesktopSettings::window().width, 1024);
