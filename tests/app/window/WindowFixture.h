@@ -51,6 +51,8 @@ protected:
     // A host on `options` (a memory store and no start scene unless they say otherwise).
     void open(HostOptions o) {
         Log::setEcho(false, false);
+        // The same rides, traffic and offers every run: a window run left unseeded takes the clock's.
+        if (!o.seed) o.seed = 1;
         host = std::make_unique<WindowHost>(std::move(o));
         std::string why;
         if (!host->start(why)) {
