@@ -110,9 +110,10 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
     for (const VolumeFlag& flag : {
              VolumeFlag{SoundVolume::All, "--volume", "The sound volume over everything, 0 (silent) to 1 (full); kept "
                                                       "for later runs"},
-             VolumeFlag{SoundVolume::Music, "--music-volume", "The music's volume, 0 to 1, under --volume; kept"},
+             VolumeFlag{SoundVolume::Music, "--music-volume",
+                        "The music's volume under --volume, 0 to 1 (first 1); kept for later runs"},
              VolumeFlag{SoundVolume::Effects, "--effects-volume",
-                        "The effects' volume (the engines too), 0 to 1, under --volume; kept"},
+                        "The effects' volume (the engines' too) under --volume, 0 to 1 (first 1); kept for later runs"},
          }) {
         const auto k = static_cast<std::size_t>(flag.which);
         volumeOptions[k] = app.add_option(flag.name, volumeTexts[k], flag.help)
