@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <charconv>
 
 #include "app/CareerAutoplay.h"
@@ -97,16 +98,31 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
     CLI::Option* framesOption =
         app.add_option("--frames", o.frames, "Frames to run before --screenshot; default 60")
             ->check(CLI::Range(1, 1000000));
-    std::string volumeText;
-    CLI::Option* volumeOption = nullptr;
+    // The volumes, in SoundVolume's order.
+    std::array<std::string, 3> volumeTexts;
+    std::array<CLI::Option*, 3> volumeOptions{};
 #if CURBSIDE_AUDIO
-    volumeOption =
-        app.add_option("--volume", volumeText, "The sound volume, 0 (silent) to 1 (full); kept for later runs")
-            ->type_name("V")
-            ->check([](const std::string& text) {
-                float v = 0;
-                return DesktopSettings::parseVolume(text, v);
-            });
+    struct VolumeFlag {
+        SoundVolume which;
+        const char* name;
+        const char* help;
+    };
+    for (const VolumeFlag& flag : {
+             VolumeFlag{SoundVolume::All, "--volume", "The sound volume over everything, 0 (silent) to 1 (full); kept "
+                                                      "for later runs"},
+             VolumeFlag{SoundVolume::Music, "--music-volume",
+                        "The music's volume under --volume, 0 to 1 (first 1); kept for later runs"},
+             VolumeFlag{SoundVolume::Effects, "--effects-volume",
+                        "The effects' volume (the engines' too) under --volume, 0 to 1 (first 1); kept for later runs"},
+         }) {
+        const auto k = static_cast<std::size_t>(flag.which);
+        volumeOptions[k] = app.add_option(flag.name, volumeTexts[k], flag.help)
+                               ->type_name("V")
+                               ->check([which = flag.which](const std::string& text) {
+                                   float v = 0;
+                                   return DesktopSettings::parseVolume(text, v, which);
+                               });
+    }
 #endif
     std::string sensitivityText, deadzoneText;
     CLI::Option* sensitivityOption = nullptr;
@@ -217,7 +233,8 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
     }
     if (headlessRun) {
         for (CLI::Option* setting :
-             {sizeOption, fullscreenOption, windowedOption, sensitivityOption, deadzoneOption, volumeOption}) {
+             {sizeOption, fullscreenOption, windowedOption, sensitivityOption, deadzoneOption, volumeOptions[0],
+              volumeOptions[1], volumeOptions[2]}) {
             if (!setting || setting->count() == 0) continue;
             err << "curbside: " << setting->get_name() << " sets up the window, so it cannot be used with "
                 << headlessRun << "\n";
@@ -252,13 +269,12 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
         o.tiltDeadzone = v;
     }
 #endif
-#if CURBSIDE_AUDIO
-    if (volumeOption->count() > 0) {
+    for (std::size_t k = 0; k < volumeOptions.size(); ++k) {
+        if (!volumeOptions[k] || volumeOptions[k]->count() == 0) continue;
         float v = 0;
-        (void)DesktopSettings::parseVolume(volumeText, v);
-        o.volume = v;
+        (void)DesktopSettings::parseVolume(volumeTexts[k], v, static_cast<SoundVolume>(k));
+        o.volumes[k] = v;
     }
-#endif
     return -1;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The command line of the curbside executable: which host runs and how it is set up.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/services/SoundVolume.h"
 
 struct HostOptions {
     bool headless = false;
@@ -35,8 +38,9 @@ struct HostOptions {
     std::optional<int> windowWidth, windowHeight;  // given together
     std::string screenshot;
     int frames = 60;
-    // --volume V: the sound volume (0..1) to keep in the store; unset keeps what is stored.
-    std::optional<float> volume;
+    // --volume V, --music-volume V, --effects-volume V: the sound volumes (0..1, by SoundVolume) to
+    // keep in the store; each unset keeps what is stored.
+    std::array<std::optional<float>, 3> volumes;
     // --tilt-sensitivity S, --tilt-deadzone D: how tilt is read, kept; unset keeps what is stored.
     std::optional<float> tiltSensitivity, tiltDeadzone;
 

@@ -110,6 +110,8 @@ void OptionsUIController::WindowSettingsUpdateUI() {
     show(tiltSensitivity_Txt, WindowOptions::sensitivityText());
     show(tiltDeadzone_Txt, WindowOptions::deadzoneText());
     show(volume_Txt, WindowOptions::volumeText());
+    show(musicVolume_Txt, WindowOptions::volumeText(SoundVolume::Music));
+    show(effectsVolume_Txt, WindowOptions::volumeText(SoundVolume::Effects));
 }
 
 void OptionsUIController::WindowSizeClicked() {
@@ -136,11 +138,15 @@ void OptionsUIController::TiltDeadzoneClicked(int direction) {
     clickSound();
 }
 
-void OptionsUIController::VolumeClicked(int direction) {
-    WindowOptions::stepVolume(direction);
+void OptionsUIController::stepVolume(SoundVolume which, int direction) {
+    WindowOptions::stepVolume(which, direction);
     WindowSettingsUpdateUI();
     clickSound();
 }
+
+void OptionsUIController::VolumeClicked(int direction) { stepVolume(SoundVolume::All, direction); }
+void OptionsUIController::MusicVolumeClicked(int direction) { stepVolume(SoundVolume::Music, direction); }
+void OptionsUIController::EffectsVolumeClicked(int direction) { stepVolume(SoundVolume::Effects, direction); }
 
 void OptionsUIController::BackPressed() {
     clickSound();
@@ -162,6 +168,8 @@ REGISTER_CLASS(OptionsUIController, Behaviour) {
     c.field("tiltSensitivity_Txt", &OptionsUIController::tiltSensitivity_Txt);
     c.field("tiltDeadzone_Txt", &OptionsUIController::tiltDeadzone_Txt);
     c.field("volume_Txt", &OptionsUIController::volume_Txt);
+    c.field("musicVolume_Txt", &OptionsUIController::musicVolume_Txt);
+    c.field("effectsVolume_Txt", &OptionsUIController::effectsVolume_Txt);
     c.field("soundController", &OptionsUIController::soundController);
     c.handler("setBtns", &OptionsUIController::setBtns);
     c.handler("VehicleControlsUpdateUI", &OptionsUIController::VehicleControlsUpdateUI);
@@ -176,5 +184,7 @@ REGISTER_CLASS(OptionsUIController, Behaviour) {
     c.handler("TiltSensitivityClicked", &OptionsUIController::TiltSensitivityClicked);
     c.handler("TiltDeadzoneClicked", &OptionsUIController::TiltDeadzoneClicked);
     c.handler("VolumeClicked", &OptionsUIController::VolumeClicked);
+    c.handler("MusicVolumeClicked", &OptionsUIController::MusicVolumeClicked);
+    c.handler("EffectsVolumeClicked", &OptionsUIController::EffectsVolumeClicked);
     c.handler("WindowSettingsUpdateUI", &OptionsUIController::WindowSettingsUpdateUI);
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The options panel: on/off buttons for music and sound effects and the choice of driving controls,
-// each stored at once; and the window's own settings (size, full screen, tilt, volume) with their values.
+// each stored at once; and the window's own settings (size, full screen, tilt, the volumes) with their
+// values.
 #include <string>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/services/SoundVolume.h"
 
 class Image;
 class Text;
@@ -28,6 +30,8 @@ public:
     Ref<Text> tiltSensitivity_Txt;
     Ref<Text> tiltDeadzone_Txt;
     Ref<Text> volume_Txt;
+    Ref<Text> musicVolume_Txt;
+    Ref<Text> effectsVolume_Txt;
     // Looked up before the first frame.
     Ref<SoundController> soundController;
 
@@ -48,9 +52,12 @@ public:
     void TiltSensitivityClicked(int direction);
     void TiltDeadzoneClicked(int direction);
     void VolumeClicked(int direction);
+    void MusicVolumeClicked(int direction);
+    void EffectsVolumeClicked(int direction);
     void WindowSettingsUpdateUI();
 
 private:
     void clickSound();
+    void stepVolume(SoundVolume which, int direction);
     void showSchemeFaces(bool tilt);
 };

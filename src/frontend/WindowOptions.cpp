@@ -45,8 +45,8 @@ bool WindowOptions::fullscreen() { return DesktopSettings::fullscreen(); }
 
 float WindowOptions::volume() { return DesktopSettings::volume(); }
 
-void WindowOptions::stepVolume(int direction) {
-    DesktopSettings::setVolume(stepped(DesktopSettings::volume(), direction, kVolumeStep, 0, 1));
+void WindowOptions::stepVolume(SoundVolume which, int direction) {
+    DesktopSettings::setVolume(which, stepped(DesktopSettings::volume(which), direction, kVolumeStep, 0, 1));
 }
 
 std::string WindowOptions::sizeText() {
@@ -58,8 +58,8 @@ std::string WindowOptions::sensitivityText() { return fmt::format("{:.1f}", Desk
 
 std::string WindowOptions::deadzoneText() { return fmt::format("{:.2f}", DesktopSettings::tiltDeadzone()); }
 
-std::string WindowOptions::volumeText() {
-    return fmt::format("{}%", static_cast<int>(std::lround(DesktopSettings::volume() * 100)));
+std::string WindowOptions::volumeText(SoundVolume which) {
+    return fmt::format("{}%", static_cast<int>(std::lround(DesktopSettings::volume(which) * 100)));
 }
 
 REGISTER_CLASS(WindowOptions, void) {
@@ -67,7 +67,9 @@ REGISTER_CLASS(WindowOptions, void) {
     c.staticOp("toggleFullscreen", &WindowOptions::toggleFullscreen);
     c.staticOp("stepTiltSensitivity", &WindowOptions::stepTiltSensitivity);
     c.staticOp("stepTiltDeadzone", &WindowOptions::stepTiltDeadzone);
-    c.staticOp("stepVolume", &WindowOptions::stepVolume);
+    c.staticOp("stepVolume", static_cast<void (*)(int)>(&WindowOptions::stepVolume));
+    c.staticOp("stepMusicVolume", &WindowOptions::stepMusicVolume);
+    c.staticOp("stepEffectsVolume", &WindowOptions::stepEffectsVolume);
     c.staticOp("fullscreen", &WindowOptions::fullscreen);
     c.staticOp("volume", &WindowOptions::volume);
 }

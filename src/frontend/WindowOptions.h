@@ -1,11 +1,13 @@
 #pragma once
 // The window's own settings as the options panel changes them: size, full screen, tilt sensitivity
-// and deadzone, and volume. Each press sets its value through DesktopSettings, which keeps it and
+// and deadzone, and the volumes (over everything, music, effects). Each press sets its value through DesktopSettings, which keeps it and
 // has a running window host apply it at once (headless the value is only kept).
 //
 // Console: `call WindowOptions::cycleWindowSize`, `call WindowOptions::stepVolume -1`, likewise
-// toggleFullscreen, stepTiltSensitivity, stepTiltDeadzone.
+// toggleFullscreen, stepTiltSensitivity, stepTiltDeadzone, stepMusicVolume, stepEffectsVolume.
 #include <string>
+
+#include "platform/services/SoundVolume.h"
 
 class WindowOptions {
 public:
@@ -17,7 +19,10 @@ public:
     // One step up (`direction` > 0) or down, kept within the setting's range.
     static void stepTiltSensitivity(int direction);
     static void stepTiltDeadzone(int direction);
-    static void stepVolume(int direction);
+    static void stepVolume(SoundVolume which, int direction);
+    static void stepVolume(int direction) { stepVolume(SoundVolume::All, direction); }
+    static void stepMusicVolume(int direction) { stepVolume(SoundVolume::Music, direction); }
+    static void stepEffectsVolume(int direction) { stepVolume(SoundVolume::Effects, direction); }
 
     static bool fullscreen();
     static float volume();
@@ -25,5 +30,5 @@ public:
     static std::string sizeText();
     static std::string sensitivityText();
     static std::string deadzoneText();
-    static std::string volumeText();
+    static std::string volumeText(SoundVolume which = SoundVolume::All);
 };

@@ -2,6 +2,7 @@
 // never an option silently dropped.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ TEST(CommandLine, MeaninglessCombinationsAreRefusedWithOneLine) {
         {{"--console", "--size", "800x600"}, "--size sets up the window, so it cannot be used with --console"},
 #if CURBSIDE_AUDIO
         {{"--headless", "--volume", "0.5"}, "--volume sets up the window, so it cannot be used with --headless"},
+        {{"--script", "x.con", "--music-volume", "0.5"},
+         "--music-volume sets up the window, so it cannot be used with --script"},
+        {{"--demo", "--effects-volume", "0"}, "--effects-volume sets up the window, so it cannot be used with --demo"},
 #endif
 #if CURBSIDE_WINDOW
         {{"--demo", "--tilt-deadzone", "0.1"}, "--tilt-deadzone sets up the window, so it cannot be used with --demo"},
@@ -71,6 +75,40 @@ TEST(CommandLine, TheWindowsOwnOptionsGoWithTheWindow) {
         EXPECT_EQ(p.code, -1) << args[0] << ": " << p.err;
     }
 }
+
+#if CURBSIDE_AUDIO
+// Each volume is its own option, kept apart from the others; a bad value is refused naming it.
+TEST(CommandLine, GivesEachVolumeOnItsOwn) {
+    struct Case {
+        std::vector<const char*> args;
+        std::optional<float> all, music, effects;
+        const char* says;  // the refusal, or null
+    } cases[] = {
+        {{}, {}, {}, {}, nullptr},
+        {{"--volume", "0.5"}, 0.5f, {}, {}, nullptr},
+        {{"--music-volume", "0.25"}, {}, 0.25f, {}, nullptr},
+        {{"--effects-volume", "0"}, {}, {}, 0.0f, nullptr},
+        {{"--volume", "1", "--music-volume", "0.1", "--effects-volume", ".9"}, 1.0f, 0.1f, 0.9f, nullptr},
+        {{"--autoplay", "menu", "--music-volume", "0.3"}, {}, 0.3f, {}, nullptr},
+        {{"--music-volume", "1.5"}, {}, {}, {}, "the music volume is a number from 0 to 1, not '1.5'"},
+        {{"--effects-volume", "loud"}, {}, {}, {}, "the effects volume is a number from 0 to 1, not 'loud'"},
+        {{"--volume", "-1"}, {}, {}, {}, "the volume is a number from 0 to 1, not '-1'"},
+    };
+    for (const Case& c : cases) {
+        Parsed p = parse(c.args);
+        SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+        if (c.says) {
+            EXPECT_EQ(p.code, CommandLine::kCannotStart);
+            EXPECT_NE(p.err.find(c.says), std::string::npos) << p.err;
+            continue;
+        }
+        ASSERT_EQ(p.code, -1) << p.err;
+        EXPECT_EQ(p.options.volumes[static_cast<int>(SoundVolume::All)], c.all);
+        EXPECT_EQ(p.options.volumes[static_cast<int>(SoundVolume::Music)], c.music);
+        EXPECT_EQ(p.options.volumes[static_cast<int>(SoundVolume::Effects)], c.effects);
+    }
+}
+#endif
 
 #if CURBSIDE_WINDOW
 // The tilt options come with the window.

@@ -30,6 +30,10 @@ TEST_F(WindowOptionsTest, StepsStopAtTheRangeEndsAndLandOnTheGrid) {
         {"window.tiltDeadzone", 0.02f, &WindowOptions::stepTiltDeadzone, -1, 0.0f},
         {"window.volume", 1.0f, &WindowOptions::stepVolume, 1, 1.0f},
         {"window.volume", 0.04f, &WindowOptions::stepVolume, -1, 0.0f},
+        {"window.musicVolume", 0.96f, &WindowOptions::stepMusicVolume, 1, 1.0f},
+        {"window.musicVolume", 0.0f, &WindowOptions::stepMusicVolume, -1, 0.0f},
+        {"window.effectsVolume", 0.3f, &WindowOptions::stepEffectsVolume, -1, 0.2f},
+        {"window.effectsVolume", 1.0f, &WindowOptions::stepEffectsVolume, 1, 1.0f},
     };
     for (const Case& c : cases) {
         Prefs::current().setFloat(c.key, c.stored);
@@ -51,11 +55,18 @@ TEST_F(WindowOptionsTest, ARunningHostSeesEachChangeAndTheStoreKeepsIt) {
     WindowOptions::cycleWindowSize();
     WindowOptions::toggleFullscreen();
     WindowOptions::stepVolume(-1);
+    WindowOptions::stepMusicVolume(-1);
+    WindowOptions::stepMusicVolume(-1);
+    WindowOptions::stepEffectsVolume(-1);
     EXPECT_EQ(host.width, 1600);
     EXPECT_EQ(host.height, 900);
     EXPECT_TRUE(host.fullscreen);
-    EXPECT_FLOAT_EQ(host.volume, 0.9f);
+    EXPECT_FLOAT_EQ(host.volume(), 0.9f);
+    EXPECT_FLOAT_EQ(host.volume(SoundVolume::Music), 0.8f) << "each volume steps on its own";
+    EXPECT_FLOAT_EQ(host.volume(SoundVolume::Effects), 0.9f);
     EXPECT_EQ(WindowOptions::sizeText(), "1600x900");
     EXPECT_TRUE(WindowOptions::fullscreen());
     EXPECT_EQ(WindowOptions::volumeText(), "90%");
+    EXPECT_EQ(WindowOptions::volumeText(SoundVolume::Music), "80%");
+    EXPECT_EQ(WindowOptions::volumeText(SoundVolume::Effects), "90%");
 }

@@ -261,7 +261,9 @@ def options_panel():
         "windowSize_Txt": ref(o + "/Window/SizeValue", "Text"), "fullscreen_Img": ref(o + "/Window/FullscreenBtn", "Image"),
         "tiltSensitivity_Txt": ref(o + "/Window/SensitivityValue", "Text"),
         "tiltDeadzone_Txt": ref(o + "/Window/DeadzoneValue", "Text"),
-        "volume_Txt": ref(o + "/Window/VolumeValue", "Text")}], [
+        "volume_Txt": ref(o + "/Window/VolumeValue", "Text"),
+        "musicVolume_Txt": ref(o + "/Window/MusicVolumeValue", "Text"),
+        "effectsVolume_Txt": ref(o + "/Window/EffectsVolumeValue", "Text")}], [
         label("Title", "Options", (0, 230), (600, 80), 52),
         label("MusicLabel", "Music", (-250, 110), (240, 60), 32),
         ui("MusicBtn", (0, 110), (120, 88), comps=[image("toggle_on"), {"type": "Button", "onClick": [
@@ -287,7 +289,8 @@ def options_panel():
 
 
 def window_options(o):
-    """The window's own settings, on a page of their own over the options: a value label between - and +."""
+    """The window's own settings, on a page of their own over the options: a value label between - and +.
+    The window and the tilt on the left, the three volumes on the right."""
     w = o + "/Window"
 
     def caption(name, text, right, y):
@@ -307,19 +310,22 @@ def window_options(o):
                 sign(button(name + "Up", "+", (x + 180, y), [click(o, "OptionsUIController", handler, 1)],
                             size=(88, 88)))]
 
+    rows = (150, 55, -40, -135)  # 95 apart: 88-high controls with a gap between
     return menu_panel("Window", [], [
-        label("Title", "Window", (0, 230), (600, 80), 52),
-        caption("Size", "Size", -400, 110),
-        button("SizeBtn", "Change", (-300, 110), [click(o, "OptionsUIController", "WindowSizeClicked")],
+        label("Title", "Window", (0, 250), (600, 80), 52),
+        caption("Size", "Size", -400, rows[0]),
+        button("SizeBtn", "Change", (-300, rows[0]), [click(o, "OptionsUIController", "WindowSizeClicked")],
                size=(160, 88)),
-        label("SizeValue", "", (-130, 110), (180, 60), 30),
-        caption("Fullscreen", "Full screen", -400, 0),
-        ui("FullscreenBtn", (-300, 0), (120, 88), comps=[image("toggle_off"), {"type": "Button", "onClick": [
+        label("SizeValue", "", (-130, rows[0]), (180, 60), 30),
+        caption("Fullscreen", "Full screen", -400, rows[1]),
+        ui("FullscreenBtn", (-300, rows[1]), (120, 88), comps=[image("toggle_off"), {"type": "Button", "onClick": [
             click(o, "OptionsUIController", "FullscreenClicked")]}]),
-        *stepper("Volume", "Volume", "VolumeClicked", (-316, -110)),
-        *stepper("Sensitivity", "Tilt strength", "TiltSensitivityClicked", (330, 110)),
-        *stepper("Deadzone", "Tilt deadzone", "TiltDeadzoneClicked", (330, 0)),
-        button("BackBtn", "Back", (0, -230), [hide(w)]),
+        *stepper("Sensitivity", "Tilt strength", "TiltSensitivityClicked", (-316, rows[2])),
+        *stepper("Deadzone", "Tilt deadzone", "TiltDeadzoneClicked", (-316, rows[3])),
+        *stepper("Volume", "Volume", "VolumeClicked", (330, rows[0])),
+        *stepper("MusicVolume", "Music volume", "MusicVolumeClicked", (330, rows[1])),
+        *stepper("EffectsVolume", "Effects volume", "EffectsVolumeClicked", (330, rows[2])),
+        button("BackBtn", "Back", (0, -250), [hide(w)]),
     ], colour=(0.04, 0.06, 0.12, 1))
 
 

@@ -47,7 +47,8 @@ WindowHost::~WindowHost() {
 }
 
 void WindowHost::keepCommandLineSettings() {
-    if (options_.volume) DesktopSettings::setVolume(*options_.volume);
+    for (std::size_t k = 0; k < options_.volumes.size(); ++k)
+        if (options_.volumes[k]) DesktopSettings::setVolume(static_cast<SoundVolume>(k), *options_.volumes[k]);
     if (options_.windowWidth && options_.windowHeight)
         DesktopSettings::setWindowSize(*options_.windowWidth, *options_.windowHeight);
     if (options_.fullscreen) DesktopSettings::setFullscreen(*options_.fullscreen);
@@ -96,8 +97,11 @@ bool WindowHost::start(std::string& why) {
     AdNetwork::settings().paceInterstitials = !options_.autoplayMenu;
     makeParts();
 #if CURBSIDE_AUDIO
-    // After the start-up, so the asset roots (where audio.json is) and the stored volume are known.
-    audio_.open(DesktopSettings::volume());
+    // After the start-up, so the asset roots (where audio.json is) and the stored volumes are known.
+    if (audio_.open(DesktopSettings::volume())) {
+        audio_.setMusicVolume(DesktopSettings::musicVolume());
+        audio_.setEffectsVolume(DesktopSettings::effectsVolume());
+    }
 #endif
     if (!options_.scene && SceneManager::buildList().empty()) return true;
     Result<> loaded = options_.scene ? SceneManager::loadNow(*options_.scene) : SceneManager::loadNow(0);
@@ -348,11 +352,15 @@ void WindowHost::resizeWindow(int width, int height) { window_.resize(width, hei
 
 void WindowHost::setFullscreen(bool on) { window_.setFullscreen(on); }
 
-void WindowHost::setVolume(float volume) {
+void WindowHost::setVolume(SoundVolume which, float volume) {
 #if CURBSIDE_AUDIO
-    audio_.setVolume(volume);
+    switch (which) {
+        case SoundVolume::All: audio_.setVolume(volume); break;
+        case SoundVolume::Music: audio_.setMusicVolume(volume); break;
+        case SoundVolume::Effects: audio_.setEffectsVolume(volume); break;
+    }
 #else
-    (void)volume;
+    (void)which, (void)volume;
 #endif
 }
 

@@ -86,7 +86,7 @@ private:
     // DesktopHost: the settings' changes reach the open window and sound device.
     void resizeWindow(int width, int height) override;
     void setFullscreen(bool on) override;
-    void setVolume(float volume) override;
+    void setVolume(SoundVolume which, float volume) override;
 
     // What the command line gave (size, full screen, tilt, volume) kept, once the window is open.
     void keepCommandLineSettings();

@@ -1,14 +1,16 @@
 #pragma once
 // What the desktop settings ask of the running host: a window to resize or put full screen, a sound
-// device to turn up or down. The window host is one while it runs; headless there is none, and the
+// device to turn up or down (over everything, or its music or effects). The window host is one while it runs; headless there is none, and the
 // settings are only kept.
+#include "platform/services/SoundVolume.h"
+
 class DesktopHost {
 public:
     virtual ~DesktopHost() = default;
 
     virtual void resizeWindow(int width, int height) = 0;  // window pixels
     virtual void setFullscreen(bool on) = 0;
-    virtual void setVolume(float volume) = 0;  // 0 silent to 1 full
+    virtual void setVolume(SoundVolume which, float volume) = 0;  // 0 silent to 1 full
 
     // The host in use, or null.
     static DesktopHost* current() { return current_; }

@@ -14,7 +14,7 @@
 namespace {
 constexpr const char* kSensitivityRule = "the tilt sensitivity is a number from 0.1 to 5";
 constexpr const char* kDeadzoneRule = "the tilt deadzone is a number from 0 to 0.5";
-constexpr const char* kVolumeRule = "the volume is a number from 0 to 1";
+constexpr const char* kVolumeNames[] = {"the volume", "the music volume", "the effects volume"};
 
 // A plain decimal number ("1.5", ".25"): no sign, exponent, spaces or words.
 bool plainNumber(std::string_view text, float& out) {
@@ -106,12 +106,23 @@ void DesktopSettings::applyStoredTilt() {
     tiltInUse.deadzone = tiltDeadzone();
 }
 
-float DesktopSettings::volume() { return clampedVolume(Prefs::current().getFloat(kVolumeKey, kDefaultVolume)); }
+const char* DesktopSettings::volumeKey(SoundVolume which) {
+    switch (which) {
+        case SoundVolume::Music: return kMusicVolumeKey;
+        case SoundVolume::Effects: return kEffectsVolumeKey;
+        case SoundVolume::All: break;
+    }
+    return kVolumeKey;
+}
 
-void DesktopSettings::setVolume(float volume) {
+float DesktopSettings::volume(SoundVolume which) {
+    return clampedVolume(Prefs::current().getFloat(volumeKey(which), kDefaultVolume));
+}
+
+void DesktopSettings::setVolume(SoundVolume which, float volume) {
     const float v = clampedVolume(volume);
-    Prefs::current().setFloat(kVolumeKey, v);
-    if (DesktopHost* host = DesktopHost::current()) host->setVolume(v);
+    Prefs::current().setFloat(volumeKey(which), v);
+    if (DesktopHost* host = DesktopHost::current()) host->setVolume(which, v);
 }
 
 std::string DesktopSettings::parseTiltSensitivity(std::string_view text, float& out) {
@@ -129,9 +140,10 @@ std::string DesktopSettings::parseTiltDeadzone(std::string_view text, float& out
     return {};
 }
 
-std::string DesktopSettings::parseVolume(std::string_view text, float& out) {
+std::string DesktopSettings::parseVolume(std::string_view text, float& out, SoundVolume which) {
     float v = 0;
-    if (!plainNumber(text, v) || v < 0 || v > 1) return fmt::format("{}, not '{}'", kVolumeRule, text);
+    if (!plainNumber(text, v) || v < 0 || v > 1)
+        return fmt::format("{} is a number from 0 to 1, not '{}'", kVolumeNames[static_cast<int>(which)], text);
     out = v;
     return {};
 }
@@ -143,8 +155,12 @@ REGISTER_CLASS(DesktopSettings, void) {
     c.staticOp("setTiltSensitivity", &DesktopSettings::setTiltSensitivity);
     c.staticOp("tiltDeadzone", &DesktopSettings::tiltDeadzone);
     c.staticOp("setTiltDeadzone", &DesktopSettings::setTiltDeadzone);
-    c.staticOp("volume", &DesktopSettings::volume);
-    c.staticOp("setVolume", &DesktopSettings::setVolume);
+    c.staticOp("volume", static_cast<float (*)()>(&DesktopSettings::volume));
+    c.staticOp("setVolume", static_cast<void (*)(float)>(&DesktopSettings::setVolume));
+    c.staticOp("musicVolume", &DesktopSettings::musicVolume);
+    c.staticOp("setMusicVolume", &DesktopSettings::setMusicVolume);
+    c.staticOp("effectsVolume", &DesktopSettings::effectsVolume);
+    c.staticOp("setEffectsVolume", &DesktopSettings::setEffectsVolume);
     c.staticOp("windowWidth", &DesktopSettings::windowWidth);
     c.staticOp("windowHeight", &DesktopSettings::windowHeight);
     c.staticOp("setWindowSize", &DesktopSettings::setWindowSize);

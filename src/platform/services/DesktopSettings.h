@@ -1,17 +1,19 @@
 #pragma once
 // What a desktop player sets once and expects to find again: the window's size and full screen, the
-// sound volume, and how the tilt the game reads is made from a controller's accelerometer or the
+// sound volumes (over everything, the music's and the effects'), and how the tilt the game reads is made from a controller's accelerometer or the
 // steering keys (sensitivity and deadzone). The one place that knows their keys, ranges and
 // defaults: each is kept in the store under the window's own keys, read back as its default where
 // the store holds nothing that fits, set from the command line, the options panel and the console,
 // and applied at once to the running desktop host (DesktopHost) and to the tilt in use.
 //
 // Console: `call DesktopSettings::tiltSensitivity`, `call DesktopSettings::setTiltSensitivity 1.5`,
-// likewise tiltDeadzone, volume / setVolume, windowWidth / windowHeight / setWindowSize W H,
+// likewise tiltDeadzone, volume / setVolume, musicVolume / setMusicVolume, effectsVolume /
+// setEffectsVolume, windowWidth / windowHeight / setWindowSize W H,
 // fullscreen / setFullscreen.
 #include <string>
 #include <string_view>
 
+#include "platform/services/SoundVolume.h"
 #include "platform/ui/UiLayout.h"
 
 class DesktopSettings {
@@ -22,6 +24,8 @@ public:
     static constexpr const char* kTiltSensitivityKey = "window.tiltSensitivity";
     static constexpr const char* kTiltDeadzoneKey = "window.tiltDeadzone";
     static constexpr const char* kVolumeKey = "window.volume";
+    static constexpr const char* kMusicVolumeKey = "window.musicVolume";
+    static constexpr const char* kEffectsVolumeKey = "window.effectsVolume";
 
     static constexpr int kDefaultWidth = 1280, kDefaultHeight = 720;
     // Window pixels; the largest side is the largest screen a replay may name.
@@ -30,7 +34,7 @@ public:
     static constexpr float kDefaultTiltSensitivity = 1.0f, kDefaultTiltDeadzone = 0.05f;
     static constexpr float kMinTiltSensitivity = 0.1f, kMaxTiltSensitivity = 5;
     static constexpr float kMaxTiltDeadzone = 0.5f;
-    static constexpr float kDefaultVolume = 1;  // 0 silent to 1 full
+    static constexpr float kDefaultVolume = 1;  // each volume: 0 silent to 1 full
 
     static bool sideFits(int side) { return side >= kMinSide && side <= kMaxSide; }
     static bool tiltSensitivityFits(float v) { return v >= kMinTiltSensitivity && v <= kMaxTiltSensitivity; }
@@ -57,16 +61,24 @@ public:
     static bool setTiltSensitivity(float value);
     static bool setTiltDeadzone(float value);
 
-    // The stored volume (the default where none is stored), within 0..1 whatever the store holds.
-    static float volume();
+    // A stored volume (the default where none is stored), within 0..1 whatever the store holds.
+    static float volume(SoundVolume which);
+    static float volume() { return volume(SoundVolume::All); }
+    static float musicVolume() { return volume(SoundVolume::Music); }
+    static float effectsVolume() { return volume(SoundVolume::Effects); }
     // Keeps `volume` (clamped to 0..1) and applies it to the sound device.
-    static void setVolume(float volume);
+    static void setVolume(SoundVolume which, float volume);
+    static void setVolume(float v) { setVolume(SoundVolume::All, v); }
+    static void setMusicVolume(float v) { setVolume(SoundVolume::Music, v); }
+    static void setEffectsVolume(float v) { setVolume(SoundVolume::Effects, v); }
+    // The key each volume is kept under.
+    static const char* volumeKey(SoundVolume which);
 
     // A value as written on a command line ("1.5"): empty on success, else why it is refused
     // (usable as a CLI11 check).
     static std::string parseTiltSensitivity(std::string_view text, float& out);
     static std::string parseTiltDeadzone(std::string_view text, float& out);
-    static std::string parseVolume(std::string_view text, float& out);
+    static std::string parseVolume(std::string_view text, float& out, SoundVolume which = SoundVolume::All);
 
     // The tilt the driving controls steer by now: the stored settings, taken at every app start,
     // once a replay has put its recorded store in place, and at each change.

@@ -26,11 +26,24 @@ TEST_F(OptionsWindowTest, TheWindowPageShowsEachControlApartAndReadable) {
     clickNamed("WindowBtn", "Options");
     picture("options_window");
 
-    const char* controls[] = {"SizeBtn",       "FullscreenBtn", "VolumeDown", "VolumeUp", "SensitivityDown",
-                              "SensitivityUp", "DeadzoneDown",  "DeadzoneUp", "BackBtn"};
-    const char* labels[] = {"Title",           "SizeCaption",  "SizeValue",          "FullscreenCaption",
-                            "VolumeCaption",   "VolumeValue",  "SensitivityCaption", "SensitivityValue",
-                            "DeadzoneCaption", "DeadzoneValue"};
+    const char* controls[] = {"SizeBtn",         "FullscreenBtn",   "VolumeDown",        "VolumeUp",
+                              "MusicVolumeDown", "MusicVolumeUp",   "EffectsVolumeDown", "EffectsVolumeUp",
+                              "SensitivityDown", "SensitivityUp",   "DeadzoneDown",      "DeadzoneUp",
+                              "BackBtn"};
+    const char* labels[] = {"Title",
+                            "SizeCaption",
+                            "SizeValue",
+                            "FullscreenCaption",
+                            "VolumeCaption",
+                            "VolumeValue",
+                            "MusicVolumeCaption",
+                            "MusicVolumeValue",
+                            "EffectsVolumeCaption",
+                            "EffectsVolumeValue",
+                            "SensitivityCaption",
+                            "SensitivityValue",
+                            "DeadzoneCaption",
+                            "DeadzoneValue"};
     std::vector<std::pair<std::string, Box>> placed;
     for (const char* name : controls) {
         SCOPED_TRACE(name);
@@ -68,6 +81,13 @@ TEST_F(OptionsWindowTest, TheWindowPageShowsEachControlApartAndReadable) {
     EXPECT_EQ(node("VolumeValue", "Window")->text->text, "100%");
     clickNamed("VolumeDown", "Window");
     EXPECT_EQ(node("VolumeValue", "Window")->text->text, "90%");
+    clickNamed("MusicVolumeDown", "Window");
+    clickNamed("MusicVolumeDown", "Window");
+    clickNamed("EffectsVolumeDown", "Window");
+    EXPECT_EQ(node("MusicVolumeValue", "Window")->text->text, "80%");
+    EXPECT_EQ(node("EffectsVolumeValue", "Window")->text->text, "90%");
+    EXPECT_EQ(node("VolumeValue", "Window")->text->text, "90%") << "each volume on its own";
+    picture("options_window_volumes");
     clickNamed("BackBtn", "Window");
     EXPECT_FALSE(node("SizeBtn", "Window")) << "the page closed";
     EXPECT_TRUE(node("WindowBtn", "Options")) << "back on the options";

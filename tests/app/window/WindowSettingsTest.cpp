@@ -14,6 +14,9 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
+#if CURBSIDE_AUDIO
+#include "platform/render/AudioDevice.h"
+#endif
 #include "platform/services/DesktopSettings.h"
 #include "state/PrefKeys.h"
 
@@ -91,6 +94,40 @@ TEST_F(WindowSettingsTest, TheCommandLineOpensTheWindowAndIsKeptForTheNextRun) {
     EXPECT_EQ(wh, 500);
     EXPECT_EQ(DesktopSettings::fullscreen(), false);
 }
+
+#if CURBSIDE_AUDIO
+// The volumes reach the sound device as it opens, from the command line or as kept, and at once
+// when changed from the console while the window runs.
+TEST_F(WindowSettingsTest, TheVolumesReachTheSoundDeviceAndAreKeptForTheNextRun) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    struct Restore {
+        ~Restore() { unsetenv("SDL_AUDIODRIVER"); }
+    } restore;
+    run({"--volume", "0.9", "--music-volume", "0.3", "--effects-volume", "0.6"});
+    if (IsSkipped() || HasFatalFailure()) return;
+    AudioDevice* device = AudioDevice::current();
+    ASSERT_TRUE(device) << "the dummy output opens";
+    EXPECT_FLOAT_EQ(device->volume(), 0.9f);
+    EXPECT_FLOAT_EQ(device->musicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(device->effectsVolume(), 0.6f);
+
+    run({});
+    device = AudioDevice::current();
+    ASSERT_TRUE(device);
+    EXPECT_FLOAT_EQ(device->volume(), 0.9f) << "as kept, with no option given";
+    EXPECT_FLOAT_EQ(device->musicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(device->effectsVolume(), 0.6f);
+
+    // `call DesktopSettings::setMusicVolume 0.7`: heard at once, and only the music.
+    DesktopSettings::setMusicVolume(0.7f);
+    DesktopSettings::setEffectsVolume(0);
+    EXPECT_FLOAT_EQ(device->musicVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(device->effectsVolume(), 0);
+    EXPECT_FLOAT_EQ(device->volume(), 0.9f);
+    host.reset();
+    EXPECT_FLOAT_EQ(PrefsStore::open(save)->getFloat(DesktopSettings::kMusicVolumeKey), 0.7f);
+}
+#endif
 
 TEST_F(WindowSettingsTest, AReplayLeansThroughTheRecordedTiltSettings) {
     // Tilt steering, at half the usual lean: the held key's tilt, and so the drive, follow from it.

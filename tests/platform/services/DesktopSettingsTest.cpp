@@ -132,26 +132,47 @@ TEST(DesktopSettings, ParsesAVolumeFromZeroToOne) {
             EXPECT_EQ(error, std::string("the volume is a number from 0 to 1, not '") + c.text + "'");
         }
     }
+    float v = -1;
+    EXPECT_EQ(DesktopSettings::parseVolume("2", v, SoundVolume::Music), "the music volume is a number from 0 to 1, not '2'");
+    EXPECT_EQ(DesktopSettings::parseVolume("x", v, SoundVolume::Effects),
+              "the effects volume is a number from 0 to 1, not 'x'");
+    EXPECT_EQ(DesktopSettings::parseVolume("0.7", v, SoundVolume::Effects), "");
+    EXPECT_FLOAT_EQ(v, 0.7f);
 }
 
-TEST(DesktopSettings, TheVolumeIsKeptWithinZeroToOne) {
-    FreshRun run;
-    EXPECT_FLOAT_EQ(DesktopSettings::volume(), 1);  // full volume on a fresh install
-    DesktopSettings::setVolume(0.3f);
-    EXPECT_FLOAT_EQ(Prefs::current().getFloat("window.volume"), 0.3f);
-    EXPECT_FLOAT_EQ(DesktopSettings::volume(), 0.3f);
-    DesktopSettings::setVolume(4);
-    EXPECT_FLOAT_EQ(DesktopSettings::volume(), 1);
-    DesktopSettings::setVolume(NAN);
-    EXPECT_FLOAT_EQ(DesktopSettings::volume(), 1);
-    Prefs::current().setFloat("window.volume", -2);  // as the console's prefs set could
-    EXPECT_FLOAT_EQ(DesktopSettings::volume(), 0);
-
-    // The console reaches both: `call DesktopSettings::setVolume 0.5`, `call DesktopSettings::volume`.
+TEST(DesktopSettings, EachVolumeIsKeptOnItsOwnWithinZeroToOne) {
+    struct Case {
+        SoundVolume which;
+        const char* key;
+        const char* get;
+        const char* set;
+    } cases[] = {
+        {SoundVolume::All, "window.volume", "volume", "setVolume"},
+        {SoundVolume::Music, "window.musicVolume", "musicVolume", "setMusicVolume"},
+        {SoundVolume::Effects, "window.effectsVolume", "effectsVolume", "setEffectsVolume"},
+    };
     const ClassInfo* cls = Reflect::find("DesktopSettings");
     ASSERT_TRUE(cls);
-    cls->findStaticOp("setVolume", 1)->call(nullptr, std::vector<Value>{Value::of(0.5f)});
-    EXPECT_FLOAT_EQ(cls->findStaticOp("volume", 0)->call(nullptr, {}).f, 0.5f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        FreshRun run;
+        EXPECT_FLOAT_EQ(DesktopSettings::volume(c.which), 1);  // full volume on a fresh install
+        DesktopSettings::setVolume(c.which, 0.3f);
+        EXPECT_FLOAT_EQ(Prefs::current().getFloat(c.key), 0.3f);
+        EXPECT_FLOAT_EQ(DesktopSettings::volume(c.which), 0.3f);
+        for (const Case& other : cases)
+            if (other.which != c.which) EXPECT_FALSE(Prefs::current().hasKey(other.key)) << "the others stand";
+        DesktopSettings::setVolume(c.which, 4);
+        EXPECT_FLOAT_EQ(DesktopSettings::volume(c.which), 1);
+        DesktopSettings::setVolume(c.which, NAN);
+        EXPECT_FLOAT_EQ(DesktopSettings::volume(c.which), 1);
+        Prefs::current().setFloat(c.key, -2);  // as the console's prefs set could
+        EXPECT_FLOAT_EQ(DesktopSettings::volume(c.which), 0);
+
+        // The console reaches both: `call DesktopSettings::setMusicVolume 0.5`, `call DesktopSettings::musicVolume`.
+        cls->findStaticOp(c.set, 1)->call(nullptr, std::vector<Value>{Value::of(0.5f)});
+        EXPECT_FLOAT_EQ(cls->findStaticOp(c.get, 0)->call(nullptr, {}).f, 0.5f);
+    }
 }
 
 TEST(DesktopSettings, ARunningHostGetsEachChangeAtOnceAndARefusedOneNever) {
@@ -160,10 +181,14 @@ TEST(DesktopSettings, ARunningHostGetsEachChangeAtOnceAndARefusedOneNever) {
     EXPECT_TRUE(DesktopSettings::setWindowSize(800, 600));
     DesktopSettings::setFullscreen(true);
     DesktopSettings::setVolume(2);
+    DesktopSettings::setMusicVolume(0.25f);
+    DesktopSettings::setEffectsVolume(-1);
     EXPECT_EQ(host.width, 800);
     EXPECT_EQ(host.height, 600);
     EXPECT_TRUE(host.fullscreen);
-    EXPECT_FLOAT_EQ(host.volume, 1) << "as kept: clamped";
+    EXPECT_FLOAT_EQ(host.volume(), 1) << "as kept: clamped";
+    EXPECT_FLOAT_EQ(host.volume(SoundVolume::Music), 0.25f);
+    EXPECT_FLOAT_EQ(host.volume(SoundVolume::Effects), 0);
 
     LogCapture log;
     EXPECT_FALSE(DesktopSettings::setWindowSize(800, 20));

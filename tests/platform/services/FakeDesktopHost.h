@@ -11,9 +11,10 @@ struct FakeDesktopHost : DesktopHost {
 
     void resizeWindow(int w, int h) override { width = w, height = h; }
     void setFullscreen(bool on) override { fullscreen = on; }
-    void setVolume(float v) override { volume = v; }
+    void setVolume(SoundVolume which, float v) override { volumes[static_cast<int>(which)] = v; }
+    float volume(SoundVolume which = SoundVolume::All) const { return volumes[static_cast<int>(which)]; }
 
     int width = 0, height = 0;
     bool fullscreen = false;
-    float volume = -1;
+    float volumes[3] = {-1, -1, -1};  // as SoundVolume counts them
 };
