@@ -109,9 +109,17 @@ def jingle(name, notes, step, wave="square", volume=0.5, loop=False):
             "volume": volume, "loop": loop}
 
 
-def spoken(name, notes, step, wave, volume):
-    """A greeting: a jingle the engines duck under."""
-    return dict(jingle(name, notes, step, wave, volume), voice=True)
+def spoken(name, words, speaker, speed=160, pitch=50, volume=0.9):
+    """A passenger's line: the words, said by espeak-ng's `speaker` into assets/audio/<name>.wav
+    (voices.py); the engines duck under it."""
+    VOICES.append({"file": "audio/%s.wav" % name, "words": words, "speaker": speaker, "speed": speed,
+                   "pitch": pitch})
+    return {"name": name, "kind": "wav", "file": "audio/%s.wav" % name, "words": words, "volume": volume,
+            "voice": True}
+
+
+# The spoken lines spoken() adds, for voices.py to make.
+VOICES = []
 
 
 def noise(name, seconds, colour="white", lowpass=4000, volume=0.7):
@@ -130,11 +138,12 @@ AUDIO = [
     jingle("fx_star", [79, 84, 88, 91], 0.07, "sine", 0.5),
     # The menu's cash reward: coins dropping into the purse.
     jingle("coins", [88, 91, 96, 100], 0.05, "sine", 0.45),
-    spoken("voice_hello", [64, 67], 0.12, "sawtooth", 0.35),
-    spoken("voice_thanks", [67, 64], 0.12, "sawtooth", 0.35),
-    spoken("voice_lets_go", [60, 64, 67], 0.1, "sawtooth", 0.35),
-    spoken("voice_hurry", [67, 67, 67], 0.08, "sawtooth", 0.35),
-    spoken("voice_arrived", [60, 67, 72], 0.14, "sawtooth", 0.35),
+    # Several passengers, each in a voice of their own.
+    spoken("voice_hello", "Hello!", "en-us+f3", 150, 60),
+    spoken("voice_thanks", "Thank you!", "en-gb+m3", 155, 45),
+    spoken("voice_lets_go", "Let's go!", "en-us+m1", 165, 40),
+    spoken("voice_hurry", "Hurry up, please!", "en-gb-scotland+f2", 170, 65),
+    spoken("voice_arrived", "We're here. Thank you, driver!", "en-us+f4", 150, 55),
     noise("fx_crash_metal", 0.5, "white", 6000, 0.8),
     noise("fx_crash_glass", 0.4, "white", 9000, 0.6),
     noise("fx_crash_thud", 0.3, "brown", 600, 0.9),

@@ -2,14 +2,20 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "platform/core/JsonAsset.h"
+#include "platform/render/AudioSynth.h"
+#include "platform/render/WavFile.h"
 #include "platform/scene/AssetFile.h"
 
 namespace {
@@ -57,6 +63,25 @@ Result<std::vector<int>> notesOf(const json& v) {
     return notes;
 }
 
+// A recording's file: inside the audio file's folder, whatever the content says.
+Result<std::string> fileOf(const json& v) {
+    constexpr const char* kRule = "\"file\" is a relative path to a .wav file inside the audio file's folder";
+    if (!v.is_string()) return Failure(kRule);
+    const std::string& path = v.get_ref<const std::string&>();
+    const bool charsOk = !path.empty() && path.size() <= 200 && std::all_of(path.begin(), path.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.' || c == '/';
+    });
+    if (!charsOk || path.front() == '/' || !path.ends_with(".wav")) return Failure(kRule);
+    for (std::size_t at = 0; at <= path.size();) {
+        std::size_t end = std::min(path.find('/', at), path.size());
+        std::string_view part(path.data() + at, end - at);
+        if (part.empty() || part == "." || part == "..") return Failure(kRule);
+        at = end + 1;
+    }
+    return path;
+}
+
 // Puts a value read into its field of the clip, or hands on why it could not be read.
 template <class T>
 Result<> store(Result<T> read, T& field) {
@@ -71,6 +96,7 @@ bool keyFits(Spec::Kind kind, const std::string& key) {
         case Spec::Kind::Tone: return key == "wave" || key == "frequency" || key == "seconds";
         case Spec::Kind::Jingle: return key == "wave" || key == "notes" || key == "noteSeconds";
         case Spec::Kind::Noise: return key == "colour" || key == "seconds" || key == "lowpassHz";
+        case Spec::Kind::Wav: return key == "file" || key == "words";
     }
     return false;
 }
@@ -82,7 +108,8 @@ Result<Spec> clipOf(const json& j) {
     Spec out;
     Result<> read = store(
         oneOf<Spec::Kind>(*kind, "kind",
-                          {{"tone", Spec::Kind::Tone}, {"jingle", Spec::Kind::Jingle}, {"noise", Spec::Kind::Noise}}),
+                          {{"tone", Spec::Kind::Tone}, {"jingle", Spec::Kind::Jingle}, {"noise", Spec::Kind::Noise},
+                           {"wav", Spec::Kind::Wav}}),
         out.kind);
     if (!read) return read.failure();
     bool hasLength = false;
@@ -125,13 +152,22 @@ Result<Spec> clipOf(const json& j) {
                     v, "colour",
                     {{"white", Spec::Colour::White}, {"pink", Spec::Colour::Pink}, {"brown", Spec::Colour::Brown}}),
                 out.colour);
+        } else if (key == "file") {
+            read = store(fileOf(v), out.file);
+            hasLength = true;
+        } else if (key == "words") {
+            if (!v.is_string()) return Failure("\"words\" is a string");
+            out.words = v.get<std::string>();
         } else if (key == "lowpassHz") {
             read = store(number(v, "lowpassHz", 0, kMaxFrequency), out.lowpassHz);
         }
         if (!read) return read.failure();
     }
     if (out.name.empty()) return Failure("has no \"name\"");
-    if (!hasLength) return Failure(out.kind == Spec::Kind::Jingle ? "has no \"noteSeconds\"" : "has no \"seconds\"");
+    if (!hasLength)
+        return Failure(out.kind == Spec::Kind::Jingle ? "has no \"noteSeconds\""
+                       : out.kind == Spec::Kind::Wav  ? "has no \"file\""
+                                                      : "has no \"seconds\"");
     if (out.kind == Spec::Kind::Jingle && out.notes.empty()) return Failure("has no \"notes\"");
     if (out.kind == Spec::Kind::Jingle && out.notes.size() * out.noteSeconds > kMaxSeconds)
         return Failure(fmt::format("lasts more than {} seconds", kMaxSeconds));
@@ -164,5 +200,16 @@ Result<std::vector<AudioClipSpec>> AudioClipBook::loadFile(const std::string& pa
     text << in.rdbuf();
     Result<std::vector<AudioClipSpec>> clips = parse(text.str());
     if (!clips) return Failure(path + ": " + clips.why());
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    for (AudioClipSpec& clip : *clips) {
+        if (clip.kind != Spec::Kind::Wav) continue;
+        const std::string file = (folder / clip.file).string();
+        std::ifstream wav(file, std::ios::binary);
+        if (!wav) return Failure(file + ": cannot be read (" + AssetFile::reason(errno) + ")");
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(wav)), std::istreambuf_iterator<char>());
+        Result<std::vector<std::int16_t>> samples = WavFile::decode(bytes, AudioSynth::kSampleRate);
+        if (!samples) return Failure(file + ": " + samples.why());
+        clip.samples = std::move(*samples);
+    }
     return clips;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // How one named clip is made, as assets/audio.json describes it: a tone, a jingle of notes or a
-// burst of filtered noise.
+// burst of filtered noise, or a recording (a WAV file beside it, such as a passenger's spoken line).
+#include <cstdint>
 #include <string>
 #include <vector>
 
 struct AudioClipSpec {
-    enum class Kind { Tone, Jingle, Noise };
+    enum class Kind { Tone, Jingle, Noise, Wav };
     enum class Wave { Sine, Square, Triangle, Sawtooth };
     enum class Colour { White, Pink, Brown };
 
@@ -24,4 +25,9 @@ struct AudioClipSpec {
     // Noise.
     Colour colour = Colour::White;
     float lowpassHz = 0;  // 0: unfiltered
+    // Wav: the file, relative to the folder of audio.json; the words said in it, as the game
+    // speaks them; its sound once loaded (mono, the mixer's rate), played at `volume` of its level.
+    std::string file;
+    std::string words;
+    std::vector<std::int16_t> samples;
 };

@@ -142,6 +142,7 @@ void putTag(std::vector<std::uint8_t>& out, std::size_t& at, const char (&tag)[5
 double AudioSynth::noteFrequency(int note) { return 440.0 * Maths::pow(2.0, (note - 69) / 12.0); }
 
 std::size_t AudioSynth::sampleCount(const AudioClipSpec& spec, int sampleRate) {
+    if (spec.kind == Spec::Kind::Wav) return spec.samples.size();
     if (spec.kind == Spec::Kind::Jingle) return spec.notes.size() * samplesFor(spec.noteSeconds, sampleRate);
     return samplesFor(spec.seconds, sampleRate);
 }
@@ -158,6 +159,9 @@ std::vector<std::int16_t> AudioSynth::render(const AudioClipSpec& spec, int samp
             break;
         }
         case Spec::Kind::Noise: writeNoise(spec, sampleRate, all); break;
+        case Spec::Kind::Wav:
+            for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = spec.samples[i] / 32767.0;
+            break;
     }
     std::vector<std::int16_t> out(wave.size());
     double scale = std::clamp(static_cast<double>(spec.volume), 0.0, 1.0) * 32767.0;
