@@ -127,6 +127,15 @@ def noise(name, seconds, colour="white", lowpass=4000, volume=0.7):
             "volume": volume}
 
 
+def steady(name, seconds, colour, lowpass, volume, band=0, q=1):
+    """A bed of noise that loops without a seam (the road, the wind, a squeal when `band` rings),
+    under the effects volume though a source plays it."""
+    out = dict(noise(name, seconds, colour, lowpass, volume), sustain=True, loop=True, effect=True)
+    if band:
+        out.update(bandHz=band, bandQ=q)
+    return out
+
+
 AUDIO = [
     jingle("music_menu", [60, 64, 67, 72, 67, 64], 0.25, "triangle", 0.4, True),
     jingle("music_city", [57, 60, 64, 62, 60, 57, 55, 57], 0.2, "square", 0.3, True),
@@ -147,6 +156,15 @@ AUDIO = [
     noise("fx_crash_metal", 0.5, "white", 6000, 0.8),
     noise("fx_crash_glass", 0.4, "white", 9000, 0.6),
     noise("fx_crash_thud", 0.3, "brown", 600, 0.9),
+    # The player's car on the road (RoadSound) and hitting things (ImpactSound).
+    steady("fx_tyre_squeal", 1.6, "white", 0, 0.55, 1150, 14),
+    steady("fx_skid", 1.4, "pink", 5000, 0.6, 520, 2.5),
+    steady("fx_surface_dirt", 2.0, "brown", 2500, 0.7),
+    steady("fx_surface_grass", 2.0, "pink", 1400, 0.5),
+    steady("fx_wind", 3.0, "pink", 700, 0.6),
+    noise("fx_impact_tap", 0.12, "brown", 900, 0.6),
+    noise("fx_impact_bang", 0.45, "brown", 2400, 0.95),
+    noise("fx_impact_glass", 0.7, "white", 0, 0.7),
     tone("fx_horn_short", 420, 0.25, "square", 0.5),
     tone("fx_horn_long", 400, 0.8, "square", 0.5),
     jingle("fx_horn_double", [68, 68], 0.15, "square", 0.5),

@@ -536,6 +536,8 @@ def car_at(k, pos, yaw, model, recovery):
         {"type": "VehicleController", "mass": 1800, "maxTorque": torque, "viewPoints": ["Bonnet", "Side"],
          "wheelObjects": [n for n, _ in wheels], "wheelPositions": [vec(*p) for _, p in wheels]},
         engine_sound(ENGINE_VOICES[name]),
+        {"type": "RoadSound"},
+        {"type": "ImpactSound"},
         {"type": "PlayerController", "starParticlesEffect": {"template": "StarBurst"},
          "initialPosition": "/PlayerStartMarker"},
         {"type": "HealthManager", "HeathText": "/Canvas/Health/Percent", "HeathImage": "/Canvas/Health/Bar",

@@ -95,7 +95,9 @@ bool keyFits(Spec::Kind kind, const std::string& key) {
     switch (kind) {
         case Spec::Kind::Tone: return key == "wave" || key == "frequency" || key == "seconds";
         case Spec::Kind::Jingle: return key == "wave" || key == "notes" || key == "noteSeconds";
-        case Spec::Kind::Noise: return key == "colour" || key == "seconds" || key == "lowpassHz";
+        case Spec::Kind::Noise:
+            return key == "colour" || key == "seconds" || key == "lowpassHz" || key == "bandHz" || key == "bandQ" ||
+                   key == "sustain";
         case Spec::Kind::Wav: return key == "file" || key == "words";
     }
     return false;
@@ -124,6 +126,16 @@ Result<Spec> clipOf(const json& j) {
         } else if (key == "loop") {
             if (!v.is_boolean()) return Failure("\"loop\" is a bool");
             out.loop = v.get<bool>();
+        } else if (key == "effect") {
+            if (!v.is_boolean()) return Failure("\"effect\" is a bool");
+            out.effect = v.get<bool>();
+        } else if (key == "sustain") {
+            if (!v.is_boolean()) return Failure("\"sustain\" is a bool");
+            out.sustain = v.get<bool>();
+        } else if (key == "bandHz") {
+            read = store(number(v, "bandHz", 0, kMaxFrequency), out.bandHz);
+        } else if (key == "bandQ") {
+            read = store(number(v, "bandQ", 0.3, 50), out.bandQ);
         } else if (key == "voice") {
             if (!v.is_boolean()) return Failure("\"voice\" is a bool");
             out.voice = v.get<bool>();

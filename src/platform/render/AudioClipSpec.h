@@ -15,6 +15,7 @@ struct AudioClipSpec {
     float volume = 1;  // peak amplitude, 0..1 of full scale
     bool loop = false;
     bool voice = false;  // a spoken line: the engines duck under it
+    bool effect = false; // a sound of the world: under the effects volume even as a source's clip
     // Tone and jingle.
     Wave wave = Wave::Sine;
     float frequency = 440;  // Hz, a tone's
@@ -25,6 +26,9 @@ struct AudioClipSpec {
     // Noise.
     Colour colour = Colour::White;
     float lowpassHz = 0;  // 0: unfiltered
+    float bandHz = 0;     // a resonance the noise is narrowed to (a squeal's), 0: none
+    float bandQ = 1;      // how narrow: the centre over the width
+    bool sustain = false; // steady and seamless when looped (a bed of road or wind), instead of a burst
     // Wav: the file, relative to the folder of audio.json; the words said in it, as the game
     // speaks them; its sound once loaded (mono, the mixer's rate), played at `volume` of its level.
     std::string file;

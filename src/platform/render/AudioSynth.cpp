@@ -14,6 +14,7 @@ constexpr double kReleaseSeconds = 0.02;  // gaps between repeated notes so they
 constexpr double kReleaseShare = 0.3;     // of a short note, at most
 constexpr double kNoiseDecayTo = 0.05;    // a burst's level at its end, of its start
 constexpr double kNoiseAttackSeconds = 0.002;
+constexpr double kSeamSeconds = 0.05;  // a steady noise's loop blends this much across its seam
 
 std::size_t samplesFor(double seconds, int rate) { return static_cast<std::size_t>(std::llround(seconds * rate)); }
 
@@ -85,7 +86,9 @@ private:
     std::uint32_t state_;
 };
 
-void writeNoise(const Spec& spec, int rate, std::span<double> out) {
+// `count` samples of the clip's noise: its colour, then its filters.
+std::vector<double> colouredNoise(const Spec& spec, int rate, std::size_t count) {
+    std::vector<double> out(count);
     NoiseSource noise(spec.name);
     double p0 = 0, p1 = 0, p2 = 0, brown = 0;
     for (double& x : out) {
@@ -114,17 +117,50 @@ void writeNoise(const Spec& spec, int rate, std::span<double> out) {
             x = y2;
         }
     }
-    // A crash strikes and dies away.
-    std::size_t count = out.size();
-    std::size_t attack = std::max<std::size_t>(std::min(samplesFor(kNoiseAttackSeconds, rate), count / 4), 1);
-    std::size_t release = std::max<std::size_t>(std::min(samplesFor(kAttackSeconds, rate), count / 4), 1);
-    double decay = Maths::log(kNoiseDecayTo) / static_cast<double>(count);
-    double peak = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        out[i] *= Maths::exp(decay * static_cast<double>(i)) * envelope(i, count, attack, release);
-        peak = std::max(peak, std::abs(out[i]));
+    if (spec.bandHz > 0) {
+        // A two-pole resonator of constant peak gain: the noise rings near one pitch, as a
+        // squealing tyre does.
+        const double w = 2 * std::numbers::pi * spec.bandHz / rate;
+        const double alpha = Maths::sin(w) / (2 * std::max(0.3, static_cast<double>(spec.bandQ)));
+        const double a0 = 1 + alpha, a1 = -2 * Maths::cos(w) / a0, a2 = (1 - alpha) / a0, b = alpha / a0;
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& x : out) {
+            const double y = b * (x - x2) - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            x = y;
+        }
     }
-    // Its loudest moment is at the clip's volume, however the filter changed the level.
+    return out;
+}
+
+void writeNoise(const Spec& spec, int rate, std::span<double> out) {
+    const std::size_t count = out.size();
+    if (spec.sustain) {
+        // Steady: the noise runs on past the end, and what comes after the end is blended into
+        // the start, so the loop carries on across its seam with no step and no dip.
+        const std::size_t seam = std::min(count / 4, samplesFor(kSeamSeconds, rate));
+        const std::vector<double> stream = colouredNoise(spec, rate, count + seam);
+        for (std::size_t i = 0; i < count; ++i) out[i] = stream[i];
+        for (std::size_t i = 0; i < seam; ++i) {
+            const double t = static_cast<double>(i) / static_cast<double>(seam);
+            out[i] = stream[i] * std::sqrt(t) + stream[count + i] * std::sqrt(1 - t);
+        }
+    } else {
+        const std::vector<double> stream = colouredNoise(spec, rate, count);
+        std::copy(stream.begin(), stream.end(), out.begin());
+        // A crash strikes and dies away.
+        std::size_t attack = std::max<std::size_t>(std::min(samplesFor(kNoiseAttackSeconds, rate), count / 4), 1);
+        std::size_t release = std::max<std::size_t>(std::min(samplesFor(kAttackSeconds, rate), count / 4), 1);
+        double decay = Maths::log(kNoiseDecayTo) / static_cast<double>(count);
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] *= Maths::exp(decay * static_cast<double>(i)) * envelope(i, count, attack, release);
+    }
+    // Its loudest moment is at the clip's volume, however the filters changed the level.
+    double peak = 0;
+    for (double x : out) peak = std::max(peak, std::abs(x));
     if (peak > 0)
         for (double& x : out) x /= peak;
 }
