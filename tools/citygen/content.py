@@ -1,4 +1,5 @@
 """Looks and sounds of the gameplay scene: shared materials, car colours and the clip list."""
+import music
 from freeroam import MATERIALS as FREE_ROAM_MATERIALS
 from traffic import MATERIALS as TRAFFIC_MATERIALS
 
@@ -137,8 +138,8 @@ def steady(name, seconds, colour, lowpass, volume, band=0, q=1):
 
 
 AUDIO = [
-    jingle("music_menu", [60, 64, 67, 72, 67, 64], 0.25, "triangle", 0.4, True),
-    jingle("music_city", [57, 60, 64, 62, 60, 57, 55, 57], 0.2, "square", 0.3, True),
+    # Scores of bass, chords, a lead and drums (music.py).
+    *music.themes(),
     tone("ui_click", 1200, 0.05, "square", 0.4),
     jingle("jingle_level_complete", [72, 76, 79, 84], 0.15),
     jingle("jingle_game_over", [67, 63, 60, 55], 0.25),

@@ -26,6 +26,8 @@ using Spec = AudioClipSpec;
 constexpr double kMaxSeconds = 60;
 // Above this a tone would alias at the mixer's rate.
 constexpr double kMaxFrequency = 20000;
+// A piece of music may run a few minutes before it repeats.
+constexpr double kMaxScoreSeconds = 300;
 
 Result<float> number(const json& v, const char* key, double low, double high) {
     if (!v.is_number() || v.get<double>() < low || v.get<double>() > high)
@@ -61,6 +63,43 @@ Result<std::vector<int>> notesOf(const json& v) {
         notes.push_back(n.get<int>());
     }
     return notes;
+}
+
+Result<std::vector<Spec::Chord>> chordsOf(const json& v) {
+    constexpr const char* kRule = "\"chords\" is a non-empty list of [root note 0..127, \"maj\" or \"min\"]";
+    if (!v.is_array() || v.empty()) return Failure(kRule);
+    std::vector<Spec::Chord> out;
+    for (const auto& c : v) {
+        if (!c.is_array() || c.size() != 2 || !c[0].is_number_unsigned() || c[0].get<std::uint64_t>() > 127 ||
+            !c[1].is_string() || (c[1] != "maj" && c[1] != "min"))
+            return Failure(kRule);
+        out.push_back({c[0].get<int>(), c[1] == "min"});
+    }
+    return out;
+}
+
+Result<std::vector<int>> leadOf(const json& v) {
+    if (!v.is_array()) return Failure("\"lead\" is a list of MIDI notes 0..127 (0 a rest)");
+    std::vector<int> out;
+    for (const auto& n : v) {
+        if (!n.is_number_unsigned() || n.get<std::uint64_t>() > 127)
+            return Failure("\"lead\" is a list of MIDI notes 0..127 (0 a rest)");
+        out.push_back(n.get<int>());
+    }
+    return out;
+}
+
+Result<std::vector<std::string>> drumsOf(const json& v) {
+    constexpr const char* kRule = "\"drums\" is a list of sixteen of k, s, h and . for each bar";
+    if (!v.is_array()) return Failure(kRule);
+    std::vector<std::string> out;
+    for (const auto& d : v) {
+        if (!d.is_string() || d.get_ref<const std::string&>().size() != 16 ||
+            d.get_ref<const std::string&>().find_first_not_of("ksh.") != std::string::npos)
+            return Failure(kRule);
+        out.push_back(d.get<std::string>());
+    }
+    return out;
 }
 
 // A recording's file: inside the audio file's folder, whatever the content says.
@@ -99,6 +138,7 @@ bool keyFits(Spec::Kind kind, const std::string& key) {
             return key == "colour" || key == "seconds" || key == "lowpassHz" || key == "bandHz" || key == "bandQ" ||
                    key == "sustain";
         case Spec::Kind::Wav: return key == "file" || key == "words";
+        case Spec::Kind::Score: return key == "bpm" || key == "chords" || key == "lead" || key == "drums";
     }
     return false;
 }
@@ -111,7 +151,7 @@ Result<Spec> clipOf(const json& j) {
     Result<> read = store(
         oneOf<Spec::Kind>(*kind, "kind",
                           {{"tone", Spec::Kind::Tone}, {"jingle", Spec::Kind::Jingle}, {"noise", Spec::Kind::Noise},
-                           {"wav", Spec::Kind::Wav}}),
+                           {"wav", Spec::Kind::Wav}, {"score", Spec::Kind::Score}}),
         out.kind);
     if (!read) return read.failure();
     bool hasLength = false;
@@ -167,6 +207,15 @@ Result<Spec> clipOf(const json& j) {
         } else if (key == "file") {
             read = store(fileOf(v), out.file);
             hasLength = true;
+        } else if (key == "bpm") {
+            read = store(number(v, "bpm", 30, 300), out.bpm);
+        } else if (key == "chords") {
+            read = store(chordsOf(v), out.chords);
+            hasLength = true;
+        } else if (key == "lead") {
+            read = store(leadOf(v), out.lead);
+        } else if (key == "drums") {
+            read = store(drumsOf(v), out.drums);
         } else if (key == "words") {
             if (!v.is_string()) return Failure("\"words\" is a string");
             out.words = v.get<std::string>();
@@ -179,8 +228,15 @@ Result<Spec> clipOf(const json& j) {
     if (!hasLength)
         return Failure(out.kind == Spec::Kind::Jingle ? "has no \"noteSeconds\""
                        : out.kind == Spec::Kind::Wav  ? "has no \"file\""
+                       : out.kind == Spec::Kind::Score ? "has no \"chords\""
                                                       : "has no \"seconds\"");
     if (out.kind == Spec::Kind::Jingle && out.notes.empty()) return Failure("has no \"notes\"");
+    if (out.kind == Spec::Kind::Score) {
+        if (out.lead.size() != 8 * out.chords.size()) return Failure("\"lead\" has eight notes for each bar");
+        if (out.drums.size() != out.chords.size()) return Failure("\"drums\" has a pattern for each bar");
+        if (static_cast<double>(out.chords.size()) * 4 * 60 / out.bpm > kMaxScoreSeconds)
+            return Failure(fmt::format("lasts more than {} seconds", kMaxScoreSeconds));
+    }
     if (out.kind == Spec::Kind::Jingle && out.notes.size() * out.noteSeconds > kMaxSeconds)
         return Failure(fmt::format("lasts more than {} seconds", kMaxSeconds));
     return out;

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct AudioClipSpec {
-    enum class Kind { Tone, Jingle, Noise, Wav };
+    enum class Kind { Tone, Jingle, Noise, Wav, Score };
     enum class Wave { Sine, Square, Triangle, Sawtooth };
     enum class Colour { White, Pink, Brown };
 
@@ -34,4 +34,16 @@ struct AudioClipSpec {
     std::string file;
     std::string words;
     std::vector<std::int16_t> samples;
+    // Score: a piece of music at `bpm` crotchets a minute in bars of four, made at start. Each bar
+    // has a chord (its root as a MIDI note, major or minor) the bass and the pad play, eight
+    // eighth notes of the lead (0 a rest) and sixteen sixteenths of drums ('k' kick, 's' snare,
+    // 'h' hat, '.' nothing).
+    struct Chord {
+        int root = 60;
+        bool minor = false;
+    };
+    float bpm = 120;
+    std::vector<Chord> chords;
+    std::vector<int> lead;
+    std::vector<std::string> drums;
 };
