@@ -17,7 +17,10 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/physics/Collision.h"
 #include "vehicle/EngineSound.h"
+#include "vehicle/ImpactSound.h"
+#include "vehicle/RoadSound.h"
 
 static void BM_MakeEveryClipOfTheGame(benchmark::State& state) {
     Result<std::vector<AudioClipSpec>> clips = AudioClipBook::loadFile(CURBSIDE_SOURCE_DIR "/assets/audio.json");
@@ -73,7 +76,9 @@ BENCHMARK(BM_AudioDeviceFrame)->Arg(0)->Arg(1);
 // and eight traffic cars going by on both sides, their notes taken, placed and mixed into a
 // frame's samples (update and pull on a buffer device, as the output would take them). Timed is the
 // audio alone, not the frame of physics that moves the cars. With CURBSIDE_AUDIO_WAV naming a
-// file, the first run's sound is written there (a drive of twelve seconds through three gears).
+// file, the first run's sound is written there (a drive of twelve seconds through three gears),
+// and the drive has its events for listening to: the hand brake pulled at 6 s, braking hard from
+// 7 s, a hit at 60 km/h at 9.5 s (the contact as the car hears it) and a passenger's hello at 10.5 s.
 static void BM_AudioDriveFrame(benchmark::State& state) {
     Log::setEcho(false, false);
     Engine engine;
@@ -93,6 +98,9 @@ static void BM_AudioDriveFrame(benchmark::State& state) {
     car.addComponent<Rigidbody>();
     auto& controller = car.addComponent<VehicleController>();
     auto& engineSound = car.addComponent<EngineSound>();
+    car.addComponent<RoadSound>();
+    auto& impact = car.addComponent<ImpactSound>();
+    auto& voice = car.addComponent<AudioSource>();
     engineSound.cylinders = 8;
     engineSound.pitch = 0.8f;  // the limousine's voice
     std::vector<SceneObject*> traffic;
@@ -111,6 +119,18 @@ static void BM_AudioDriveFrame(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         controller.accelForward = frame % (20 * 60) < 60 ? 0.0f : 1.0f;  // a second of idling first
+        if (wav && frame < 12 * 60) {
+            controller.handBrake = frame >= 6 * 60 && frame < 7 * 60;
+            if (frame >= 6 * 60 && frame < 9 * 60) controller.accelForward = 0;
+            controller.accelBack = frame >= 7 * 60 && frame < 9 * 60 ? 1.0f : 0.0f;
+            if (frame == 19 * 30) {
+                Collision hit;
+                hit.point = car.position();
+                hit.relativeSpeed = 60 / 3.6f;
+                impact.onCollisionEnter(hit);
+            }
+            if (frame == 21 * 30) voice.playOneShot("voice_hello");
+        }
         // Oncoming cars in the next lanes, passing every few seconds on either side.
         const Vec3 at = car.position();
         for (std::size_t k = 0; k < traffic.size(); ++k) {

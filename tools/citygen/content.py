@@ -1,4 +1,5 @@
 """Looks and sounds of the gameplay scene: shared materials, car colours and the clip list."""
+import music
 from freeroam import MATERIALS as FREE_ROAM_MATERIALS
 from traffic import MATERIALS as TRAFFIC_MATERIALS
 
@@ -109,9 +110,17 @@ def jingle(name, notes, step, wave="square", volume=0.5, loop=False):
             "volume": volume, "loop": loop}
 
 
-def spoken(name, notes, step, wave, volume):
-    """A greeting: a jingle the engines duck under."""
-    return dict(jingle(name, notes, step, wave, volume), voice=True)
+def spoken(name, words, speaker, speed=160, pitch=50, volume=0.9):
+    """A passenger's line: the words, said by espeak-ng's `speaker` into assets/audio/<name>.wav
+    (voices.py); the engines duck under it."""
+    VOICES.append({"file": "audio/%s.wav" % name, "words": words, "speaker": speaker, "speed": speed,
+                   "pitch": pitch})
+    return {"name": name, "kind": "wav", "file": "audio/%s.wav" % name, "words": words, "volume": volume,
+            "voice": True}
+
+
+# The spoken lines spoken() adds, for voices.py to make.
+VOICES = []
 
 
 def noise(name, seconds, colour="white", lowpass=4000, volume=0.7):
@@ -119,9 +128,18 @@ def noise(name, seconds, colour="white", lowpass=4000, volume=0.7):
             "volume": volume}
 
 
+def steady(name, seconds, colour, lowpass, volume, band=0, q=1):
+    """A bed of noise that loops without a seam (the road, the wind, a squeal when `band` rings),
+    under the effects volume though a source plays it."""
+    out = dict(noise(name, seconds, colour, lowpass, volume), sustain=True, loop=True, effect=True)
+    if band:
+        out.update(bandHz=band, bandQ=q)
+    return out
+
+
 AUDIO = [
-    jingle("music_menu", [60, 64, 67, 72, 67, 64], 0.25, "triangle", 0.4, True),
-    jingle("music_city", [57, 60, 64, 62, 60, 57, 55, 57], 0.2, "square", 0.3, True),
+    # Scores of bass, chords, a lead and drums (music.py).
+    *music.themes(),
     tone("ui_click", 1200, 0.05, "square", 0.4),
     jingle("jingle_level_complete", [72, 76, 79, 84], 0.15),
     jingle("jingle_game_over", [67, 63, 60, 55], 0.25),
@@ -130,14 +148,24 @@ AUDIO = [
     jingle("fx_star", [79, 84, 88, 91], 0.07, "sine", 0.5),
     # The menu's cash reward: coins dropping into the purse.
     jingle("coins", [88, 91, 96, 100], 0.05, "sine", 0.45),
-    spoken("voice_hello", [64, 67], 0.12, "sawtooth", 0.35),
-    spoken("voice_thanks", [67, 64], 0.12, "sawtooth", 0.35),
-    spoken("voice_lets_go", [60, 64, 67], 0.1, "sawtooth", 0.35),
-    spoken("voice_hurry", [67, 67, 67], 0.08, "sawtooth", 0.35),
-    spoken("voice_arrived", [60, 67, 72], 0.14, "sawtooth", 0.35),
+    # Several passengers, each in a voice of their own.
+    spoken("voice_hello", "Hello!", "en-us+f3", 150, 60),
+    spoken("voice_thanks", "Thank you!", "en-gb+m3", 155, 45),
+    spoken("voice_lets_go", "Let's go!", "en-us+m1", 165, 40),
+    spoken("voice_hurry", "Hurry up, please!", "en-gb-scotland+f2", 170, 65),
+    spoken("voice_arrived", "We're here. Thank you, driver!", "en-us+f4", 150, 55),
     noise("fx_crash_metal", 0.5, "white", 6000, 0.8),
     noise("fx_crash_glass", 0.4, "white", 9000, 0.6),
     noise("fx_crash_thud", 0.3, "brown", 600, 0.9),
+    # The player's car on the road (RoadSound) and hitting things (ImpactSound).
+    steady("fx_tyre_squeal", 1.6, "white", 0, 0.55, 1150, 14),
+    steady("fx_skid", 1.4, "pink", 5000, 0.6, 520, 2.5),
+    steady("fx_surface_dirt", 2.0, "brown", 2500, 0.7),
+    steady("fx_surface_grass", 2.0, "pink", 1400, 0.5),
+    steady("fx_wind", 3.0, "pink", 700, 0.6),
+    noise("fx_impact_tap", 0.12, "brown", 900, 0.6),
+    noise("fx_impact_bang", 0.45, "brown", 2400, 0.95),
+    noise("fx_impact_glass", 0.7, "white", 0, 0.7),
     tone("fx_horn_short", 420, 0.25, "square", 0.5),
     tone("fx_horn_long", 400, 0.8, "square", 0.5),
     jingle("fx_horn_double", [68, 68], 0.15, "square", 0.5),

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Generates the "GamePlay" scene (the city, the 30 career levels, the player cars and the HUD),
 the free-roam maps "Offroad GamePlay" and "Village GamePlay" (offroad.py, village.py), their shared
-materials and the audio clip list.
+materials, the audio clip list and the passengers' spoken lines.
 
     generate.py          write the files
-    generate.py --check  regenerate in memory; exit 1 naming the first file that differs
+    generate.py --check  regenerate in memory; exit 1 naming the first file that differs (the
+                         passengers' spoken lines only by length and loudness, voices.py)
 
 Everything is deterministic: one seeded random.Random, fixed iteration order, floats rounded to
 3 decimals, so the same files come out byte for byte on every run.
@@ -27,7 +28,8 @@ import offroad  # noqa: E402
 import rewards  # noqa: E402
 import traffic  # noqa: E402
 import village  # noqa: E402
-from content import AUDIO, MATERIALS, BUILDING_MATERIALS, CAR_COLOURS, SOUNDS  # noqa: E402
+import voices  # noqa: E402
+from content import AUDIO, VOICES, MATERIALS, BUILDING_MATERIALS, CAR_COLOURS, SOUNDS  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 SEED = 20240611
@@ -534,6 +536,8 @@ def car_at(k, pos, yaw, model, recovery):
         {"type": "VehicleController", "mass": 1800, "maxTorque": torque, "viewPoints": ["Bonnet", "Side"],
          "wheelObjects": [n for n, _ in wheels], "wheelPositions": [vec(*p) for _, p in wheels]},
         engine_sound(ENGINE_VOICES[name]),
+        {"type": "RoadSound"},
+        {"type": "ImpactSound"},
         {"type": "PlayerController", "starParticlesEffect": {"template": "StarBurst"},
          "initialPosition": "/PlayerStartMarker"},
         {"type": "HealthManager", "HeathText": "/Canvas/Health/Percent", "HeathImage": "/Canvas/Health/Bar",
@@ -686,6 +690,7 @@ def outputs():
     for name, template in traffic_templates.items():
         files["assets/templates/%s.json" % name] = dump(template)
     files.update(menu.outputs(dump, CAR_MODELS, CAR_COLOURS))
+    files.update(voices.outputs(VOICES))
     return files, scene, infos
 
 
@@ -705,7 +710,8 @@ def main(argv):
                     on_disk = on_disk.decode("utf-8")
             except OSError:
                 on_disk = None
-            if on_disk != text:
+            same = voices.matches(on_disk, text) if isinstance(text, voices.Spoken) and on_disk else on_disk == text
+            if not same:
                 print("citygen: %s differs from the generator's output; run tools/citygen/generate.py" % rel)
                 return 1
         return 0

@@ -2,16 +2,22 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
-
-#include "platform/scene/BoundedFile.h"
+#include <sstream>
+#include <string_view>
 
 #include "platform/core/JsonAsset.h"
+#include "platform/render/AudioSynth.h"
+#include "platform/render/WavFile.h"
 #include "platform/scene/AssetFile.h"
+#include "platform/scene/BoundedFile.h"
 
 namespace {
 using json = nlohmann::json;
@@ -20,6 +26,8 @@ using Spec = AudioClipSpec;
 constexpr double kMaxSeconds = AudioClipBook::kMaxClipSeconds;
 // Above this a tone would alias at the mixer's rate.
 constexpr double kMaxFrequency = 20000;
+// A piece of music may run a few minutes before it repeats.
+constexpr double kMaxScoreSeconds = 300;
 
 Result<float> number(const json& v, const char* key, double low, double high) {
     if (!v.is_number() || v.get<double>() < low || v.get<double>() > high)
@@ -57,6 +65,62 @@ Result<std::vector<int>> notesOf(const json& v) {
     return notes;
 }
 
+Result<std::vector<Spec::Chord>> chordsOf(const json& v) {
+    constexpr const char* kRule = "\"chords\" is a non-empty list of [root note 0..127, \"maj\" or \"min\"]";
+    if (!v.is_array() || v.empty()) return Failure(kRule);
+    std::vector<Spec::Chord> out;
+    for (const auto& c : v) {
+        if (!c.is_array() || c.size() != 2 || !c[0].is_number_unsigned() || c[0].get<std::uint64_t>() > 127 ||
+            !c[1].is_string() || (c[1] != "maj" && c[1] != "min"))
+            return Failure(kRule);
+        out.push_back({c[0].get<int>(), c[1] == "min"});
+    }
+    return out;
+}
+
+Result<std::vector<int>> leadOf(const json& v) {
+    if (!v.is_array()) return Failure("\"lead\" is a list of MIDI notes 0..127 (0 a rest)");
+    std::vector<int> out;
+    for (const auto& n : v) {
+        if (!n.is_number_unsigned() || n.get<std::uint64_t>() > 127)
+            return Failure("\"lead\" is a list of MIDI notes 0..127 (0 a rest)");
+        out.push_back(n.get<int>());
+    }
+    return out;
+}
+
+Result<std::vector<std::string>> drumsOf(const json& v) {
+    constexpr const char* kRule = "\"drums\" is a list of sixteen of k, s, h and . for each bar";
+    if (!v.is_array()) return Failure(kRule);
+    std::vector<std::string> out;
+    for (const auto& d : v) {
+        if (!d.is_string() || d.get_ref<const std::string&>().size() != 16 ||
+            d.get_ref<const std::string&>().find_first_not_of("ksh.") != std::string::npos)
+            return Failure(kRule);
+        out.push_back(d.get<std::string>());
+    }
+    return out;
+}
+
+// A recording's file: inside the audio file's folder, whatever the content says.
+Result<std::string> fileOf(const json& v) {
+    constexpr const char* kRule = "\"file\" is a relative path to a .wav file inside the audio file's folder";
+    if (!v.is_string()) return Failure(kRule);
+    const std::string& path = v.get_ref<const std::string&>();
+    const bool charsOk = !path.empty() && path.size() <= 200 && std::all_of(path.begin(), path.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.' || c == '/';
+    });
+    if (!charsOk || path.front() == '/' || !path.ends_with(".wav")) return Failure(kRule);
+    for (std::size_t at = 0; at <= path.size();) {
+        std::size_t end = std::min(path.find('/', at), path.size());
+        std::string_view part(path.data() + at, end - at);
+        if (part.empty() || part == "." || part == "..") return Failure(kRule);
+        at = end + 1;
+    }
+    return path;
+}
+
 // Puts a value read into its field of the clip, or hands on why it could not be read.
 template <class T>
 Result<> store(Result<T> read, T& field) {
@@ -70,7 +134,11 @@ bool keyFits(Spec::Kind kind, const std::string& key) {
     switch (kind) {
         case Spec::Kind::Tone: return key == "wave" || key == "frequency" || key == "seconds";
         case Spec::Kind::Jingle: return key == "wave" || key == "notes" || key == "noteSeconds";
-        case Spec::Kind::Noise: return key == "colour" || key == "seconds" || key == "lowpassHz";
+        case Spec::Kind::Noise:
+            return key == "colour" || key == "seconds" || key == "lowpassHz" || key == "bandHz" || key == "bandQ" ||
+                   key == "sustain";
+        case Spec::Kind::Wav: return key == "file" || key == "words";
+        case Spec::Kind::Score: return key == "bpm" || key == "chords" || key == "lead" || key == "drums";
     }
     return false;
 }
@@ -82,7 +150,8 @@ Result<Spec> clipOf(const json& j) {
     Spec out;
     Result<> read = store(
         oneOf<Spec::Kind>(*kind, "kind",
-                          {{"tone", Spec::Kind::Tone}, {"jingle", Spec::Kind::Jingle}, {"noise", Spec::Kind::Noise}}),
+                          {{"tone", Spec::Kind::Tone}, {"jingle", Spec::Kind::Jingle}, {"noise", Spec::Kind::Noise},
+                           {"wav", Spec::Kind::Wav}, {"score", Spec::Kind::Score}}),
         out.kind);
     if (!read) return read.failure();
     bool hasLength = false;
@@ -97,6 +166,16 @@ Result<Spec> clipOf(const json& j) {
         } else if (key == "loop") {
             if (!v.is_boolean()) return Failure("\"loop\" is a bool");
             out.loop = v.get<bool>();
+        } else if (key == "effect") {
+            if (!v.is_boolean()) return Failure("\"effect\" is a bool");
+            out.effect = v.get<bool>();
+        } else if (key == "sustain") {
+            if (!v.is_boolean()) return Failure("\"sustain\" is a bool");
+            out.sustain = v.get<bool>();
+        } else if (key == "bandHz") {
+            read = store(number(v, "bandHz", 0, kMaxFrequency), out.bandHz);
+        } else if (key == "bandQ") {
+            read = store(number(v, "bandQ", 0.3, 50), out.bandQ);
         } else if (key == "voice") {
             if (!v.is_boolean()) return Failure("\"voice\" is a bool");
             out.voice = v.get<bool>();
@@ -125,14 +204,39 @@ Result<Spec> clipOf(const json& j) {
                     v, "colour",
                     {{"white", Spec::Colour::White}, {"pink", Spec::Colour::Pink}, {"brown", Spec::Colour::Brown}}),
                 out.colour);
+        } else if (key == "file") {
+            read = store(fileOf(v), out.file);
+            hasLength = true;
+        } else if (key == "bpm") {
+            read = store(number(v, "bpm", 30, 300), out.bpm);
+        } else if (key == "chords") {
+            read = store(chordsOf(v), out.chords);
+            hasLength = true;
+        } else if (key == "lead") {
+            read = store(leadOf(v), out.lead);
+        } else if (key == "drums") {
+            read = store(drumsOf(v), out.drums);
+        } else if (key == "words") {
+            if (!v.is_string()) return Failure("\"words\" is a string");
+            out.words = v.get<std::string>();
         } else if (key == "lowpassHz") {
             read = store(number(v, "lowpassHz", 0, kMaxFrequency), out.lowpassHz);
         }
         if (!read) return read.failure();
     }
     if (out.name.empty()) return Failure("has no \"name\"");
-    if (!hasLength) return Failure(out.kind == Spec::Kind::Jingle ? "has no \"noteSeconds\"" : "has no \"seconds\"");
+    if (!hasLength)
+        return Failure(out.kind == Spec::Kind::Jingle ? "has no \"noteSeconds\""
+                       : out.kind == Spec::Kind::Wav  ? "has no \"file\""
+                       : out.kind == Spec::Kind::Score ? "has no \"chords\""
+                                                      : "has no \"seconds\"");
     if (out.kind == Spec::Kind::Jingle && out.notes.empty()) return Failure("has no \"notes\"");
+    if (out.kind == Spec::Kind::Score) {
+        if (out.lead.size() != 8 * out.chords.size()) return Failure("\"lead\" has eight notes for each bar");
+        if (out.drums.size() != out.chords.size()) return Failure("\"drums\" has a pattern for each bar");
+        if (static_cast<double>(out.chords.size()) * 4 * 60 / out.bpm > kMaxScoreSeconds)
+            return Failure(fmt::format("lasts more than {} seconds", kMaxScoreSeconds));
+    }
     if (out.kind == Spec::Kind::Jingle && out.notes.size() * out.noteSeconds > kMaxSeconds)
         return Failure(fmt::format("lasts more than {} seconds", kMaxSeconds));
     return out;
@@ -171,5 +275,16 @@ Result<std::vector<AudioClipSpec>> AudioClipBook::loadFile(const std::string& pa
     if (!text) return text.failure();
     Result<std::vector<AudioClipSpec>> clips = parse(*text);
     if (!clips) return Failure(path + ": " + clips.why());
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    for (AudioClipSpec& clip : *clips) {
+        if (clip.kind != Spec::Kind::Wav) continue;
+        const std::string file = (folder / clip.file).string();
+        std::ifstream wav(file, std::ios::binary);
+        if (!wav) return Failure(file + ": cannot be read (" + AssetFile::reason(errno) + ")");
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(wav)), std::istreambuf_iterator<char>());
+        Result<std::vector<std::int16_t>> samples = WavFile::decode(bytes, AudioSynth::kSampleRate);
+        if (!samples) return Failure(file + ": " + samples.why());
+        clip.samples = std::move(*samples);
+    }
     return clips;
 }

@@ -128,7 +128,7 @@ void AudioDevice::makeClips(const std::vector<AudioClipSpec>& clips) {
     clips_.reserve(clips.size());  // the mixer's channels point into these samples: no moving them
     for (const AudioClipSpec& spec : clips) {
         byName_.emplace(spec.name, static_cast<int>(clips_.size()));
-        clips_.push_back({spec.name, AudioSynth::render(spec), spec.loop, spec.voice});
+        clips_.push_back({spec.name, AudioSynth::render(spec), spec.loop, spec.voice, spec.effect});
     }
 }
 
@@ -397,7 +397,8 @@ void AudioDevice::haltVoice(int ch) {
 }
 
 float AudioDevice::gainOf(int ch, const Voice& v) const {
-    const float kind = ch < kSourceChannels ? musicVolume_ : effectsVolume_;
+    const bool music = ch < kSourceChannels && !(v.clip >= 0 && clips_[static_cast<std::size_t>(v.clip)].effect);
+    const float kind = music ? musicVolume_ : effectsVolume_;
     if (!v.source) return unit(v.scale * kind);
     if (v.source->mute) return 0;
     return unit(v.source->volume * v.scale * kind);

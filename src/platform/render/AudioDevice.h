@@ -107,6 +107,7 @@ private:
         std::vector<std::int16_t> samples;
         bool loop = false;
         bool voice = false;
+        bool effect = false;  // under the effects volume even as a source's clip
     };
     enum class Ask { Play, OneShot, Stop, Point };
     struct Request {

@@ -14,6 +14,7 @@ constexpr double kReleaseSeconds = 0.02;  // gaps between repeated notes so they
 constexpr double kReleaseShare = 0.3;     // of a short note, at most
 constexpr double kNoiseDecayTo = 0.05;    // a burst's level at its end, of its start
 constexpr double kNoiseAttackSeconds = 0.002;
+constexpr double kSeamSeconds = 0.05;  // a steady noise's loop blends this much across its seam
 
 std::size_t samplesFor(double seconds, int rate) { return static_cast<std::size_t>(std::llround(seconds * rate)); }
 
@@ -85,7 +86,9 @@ private:
     std::uint32_t state_;
 };
 
-void writeNoise(const Spec& spec, int rate, std::span<double> out) {
+// `count` samples of the clip's noise: its colour, then its filters.
+std::vector<double> colouredNoise(const Spec& spec, int rate, std::size_t count) {
+    std::vector<double> out(count);
     NoiseSource noise(spec.name);
     double p0 = 0, p1 = 0, p2 = 0, brown = 0;
     for (double& x : out) {
@@ -114,17 +117,149 @@ void writeNoise(const Spec& spec, int rate, std::span<double> out) {
             x = y2;
         }
     }
-    // A crash strikes and dies away.
-    std::size_t count = out.size();
-    std::size_t attack = std::max<std::size_t>(std::min(samplesFor(kNoiseAttackSeconds, rate), count / 4), 1);
-    std::size_t release = std::max<std::size_t>(std::min(samplesFor(kAttackSeconds, rate), count / 4), 1);
-    double decay = Maths::log(kNoiseDecayTo) / static_cast<double>(count);
-    double peak = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        out[i] *= Maths::exp(decay * static_cast<double>(i)) * envelope(i, count, attack, release);
-        peak = std::max(peak, std::abs(out[i]));
+    if (spec.bandHz > 0) {
+        // A two-pole resonator of constant peak gain: the noise rings near one pitch, as a
+        // squealing tyre does.
+        const double w = 2 * std::numbers::pi * spec.bandHz / rate;
+        const double alpha = Maths::sin(w) / (2 * std::max(0.3, static_cast<double>(spec.bandQ)));
+        const double a0 = 1 + alpha, a1 = -2 * Maths::cos(w) / a0, a2 = (1 - alpha) / a0, b = alpha / a0;
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& x : out) {
+            const double y = b * (x - x2) - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            x = y;
+        }
     }
-    // Its loudest moment is at the clip's volume, however the filter changed the level.
+    return out;
+}
+
+void writeNoise(const Spec& spec, int rate, std::span<double> out) {
+    const std::size_t count = out.size();
+    if (spec.sustain) {
+        // Steady: the noise runs on past the end, and what comes after the end is blended into
+        // the start, so the loop carries on across its seam with no step and no dip.
+        const std::size_t seam = std::min(count / 4, samplesFor(kSeamSeconds, rate));
+        const std::vector<double> stream = colouredNoise(spec, rate, count + seam);
+        for (std::size_t i = 0; i < count; ++i) out[i] = stream[i];
+        for (std::size_t i = 0; i < seam; ++i) {
+            const double t = static_cast<double>(i) / static_cast<double>(seam);
+            out[i] = stream[i] * std::sqrt(t) + stream[count + i] * std::sqrt(1 - t);
+        }
+    } else {
+        const std::vector<double> stream = colouredNoise(spec, rate, count);
+        std::copy(stream.begin(), stream.end(), out.begin());
+        // A crash strikes and dies away.
+        std::size_t attack = std::max<std::size_t>(std::min(samplesFor(kNoiseAttackSeconds, rate), count / 4), 1);
+        std::size_t release = std::max<std::size_t>(std::min(samplesFor(kAttackSeconds, rate), count / 4), 1);
+        double decay = Maths::log(kNoiseDecayTo) / static_cast<double>(count);
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] *= Maths::exp(decay * static_cast<double>(i)) * envelope(i, count, attack, release);
+    }
+    // Its loudest moment is at the clip's volume, however the filters changed the level.
+    double peak = 0;
+    for (double x : out) peak = std::max(peak, std::abs(x));
+    if (peak > 0)
+        for (double& x : out) x /= peak;
+}
+
+// A piece of music: a whole number of samples to the sixteenth, so the bars stay on the grid.
+std::size_t sixteenthOf(const Spec& spec, int rate) { return samplesFor(15.0 / spec.bpm, rate); }
+
+// A struck note at `at` in `out` (cut at its end): the wave at `hz`, rising in 4 ms, falling away
+// at `decay` a second and ended over 10 ms after `length` samples, at `level`.
+void addNote(std::vector<double>& out, std::size_t at, std::size_t length, Spec::Wave wave, double hz,
+             double level, double decay, int rate) {
+    const double dt = hz / rate;
+    const std::size_t attack = samplesFor(0.004, rate), release = samplesFor(0.01, rate);
+    const std::size_t count = std::min(length + release, out.size() - std::min(at, out.size()));
+    const double fall = Maths::exp(-decay / rate);
+    double env = level, t = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        double shape = i < attack ? static_cast<double>(i) / static_cast<double>(attack) : 1.0;
+        if (i >= length) shape *= 1 - static_cast<double>(i - length) / static_cast<double>(release);
+        // The triangle by hand (from 0 going up): the pad and the bass are most of a score's work.
+        const double v = wave == Spec::Wave::Triangle ? (t < 0.25 ? 4 * t : t < 0.75 ? 2 - 4 * t : 4 * t - 4)
+                                                       : waveAt(wave, t, dt);
+        out[at + i] += env * shape * v;
+        env *= fall;
+        t += dt;
+        if (t >= 1) t -= 1;
+    }
+}
+
+// A drum at `at`: the kick a falling sine, the snare a crack of noise over a low tone, the hat a
+// tick of the noise's highs.
+void addDrum(std::vector<double>& out, std::size_t at, char drum, NoiseSource& noise, int rate) {
+    const double seconds = drum == 'k' ? 0.3 : drum == 's' ? 0.2 : 0.05;
+    const std::size_t count = std::min(samplesFor(seconds, rate), out.size() - std::min(at, out.size()));
+    double phase = 0, low = 0;
+    // Each decay a running product: one multiplication a sample.
+    const double sweepFall = Maths::exp(-30.0 / rate), kickFall = Maths::exp(-12.0 / rate);
+    const double snareFall = Maths::exp(-18.0 / rate), hatFall = Maths::exp(-70.0 / rate);
+    double sweep = 1, fall = 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double edge = std::min(1.0, static_cast<double>(i) / (0.001 * rate)) *
+                            std::min(1.0, static_cast<double>(count - i) / (0.004 * rate));
+        double v = 0;
+        if (drum == 'k') {
+            phase += (45 + 75 * sweep) / rate;
+            sweep *= sweepFall;
+            v = 0.9 * Maths::sin(2 * std::numbers::pi * phase) * fall;
+            fall *= kickFall;
+        } else {
+            const double w = noise.next();
+            low += 0.2 * (w - low);
+            if (drum == 's') {
+                phase += 185.0 / rate;
+                v = (0.35 * low + 0.25 * Maths::sin(2 * std::numbers::pi * phase)) * fall;
+                fall *= snareFall;
+            } else {
+                v = 0.18 * (w - low) * fall;
+                fall *= hatFall;
+            }
+        }
+        out[at + i] += v * edge;
+    }
+}
+
+// Bass, pad, lead and drums, bar by bar. What rings on past the last bar is laid over the first,
+// as it would sound going round again, so the loop has no seam.
+void writeScore(const Spec& spec, int rate, std::span<double> out) {
+    const std::size_t six = sixteenthOf(spec, rate), bar = 16 * six, length = out.size();
+    std::vector<double> mix(length + samplesFor(1.0, rate), 0.0);
+    NoiseSource noise(spec.name);
+    for (std::size_t b = 0; b < spec.chords.size(); ++b) {
+        const std::size_t start = b * bar;
+        const Spec::Chord& chord = spec.chords[b];
+        int bass = chord.root;
+        while (bass > 52) bass -= 12;
+        while (bass < 40) bass += 12;
+        // The bass walks the root, root, fifth, root on the beats.
+        const int walk[4] = {0, 0, 7, 0};
+        for (std::size_t beat = 0; beat < 4; ++beat)
+            addNote(mix, start + beat * 4 * six, 3 * six, Spec::Wave::Triangle,
+                    AudioSynth::noteFrequency(bass + walk[beat]), 0.42, 3, rate);
+        // The pad holds the chord through the bar, softly.
+        int root = chord.root;
+        while (root < 57) root += 12;
+        while (root > 68) root -= 12;
+        for (int step : {0, chord.minor ? 3 : 4, 7})
+            addNote(mix, start, bar - samplesFor(0.01, rate), Spec::Wave::Triangle,
+                    AudioSynth::noteFrequency(root + step), 0.09, 0.6, rate);
+        for (std::size_t e = 0; e < 8; ++e)
+            if (int note = spec.lead[b * 8 + e]; note > 0)
+                addNote(mix, start + e * 2 * six, 2 * six - samplesFor(0.012, rate), Spec::Wave::Square,
+                        AudioSynth::noteFrequency(note), 0.11, 5, rate);
+        for (std::size_t s = 0; s < 16; ++s)
+            if (char d = spec.drums[b][s]; d != '.') addDrum(mix, start + s * six, d, noise, rate);
+    }
+    for (std::size_t i = 0; i < length; ++i) out[i] = mix[i];
+    for (std::size_t i = length; i < mix.size(); ++i) out[(i - length) % length] += mix[i];
+    double peak = 0;
+    for (double x : out) peak = std::max(peak, std::abs(x));
     if (peak > 0)
         for (double& x : out) x /= peak;
 }
@@ -142,6 +277,8 @@ void putTag(std::vector<std::uint8_t>& out, std::size_t& at, const char (&tag)[5
 double AudioSynth::noteFrequency(int note) { return 440.0 * Maths::pow(2.0, (note - 69) / 12.0); }
 
 std::size_t AudioSynth::sampleCount(const AudioClipSpec& spec, int sampleRate) {
+    if (spec.kind == Spec::Kind::Wav) return spec.samples.size();
+    if (spec.kind == Spec::Kind::Score) return spec.chords.size() * 16 * sixteenthOf(spec, sampleRate);
     if (spec.kind == Spec::Kind::Jingle) return spec.notes.size() * samplesFor(spec.noteSeconds, sampleRate);
     return samplesFor(spec.seconds, sampleRate);
 }
@@ -158,6 +295,12 @@ std::vector<std::int16_t> AudioSynth::render(const AudioClipSpec& spec, int samp
             break;
         }
         case Spec::Kind::Noise: writeNoise(spec, sampleRate, all); break;
+        case Spec::Kind::Score:
+            if (!wave.empty()) writeScore(spec, sampleRate, all);
+            break;
+        case Spec::Kind::Wav:
+            for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = spec.samples[i] / 32767.0;
+            break;
     }
     std::vector<std::int16_t> out(wave.size());
     double scale = std::clamp(static_cast<double>(spec.volume), 0.0, 1.0) * 32767.0;

@@ -19,6 +19,9 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kRadPerSecToRpm = 60.0f / (2 * kPi);
 // Below this forward speed (m/s) a pedal pressed against the motion drives instead of braking.
 constexpr float kCreep = 0.5f;
+// Below this ground speed (m/s) a wheel's sideways drift counts against this speed instead, so a
+// car creeping at rest does not read as sliding.
+constexpr float kSlipFloorSpeed = 3;
 // Engine speed a slipping clutch holds while pulling away (rev/min).
 constexpr float kLaunchRpm = 2200;
 
@@ -35,14 +38,26 @@ public:
         const Vec3 ray = fromBullet(to) - a;
         const float length = ray.length();
         RaycastHit hit;
+        // Bullet casts the wheels in order, once each a step; what each stands on is kept here
+        // (Bullet itself keeps only a stand-in body).
+        const std::size_t wheel = next_++;
+        if (wheel < grounds.size()) grounds[wheel] = nullptr;
         if (length <= 0 || !world_.raycast(a, ray, length, filter_, hit)) return nullptr;
+        if (wheel < grounds.size()) grounds[wheel] = hit.collider;
         result.m_hitPointInWorld = toBullet(hit.point);
         result.m_hitNormalInWorld = toBullet(hit.normal);
         result.m_distFraction = hit.distance / length;
         return hit.collider;
     }
 
+    void startStep(std::size_t wheels) {
+        grounds.resize(wheels, nullptr);
+        next_ = 0;
+    }
+    std::vector<const Collider*> grounds;
+
 private:
+    std::size_t next_ = 0;
     PhysicsWorld& world_;
     PhysicsWorld::RayFilter filter_;
 };
@@ -226,6 +241,8 @@ void VehicleController::onFixedUpdate() {
         drive(0, 0, 0, false);
         engineRpm = idleRpm;
         appliedThrottle = 0;
+        tyreSlip = 0;
+        wheelsOnGround = 0;
         shiftHeld_ = false;
         return;
     }
@@ -263,7 +280,37 @@ void VehicleController::onFixedUpdate() {
     // The wheels push before the step rather than after it (as a Bullet action would), so the
     // velocity read between steps is the car's own: a car at rest reads 0, not gravity's share.
     world_->sync();
+    raycaster_->startStep(wheelCount_);
     vehicle_->updateVehicle(dt);
+    readSlip(hand);
+}
+
+void VehicleController::readSlip(bool handBrakeOn) {
+    // A wheel slides by the share of its ground speed that goes along its axle (the sine of its
+    // slip angle); a rear wheel the hand brake holds slides outright once the car rolls.
+    float slip = 0;
+    int grounded = 0;
+    const btRigidBody* chassis = vehicle_->getRigidBody();
+    for (std::size_t i = 0; i < wheelCount_; ++i) {
+        const btWheelInfo& w = vehicle_->getWheelInfo(static_cast<int>(i));
+        if (!w.m_raycastInfo.m_isInContact) continue;
+        ++grounded;
+        const btVector3 at = w.m_raycastInfo.m_contactPointWS - chassis->getCenterOfMassPosition();
+        const btVector3 v = chassis->getVelocityInLocalPoint(at);
+        const btVector3 axle = w.m_worldTransform.getBasis().getColumn(0);
+        const float along = static_cast<float>(v.length());
+        float s = std::fabs(static_cast<float>(v.dot(axle))) / std::max(along, kSlipFloorSpeed);
+        if (handBrakeOn && i >= 2 && along > 1) s = 1;
+        slip = std::max(slip, std::clamp(s, 0.0f, 1.0f));
+    }
+    tyreSlip = slip;
+    wheelsOnGround = grounded;
+}
+
+const Collider* VehicleController::wheelGround(std::size_t i) const {
+    if (!vehicle_ || i >= wheelCount_) return nullptr;
+    const btWheelInfo& w = vehicle_->getWheelInfo(static_cast<int>(i));
+    return w.m_raycastInfo.m_isInContact && i < raycaster_->grounds.size() ? raycaster_->grounds[i] : nullptr;
 }
 
 void VehicleController::drive(float throttle, float brake, float steerInput, bool handBrakeOn) {
@@ -353,5 +400,7 @@ REGISTER_CLASS(VehicleController, Behaviour) {
     c.field("shiftPower", &VehicleController::shiftPower);
     c.field("appliedThrottle", &VehicleController::appliedThrottle);
     c.field("engineLoad", &VehicleController::engineLoad);
+    c.field("tyreSlip", &VehicleController::tyreSlip);
+    c.field("wheelsOnGround", &VehicleController::wheelsOnGround);
     c.property("speed", &VehicleController::speed, &VehicleController::setSpeed);
 }

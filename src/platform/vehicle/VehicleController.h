@@ -11,6 +11,7 @@
 #include "platform/core/Vec3.h"
 
 class btRaycastVehicle;
+class Collider;
 class Rigidbody;
 class PhysicsWorld;
 
@@ -70,6 +71,15 @@ public:
     float shiftPower = 100;  // drive available, 0 right after a shift back to 100 (full)
     float appliedThrottle = 0;  // the accelerator as the gearbox passes it to the engine, 0 to 1
     float engineLoad = 0;       // the share of its peak torque the engine delivers now, 0 to 1
+    // How much the tyres slide, 0 (gripping) to 1: the most of any wheel on the ground, the share
+    // of its ground speed along its axle (cornering past grip, spinning out), 1 for a rear wheel
+    // the hand brake holds while the car rolls. The one measure of slip for all the car's sounds.
+    float tyreSlip = 0;
+    int wheelsOnGround = 0;
+
+    // What wheel `i` stands on (null in the air or past the last wheel), as of the last step.
+    const Collider* wheelGround(std::size_t i) const;
+    std::size_t wheelCount() const { return wheelCount_; }
 
     // km/h, whichever way the car moves. Writing it sets the car moving at that speed the way it
     // was going (0 stops it dead).
@@ -90,6 +100,7 @@ private:
     void teardown();
     void applyTuning();
     void drive(float throttle, float brake, float steerInput, bool handBrakeOn);
+    void readSlip(bool handBrakeOn);
     void automaticBox(float forward, float back, float vf, float& throttle, float& brake);
     void manualBox(float forward, float back, bool shift, float& throttle, float& brake);
     void shiftTo(int gear);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/render/AudioClipBook.h"
+#include "platform/render/AudioSynth.h"
 
 using Spec = AudioClipSpec;
 
@@ -64,6 +65,27 @@ TEST(AudioClipBook, RefusesBadContentNamingTheEntry) {
         {R"({"clips": [{"name": "a", "kind": "tone", "seconds": 1, "seconds": 50}]})",
          "clips[0]: key 'seconds' is given twice"},
         {R"({"clips": [{"name": "a", "kind": "noise", "seconds": 1, "colour": "blue"}]})", "\"colour\" is one of"},
+        {R"({"clips": [{"name": "a", "kind": "score", "bpm": 120}]})", "clips[0]: has no \"chords\""},
+        {R"({"clips": [{"name": "a", "kind": "score", "chords": [[57, "dim"]], "lead": [], "drums": []}]})",
+         "\"chords\" is a non-empty list of [root note 0..127, \"maj\" or \"min\"]"},
+        {R"({"clips": [{"name": "a", "kind": "score", "chords": [[57, "min"]], "lead": [60], "drums": ["k..............."]}]})",
+         "\"lead\" has eight notes for each bar"},
+        {R"({"clips": [{"name": "a", "kind": "score", "chords": [[57, "min"]], "lead": [0,0,0,0,0,0,0,0],
+                        "drums": ["kx.............."]}]})", "\"drums\" is a list of sixteen of k, s, h and ."},
+        {R"({"clips": [{"name": "a", "kind": "score", "chords": [[57, "min"]], "lead": [0,0,0,0,0,0,0,0],
+                        "drums": []}]})", "\"drums\" has a pattern for each bar"},
+        {R"({"clips": [{"name": "a", "kind": "score", "bpm": 30, "lead": [],  "drums": [],
+                        "chords": [[57, "min"]]}]})", "\"lead\" has eight"},
+        {R"({"clips": [{"name": "a", "kind": "wav"}]})", "clips[0]: has no \"file\""},
+        {R"({"clips": [{"name": "a", "kind": "wav", "file": "/etc/a.wav"}]})", "\"file\" is a relative path"},
+        {R"({"clips": [{"name": "a", "kind": "wav", "file": "../a.wav"}]})", "\"file\" is a relative path"},
+        {R"({"clips": [{"name": "a", "kind": "wav", "file": "audio/../../a.wav"}]})", "\"file\" is a relative"},
+        {R"({"clips": [{"name": "a", "kind": "wav", "file": "audio//a.wav"}]})", "\"file\" is a relative path"},
+        {R"({"clips": [{"name": "a", "kind": "wav", "file": "a.wav;rm"}]})", "\"file\" is a relative path"},
+        {R"({"clips": [{"name": "a", "kind": "wav", "file": "a.ogg"}]})", "\"file\" is a relative path"},
+        {R"({"clips": [{"name": "a", "kind": "wav", "file": 3}]})", "\"file\" is a relative path"},
+        {R"({"clips": [{"name": "a", "kind": "wav", "file": "a.wav", "seconds": 1}]})",
+         "unknown key 'seconds' for a wav"},
         {R"({"clips": [{"name": "a", "kind": "tone", "seconds": 1},
                        {"name": "a", "kind": "tone", "seconds": 2}]})",
          "clips[1]: a second clip named 'a'"},
@@ -120,4 +142,44 @@ TEST(AudioClipBook, TakesMinutesOfMusicUpToItsBounds) {
     ]})");
     ASSERT_TRUE(book.ok()) << book.why();
     EXPECT_EQ(book->size(), 3u);
+}
+
+// A recording is read from beside the audio file, at the mixer's rate; a bad one is refused naming
+// the file and why, and takes the whole book with it.
+TEST(AudioClipBook, ReadsRecordingsBesideTheFileAndRefusesBadOnes) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "clipbook_wav";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "audio");
+    auto write = [&](const std::string& rel, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream out(dir / rel, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    std::vector<std::int16_t> half(11025, 1000);  // half a second at 22.05 kHz
+    write("audio/line.wav", AudioSynth::toWav(half, 22050));
+    write("audio.json", {});
+    {
+        std::ofstream(dir / "audio.json") << R"({"clips": [{"name": "line", "kind": "wav", "file": "audio/line.wav",
+            "words": "Hello!", "voice": true, "volume": 0.5}]})";
+    }
+    Result<std::vector<Spec>> book = AudioClipBook::loadFile((dir / "audio.json").string());
+    ASSERT_TRUE(book) << book.why();
+    const Spec& line = (*book)[0];
+    EXPECT_EQ(line.words, "Hello!");
+    EXPECT_TRUE(line.voice);
+    EXPECT_NEAR(static_cast<double>(line.samples.size()), 22050, 2);
+    const std::vector<std::int16_t> made = AudioSynth::render(line);
+    ASSERT_EQ(made.size(), line.samples.size());
+    EXPECT_NEAR(made[100], 500, 2);  // at the clip's volume of the file's level
+
+    std::vector<std::uint8_t> cut = AudioSynth::toWav(half, 22050);
+    cut.resize(cut.size() / 2);
+    write("audio/line.wav", cut);
+    book = AudioClipBook::loadFile((dir / "audio.json").string());
+    ASSERT_FALSE(book);
+    EXPECT_EQ(book.why(), (dir / "audio/line.wav").string() + ": cut short: says " +
+                              std::to_string(44 + half.size() * 2) + " bytes, has " + std::to_string(cut.size()));
+    std::filesystem::remove(dir / "audio/line.wav");
+    book = AudioClipBook::loadFile((dir / "audio.json").string());
+    ASSERT_FALSE(book);
+    EXPECT_EQ(book.why(), (dir / "audio/line.wav").string() + ": cannot be read (no such file or directory)");
 }
