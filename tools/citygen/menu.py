@@ -159,18 +159,27 @@ def vehicle_screen(car_names, colours):
         thumbs.append(ui("Thumb%d" % k, (-400 + 160 * k, 140), (150, 88), (0.5, 0), [
             image(None, (0.16, 0.42, 0.72, 1)), {"type": "Button", "onClick": [
                 click(v, "VehicleSelection", "DirectVehicleShow", k)]}], [
-            label("Name", name, (0, 0), (150, 88), 24),
-            ui("Lock", (55, 25), (36, 36), active=False, comps=[image("lock")])]))
+            # The name in the upper part, the lock on the corner above it and the Selected band
+            # below it: none of them covers another.
+            label("Name", name, (0, 8), (150, 40), 24),
+            ui("Selected", (0, -30), (150, 28), active=False, comps=[image(None, (0.95, 0.75, 0.15, 1))],
+               children=[label("Label", "Selected", (0, 0), (150, 28), 18, colour=(0.1, 0.1, 0.1, 1))]),
+            ui("Lock", (64, 46), (30, 30), active=False, comps=[image("lock")])]))
     swatches = []
     for k, c in enumerate(colours):
         swatches.append(ui("Colour%d" % k, (-336 + 96 * k, 250), (88, 88), (0.5, 0), [
-            image(None, c), {"type": "Button", "onClick": [click(v, "VehicleSelection", "ColorClicked", k)]}], [
-            # A locked colour is dimmed, with the thumbnails' gold lock over it and its price below.
+            image(None, c), {"type": "Button", "onClick": [click(v, "VehicleSelection", "ColorClicked", k),
+                                                            click(v, "ShowroomColours", "ColourChosen", k)]}], [
+            # A locked colour is dimmed, with the thumbnails' gold lock over it and its price below;
+            # asking to buy it tries it on the car.
             ui("Buy", (0, 0), (88, 88), active=False, comps=[
                 image(None, (0, 0, 0, 0.45)), {"type": "Button", "onClick": [
-                    click(v, "VehicleSelection", "ColorBuyBtnClicked", k)]}], children=[
+                    click(v, "VehicleSelection", "ColorBuyBtnClicked", k),
+                    click(v, "ShowroomColours", "PreviewColour", k)]}], children=[
                 ui("Lock", (0, 14), (40, 40), comps=[image("lock")]),
-                label("Price", str(COLOUR_PRICES[k]), (0, -28), (88, 28), 18)])]))
+                label("Price", str(COLOUR_PRICES[k]), (0, -28), (88, 28), 18)]),
+            # The colour the car is painted with, in the corner clear of the lock.
+            ui("Selected", (32, 32), (26, 26), active=False, comps=[image("tick")])]))
     stats = [ui("Stats%d" % k, (170, 60), (280, 140), (0, 0.5), active=False, comps=[image(None, (0, 0, 0, 0.5))],
                 children=[label("Name", name, (0, 30), (260, 50), 34), label("Price", "$%d" % VEHICLE_PRICES[k],
                                                                              (0, -25), (260, 40), 26)])
@@ -180,13 +189,15 @@ def vehicle_screen(car_names, colours):
                                              "title": ref(p + "/Title", "Text"), "noBtn": p + "/No",
                                              "yesBtn": p + "/Yes", "backBtn": p + "/Back",
                                              "storeBtn": p + "/StoreBtn"}], [
-        label("Title", "Confirmation", (0, 140), (700, 70), 48),
-        label("Msg", "Are You Sure ?", (0, 40), (800, 120), 32),
-        button("Yes", "Yes", (-150, -120), [click(p, "PurchasingPopUp", "YesBtnClicked")]),
-        button("No", "No", (150, -120), [click(p, "PurchasingPopUp", "NoBtnClicked")]),
-        button("Back", "Back", (-150, -120), [click(p, "PurchasingPopUp", "BackBtnClicked")]),
-        button("StoreBtn", "Go To Store", (150, -120), [click(p, "PurchasingPopUp", "StoreBtnClicked")]),
-    ])
+        # In a band below the car, the rest only dimmed, so a colour asked about shows on the car.
+        ui("Band", (0, -205), (2400, 270), comps=[image(None, (0.04, 0.06, 0.12, 0.92))]),
+        label("Title", "Confirmation", (0, -100), (700, 70), 44),
+        label("Msg", "Are You Sure ?", (0, -172), (800, 74), 28),
+        button("Yes", "Yes", (-150, -256), [click(p, "PurchasingPopUp", "YesBtnClicked")]),
+        button("No", "No", (150, -256), [click(p, "PurchasingPopUp", "NoBtnClicked")]),
+        button("Back", "Back", (-150, -256), [click(p, "PurchasingPopUp", "BackBtnClicked")]),
+        button("StoreBtn", "Go To Store", (150, -256), [click(p, "PurchasingPopUp", "StoreBtnClicked")]),
+    ], colour=(0.02, 0.03, 0.08, 0.5))
     msg = menu_panel("MsgPopUp", [], [
         label("Text", "Watch a video to start without a car of your own", (0, 40), (900, 100), 32),
         button("Close", "Close", (0, -120), [click(v, "VehicleSelection", "BackBtnPopUp")])])
@@ -229,7 +240,12 @@ def vehicle_screen(car_names, colours):
     children[6]["children"].append(label("Price", str(VEHICLE_PRICES[0]), (0, -34), (220, 28), 22))
     prices = {"type": "ActiveMirror", "source": v + "/BuyBtn", "targets": [v + "/Stats%d/Price" % k
                                                                           for k in range(len(car_names))]}
-    return menu_panel("VehicleScreen", [selection, prices], children + stats + thumbs + swatches + [purchase, msg],
+    # The car on show is the one the game drives: its thumbnail says so.
+    chosen = [{"type": "ActiveMirror", "source": "/Showroom/Turntable/Car_%d" % k,
+               "targets": [v + "/Thumb%d/Selected" % k]} for k in range(len(car_names))]
+    colours_ = {"type": "ShowroomColours", "selection": ref(v, "VehicleSelection"), "purchasePopUp": p,
+                "selectedMarks": [v + "/Colour%d/Selected" % k for k in range(len(colours))]}
+    return menu_panel("VehicleScreen", [selection, prices, colours_] + chosen, children + stats + thumbs + swatches + [purchase, msg],
                       colour=(0, 0, 0, 0))
 
 

@@ -137,3 +137,30 @@ TEST_F(MenuPanelsWindowTest, TheShowroomMarksAnOwnedCar) {
     EXPECT_FALSE(drawn("Price", "Stats0"));
     expectLettersApart("showroom owned");
 }
+
+// Every thumbnail's lock sits on its corner clear of the car's name, and the car on show, the one
+// the game drives, says Selected under its name; a locked colour asked about is worn by the car.
+TEST_F(MenuPanelsWindowTest, TheShowroomsThumbnailsKeepTheirNamesClear) {
+    clickNamed("Mode1", "ModePanel");
+    picture("showroom_thumbnails");
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        const std::string thumb = "Thumb" + std::to_string(k);
+        const UiNode* name = node("Name", thumb);
+        ASSERT_TRUE(name);
+        const UiNode* lock = node("Lock", thumb);
+        const UiNode* selected = node("Selected", thumb);
+        EXPECT_EQ(lock != nullptr, k != 0) << "only the first car is owned";
+        EXPECT_EQ(selected != nullptr, k == 0) << "the first car is on show";
+        if (lock) {
+            EXPECT_FALSE(overlap(box(*lock), box(*name))) << "the lock covers the name";
+        }
+        if (selected) {
+            EXPECT_FALSE(overlap(box(*selected), box(*name)));
+        }
+    }
+    expectLettersApart("showroom thumbnails");
+    EXPECT_TRUE(drawn("Selected", "Colour0")) << "the stored colour";
+    clickNamed("Buy", "Colour4");
+    picture("showroom_colour_preview");
+}
