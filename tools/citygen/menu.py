@@ -85,9 +85,15 @@ def menu_panel(name, comps, children, active=False, colour=PANEL):
     return o
 
 
+FREE_MODES = ("Free ride", "Off-road", "Village")
+
+
 def mode_panel():
-    modes = [("Career", 0, [show(C + "/MissionPanel")]), ("Free ride", 1, [show(VEHICLES)]),
-             ("Off-road", 2, [show(VEHICLES)]), ("Village", 3, [show(VEHICLES)])]
+    # A free mode's button also picks which name the loading panel gives it.
+    def named(mode):
+        return [(show if m == mode else hide)(LOADING + "/FreeMode/Mode%d" % m) for m, _ in enumerate(FREE_MODES, 1)]
+    modes = [("Career", 0, [show(C + "/MissionPanel")])] + [
+        (name, mode, [show(VEHICLES)] + named(mode)) for mode, name in enumerate(FREE_MODES, 1)]
     buttons = []
     for k, (name, mode, then) in enumerate(modes):
         buttons.append(button("Mode%d" % mode, name, (-390 + 260 * k, -160), [
@@ -251,13 +257,18 @@ def vehicle_screen(car_names, colours):
 
 def loading_panel():
     lp = LOADING
-    return menu_panel("LoadingPanel", [{
+    career_only = {"type": "ActiveMirror", "source": lp + "/CareerMode", "targets": [lp + "/Heading"]}
+    return menu_panel("LoadingPanel", [career_only, {
         "type": "Loading", "ProgressBarSlider": ref(lp + "/BarPanel/Bar", "Image"), "ProgressBarPanel": lp + "/BarPanel",
         "continueBtn": lp + "/ContinueBtn", "freemode": lp + "/FreeMode", "careerMode": lp + "/CareerMode",
         "levelNo": ref(lp + "/Heading", "Text")}], [
         label("Heading", "level # 1", (0, 200), (600, 80), 52),
         label("CareerMode", "Pick up your passengers and beat the clock", (0, 60), (1000, 60), 32, active=False),
-        label("FreeMode", "Roam the map: take calls and ride offers", (0, 60), (1000, 60), 32, active=False),
+        # A free mode's name in the heading's place (the heading's level number means nothing there).
+        dict(label("FreeMode", "Roam the map: take calls and ride offers", (0, 60), (1000, 60), 32, active=False),
+             children=[dict(n, components=n["components"] + [SWITCH]) for n in (
+                 label("Mode%d" % m, name, (0, 140), (600, 80), 52, active=False)
+                 for m, name in enumerate(FREE_MODES, 1))]),
         ui("BarPanel", (0, -60), (700, 40), children=[
             ui("Back", (0, 0), (700, 40), comps=[image(None, (0.1, 0.1, 0.1, 1))]),
             ui("Bar", (0, 0), (690, 30), comps=[image(None, (0.2, 0.8, 0.3, 1), fillAmount=0.0,

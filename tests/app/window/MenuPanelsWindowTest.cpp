@@ -164,3 +164,14 @@ TEST_F(MenuPanelsWindowTest, TheShowroomsThumbnailsKeepTheirNamesClear) {
     clickNamed("Buy", "Colour4");
     picture("showroom_colour_preview");
 }
+
+// A free mode's loading panel is headed by the mode's name, with no level number.
+TEST_F(MenuPanelsWindowTest, AFreeModesLoadingPanelIsHeadedByItsName) {
+    clickNamed("Mode2", "ModePanel");
+    clickNamed("ContinueBtn", "VehicleScreen");
+    if (drawn("Close", "Interstitial")) clickNamed("Close", "Interstitial");
+    picture("loading_offroad");
+    EXPECT_TRUE(drawn("Mode2", "FreeMode"));
+    EXPECT_FALSE(drawn("Heading", "LoadingPanel"));
+    expectLettersApart("loading off-road");
+}
