@@ -102,7 +102,9 @@ def mode_panel():
     # A keyboard's first key lands on the first mode: the choice this screen is for.
     next(c for c in buttons[0]["components"] if c["type"] == "Button")["defaultFocus"] = True
     # The home screen: its balances, links and menu buttons go when a choice is made.
-    return menu_panel("ModePanel", [], top_bar() + [label("Title", "Choose a mode", (0, -40), (800, 80), 52)] + buttons,
+    gained = {"type": "GainNotice", "source": ref(C + "/ModePanel/Cash", "Text"),
+              "notice": ref(C + "/ModePanel/Paid", "Text"), "suffix": " paid"}
+    return menu_panel("ModePanel", [gained], top_bar() + [label("Title", "Choose a mode", (0, -40), (800, 80), 52)] + buttons,
                       active=True, colour=(0, 0, 0, 0))
 
 
@@ -378,6 +380,8 @@ def top_bar():
         button("RateBtn", "Rate", (-310, 70), [click(C, "UIController", "Rateus")], size=(160, 88), anchor=(1, 0)),
         button("VideoBtn", "+100", (-130, -180), [click(C, "UIController", "WatchVideo")], size=(160, 88),
                anchor=(1, 1)),
+        # What the balance just gained, under the video button that pays it (shown by GainNotice).
+        label("Paid", "", (-130, -250), (200, 40), 26, anchor=(1, 1), colour=(0.45, 0.95, 0.45, 1), active=False),
         # The bonus can be looked at any time; its days only take a press while one is due.
         button("DailyBonusBtn", "Daily Bonus", (120, -200), [click(C, "UIController", "DailyBonusBtnClicked"),
                                                              click("/DailyCheck", "CheckDailyBonuns",
