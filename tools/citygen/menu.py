@@ -139,9 +139,10 @@ def level_panel():
         stars.append({"name": "Level%d" % n, "totalStar": [LEVELS + "/Level%d/Star%d" % (n, s) for s in range(3)]})
     objectives = ["Reach the pick-up point", "Wait for the passengers to board", "Drive them to the destination",
                   "Beat the clock", "Pass the green rings and grab the star"]
-    description = ui("Description", (0, -180), (800, 170), active=False, comps=[image(None, (0, 0, 0, 0.6))],
-                     children=[label("Objective%d" % k, "- " + t, (-195 + 395 * (k % 2), 55 - 45 * (k // 2)),
-                                     (385, 40), 22, align="MiddleLeft", active=False)
+    # One objective a line, in the order they come, each line the panel's width so none wraps.
+    description = ui("Description", (0, -185), (800, 180), active=False, comps=[image(None, (0, 0, 0, 0.6))],
+                     children=[label("Objective%d" % k, "- " + t, (0, 64 - 32 * k), (760, 32), 22, align="MiddleLeft",
+                                     active=False)
                                for k, t in enumerate(objectives)])
     play = button("PlayBtn", "Play", (-130, 220), [hide(LEVELS), show(VEHICLES)], size=(200, 96), anchor=(1, 0),
                   active=False)
