@@ -12,8 +12,14 @@ struct FakeDesktopHost : DesktopHost {
     void resizeWindow(int w, int h) override { width = w, height = h; }
     void setFullscreen(bool on) override { fullscreen = on; }
     void setVolume(float v) override { volume = v; }
+    bool displaySize(int& w, int& h) const override {
+        if (roomWidth <= 0) return false;
+        w = roomWidth, h = roomHeight;
+        return true;
+    }
 
     int width = 0, height = 0;
     bool fullscreen = false;
     float volume = -1;
+    int roomWidth = 0, roomHeight = 0;  // the display's room, none told while 0
 };
