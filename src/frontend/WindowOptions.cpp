@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/Reflect.h"
+#include "platform/services/DesktopHost.h"
 #include "platform/services/DesktopSettings.h"
 
 namespace {
@@ -21,11 +22,19 @@ float stepped(float value, int direction, float step, float lo, float hi) {
 }  // namespace
 
 void WindowOptions::cycleWindowSize() {
+    // Only the sizes the display has room for (the first always, fitted when even it is too big).
+    int roomW = 0, roomH = 0;
+    const DesktopHost* host = DesktopHost::current();
+    const bool room = host && host->displaySize(roomW, roomH);
+    auto fits = [&](std::size_t k) { return !room || (kSizes[k].first <= roomW && kSizes[k].second <= roomH); };
     const DesktopSettings::WindowShape shape = DesktopSettings::window();
     std::size_t next = 0;
     for (std::size_t k = 0; k < kSizes.size(); ++k)
         if (kSizes[k] == std::pair{shape.width, shape.height}) next = (k + 1) % kSizes.size();
-    DesktopSettings::setWindowSize(kSizes[next].first, kSizes[next].second);
+    if (!fits(next)) next = 0;
+    DesktopSettings::WindowShape size{kSizes[next].first, kSizes[next].second};
+    if (room) size = DesktopSettings::fitted(size.width, size.height, roomW, roomH);
+    DesktopSettings::setWindowSize(size.width, size.height);
 }
 
 void WindowOptions::toggleFullscreen() { DesktopSettings::setFullscreen(!DesktopSettings::fullscreen()); }

@@ -11,7 +11,7 @@ struct GoldenRun {
 inline constexpr const char* kGoldenRunArgs = "--headless --seed 1 --prefs :memory: --autoplay ";
 
 inline constexpr GoldenRun kGoldenRuns[] = {
-    {"career:1:1", "21ee59379fbbfab3"},
-    {"career:2:10", "f811b0660d759dd3"},
-    {"career:3:10", "2324ab72c3701d3f"},
+    {"career:1:1", "0c7492a4254a3bc2"},
+    {"career:2:10", "771af0afdfb60860"},
+    {"career:3:10", "338d2c9dec21e4a8"},
 };

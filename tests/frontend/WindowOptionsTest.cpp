@@ -70,3 +70,18 @@ TEST_F(WindowOptionsTest, ARunningHostSeesEachChangeAndTheStoreKeepsIt) {
     EXPECT_EQ(WindowOptions::volumeText(SoundVolume::Music), "80%");
     EXPECT_EQ(WindowOptions::volumeText(SoundVolume::Effects), "90%");
 }
+
+// On a display with room for 1600 x 900 the size choices stop there and come round to the first;
+// on one smaller than every choice the first is offered fitted to it.
+TEST_F(WindowOptionsTest, TheSizeChoicesNeverExceedTheDisplay) {
+    FakeDesktopHost host;
+    host.roomWidth = 1600, host.roomHeight = 900;
+    WindowOptions::cycleWindowSize();
+    EXPECT_EQ(WindowOptions::sizeText(), "1600x900");
+    WindowOptions::cycleWindowSize();
+    EXPECT_EQ(WindowOptions::sizeText(), "1280x720") << "1920x1080 has no room";
+    host.roomWidth = 1024, host.roomHeight = 600;
+    WindowOptions::cycleWindowSize();
+    EXPECT_EQ(WindowOptions::sizeText(), "1024x576");
+    EXPECT_EQ(host.width, 1024);
+}

@@ -77,7 +77,10 @@ CONTROL_SETTINGS = HUD + "/ControlSettings"
 
 
 def build():
-    controls = ui("Controls", size=(1280, 720), comps=[{"type": "VehicleSettings"}], children=[
+    # The lights button shows with a car that has lights to flash: only the Cruiser (car 5) carries
+    # a light bar, in every map.
+    lights = {"type": "ActiveMirror", "source": "/Car_5/LightBar", "targets": [HUD + "/Controls/LightsBtn"]}
+    controls = ui("Controls", size=(1280, 720), comps=[{"type": "VehicleSettings"}, lights], children=[
         # Pedals and steering are held: full input while a finger is on them, none once it lifts.
         hold_button("Accelerate", (-90, 120), *drive("CarAccelForward", 1.0, 0.0), (120, 170), (1, 0), "pedal_gas"),
         hold_button("Brake", (-240, 110), *drive("CarAccelBack", 1.0, 0.0), (120, 150), (1, 0), "pedal_brake"),

@@ -85,9 +85,15 @@ def menu_panel(name, comps, children, active=False, colour=PANEL):
     return o
 
 
+FREE_MODES = ("Free ride", "Off-road", "Village")
+
+
 def mode_panel():
-    modes = [("Career", 0, [show(C + "/MissionPanel")]), ("Free ride", 1, [show(VEHICLES)]),
-             ("Off-road", 2, [show(VEHICLES)]), ("Village", 3, [show(VEHICLES)])]
+    # A free mode's button also picks which name the loading panel gives it.
+    def named(mode):
+        return [(show if m == mode else hide)(LOADING + "/FreeMode/Mode%d" % m) for m, _ in enumerate(FREE_MODES, 1)]
+    modes = [("Career", 0, [show(C + "/MissionPanel")])] + [
+        (name, mode, [show(VEHICLES)] + named(mode)) for mode, name in enumerate(FREE_MODES, 1)]
     buttons = []
     for k, (name, mode, then) in enumerate(modes):
         buttons.append(button("Mode%d" % mode, name, (-390 + 260 * k, -160), [
@@ -96,7 +102,9 @@ def mode_panel():
     # A keyboard's first key lands on the first mode: the choice this screen is for.
     next(c for c in buttons[0]["components"] if c["type"] == "Button")["defaultFocus"] = True
     # The home screen: its balances, links and menu buttons go when a choice is made.
-    return menu_panel("ModePanel", [], top_bar() + [label("Title", "Choose a mode", (0, -40), (800, 80), 52)] + buttons,
+    gained = {"type": "GainNotice", "source": ref(C + "/ModePanel/Cash", "Text"),
+              "notice": ref(C + "/ModePanel/Paid", "Text"), "suffix": " paid"}
+    return menu_panel("ModePanel", [gained], top_bar() + [label("Title", "Choose a mode", (0, -40), (800, 80), 52)] + buttons,
                       active=True, colour=(0, 0, 0, 0))
 
 
@@ -131,9 +139,10 @@ def level_panel():
         stars.append({"name": "Level%d" % n, "totalStar": [LEVELS + "/Level%d/Star%d" % (n, s) for s in range(3)]})
     objectives = ["Reach the pick-up point", "Wait for the passengers to board", "Drive them to the destination",
                   "Beat the clock", "Pass the green rings and grab the star"]
-    description = ui("Description", (0, -180), (800, 170), active=False, comps=[image(None, (0, 0, 0, 0.6))],
-                     children=[label("Objective%d" % k, "- " + t, (-195 + 395 * (k % 2), 55 - 45 * (k // 2)),
-                                     (385, 40), 22, align="MiddleLeft", active=False)
+    # One objective a line, in the order they come, each line the panel's width so none wraps.
+    description = ui("Description", (0, -185), (800, 180), active=False, comps=[image(None, (0, 0, 0, 0.6))],
+                     children=[label("Objective%d" % k, "- " + t, (0, 64 - 32 * k), (760, 32), 22, align="MiddleLeft",
+                                     active=False)
                                for k, t in enumerate(objectives)])
     play = button("PlayBtn", "Play", (-130, 220), [hide(LEVELS), show(VEHICLES)], size=(200, 96), anchor=(1, 0),
                   active=False)
@@ -159,18 +168,27 @@ def vehicle_screen(car_names, colours):
         thumbs.append(ui("Thumb%d" % k, (-400 + 160 * k, 140), (150, 88), (0.5, 0), [
             image(None, (0.16, 0.42, 0.72, 1)), {"type": "Button", "onClick": [
                 click(v, "VehicleSelection", "DirectVehicleShow", k)]}], [
-            label("Name", name, (0, 0), (150, 88), 24),
-            ui("Lock", (55, 25), (36, 36), active=False, comps=[image("lock")])]))
+            # The name in the upper part, the lock on the corner above it and the Selected band
+            # below it: none of them covers another.
+            label("Name", name, (0, 8), (150, 40), 24),
+            ui("Selected", (0, -30), (150, 28), active=False, comps=[image(None, (0.95, 0.75, 0.15, 1))],
+               children=[label("Label", "Selected", (0, 0), (150, 28), 18, colour=(0.1, 0.1, 0.1, 1))]),
+            ui("Lock", (64, 46), (30, 30), active=False, comps=[image("lock")])]))
     swatches = []
     for k, c in enumerate(colours):
         swatches.append(ui("Colour%d" % k, (-336 + 96 * k, 250), (88, 88), (0.5, 0), [
-            image(None, c), {"type": "Button", "onClick": [click(v, "VehicleSelection", "ColorClicked", k)]}], [
-            # A locked colour is dimmed, with the thumbnails' gold lock over it and its price below.
+            image(None, c), {"type": "Button", "onClick": [click(v, "VehicleSelection", "ColorClicked", k),
+                                                            click(v, "ShowroomColours", "ColourChosen", k)]}], [
+            # A locked colour is dimmed, with the thumbnails' gold lock over it and its price below;
+            # asking to buy it tries it on the car.
             ui("Buy", (0, 0), (88, 88), active=False, comps=[
                 image(None, (0, 0, 0, 0.45)), {"type": "Button", "onClick": [
-                    click(v, "VehicleSelection", "ColorBuyBtnClicked", k)]}], children=[
+                    click(v, "VehicleSelection", "ColorBuyBtnClicked", k),
+                    click(v, "ShowroomColours", "PreviewColour", k)]}], children=[
                 ui("Lock", (0, 14), (40, 40), comps=[image("lock")]),
-                label("Price", str(COLOUR_PRICES[k]), (0, -28), (88, 28), 18)])]))
+                label("Price", str(COLOUR_PRICES[k]), (0, -28), (88, 28), 18)]),
+            # The colour the car is painted with, in the corner clear of the lock.
+            ui("Selected", (32, 32), (26, 26), active=False, comps=[image("tick")])]))
     stats = [ui("Stats%d" % k, (170, 60), (280, 140), (0, 0.5), active=False, comps=[image(None, (0, 0, 0, 0.5))],
                 children=[label("Name", name, (0, 30), (260, 50), 34), label("Price", "$%d" % VEHICLE_PRICES[k],
                                                                              (0, -25), (260, 40), 26)])
@@ -180,13 +198,15 @@ def vehicle_screen(car_names, colours):
                                              "title": ref(p + "/Title", "Text"), "noBtn": p + "/No",
                                              "yesBtn": p + "/Yes", "backBtn": p + "/Back",
                                              "storeBtn": p + "/StoreBtn"}], [
-        label("Title", "Confirmation", (0, 140), (700, 70), 48),
-        label("Msg", "Are You Sure ?", (0, 40), (800, 120), 32),
-        button("Yes", "Yes", (-150, -120), [click(p, "PurchasingPopUp", "YesBtnClicked")]),
-        button("No", "No", (150, -120), [click(p, "PurchasingPopUp", "NoBtnClicked")]),
-        button("Back", "Back", (-150, -120), [click(p, "PurchasingPopUp", "BackBtnClicked")]),
-        button("StoreBtn", "Go To Store", (150, -120), [click(p, "PurchasingPopUp", "StoreBtnClicked")]),
-    ])
+        # In a band below the car, the rest only dimmed, so a colour asked about shows on the car.
+        ui("Band", (0, -205), (2400, 270), comps=[image(None, (0.04, 0.06, 0.12, 0.92))]),
+        label("Title", "Confirmation", (0, -100), (700, 70), 44),
+        label("Msg", "Are You Sure ?", (0, -172), (800, 74), 28),
+        button("Yes", "Yes", (-150, -256), [click(p, "PurchasingPopUp", "YesBtnClicked")]),
+        button("No", "No", (150, -256), [click(p, "PurchasingPopUp", "NoBtnClicked")]),
+        button("Back", "Back", (-150, -256), [click(p, "PurchasingPopUp", "BackBtnClicked")]),
+        button("StoreBtn", "Go To Store", (150, -256), [click(p, "PurchasingPopUp", "StoreBtnClicked")]),
+    ], colour=(0.02, 0.03, 0.08, 0.5))
     msg = menu_panel("MsgPopUp", [], [
         label("Text", "Watch a video to start without a car of your own", (0, 40), (900, 100), 32),
         button("Close", "Close", (0, -120), [click(v, "VehicleSelection", "BackBtnPopUp")])])
@@ -229,19 +249,29 @@ def vehicle_screen(car_names, colours):
     children[6]["children"].append(label("Price", str(VEHICLE_PRICES[0]), (0, -34), (220, 28), 22))
     prices = {"type": "ActiveMirror", "source": v + "/BuyBtn", "targets": [v + "/Stats%d/Price" % k
                                                                           for k in range(len(car_names))]}
-    return menu_panel("VehicleScreen", [selection, prices], children + stats + thumbs + swatches + [purchase, msg],
+    # The car on show is the one the game drives: its thumbnail says so.
+    chosen = [{"type": "ActiveMirror", "source": "/Showroom/Turntable/Car_%d" % k,
+               "targets": [v + "/Thumb%d/Selected" % k]} for k in range(len(car_names))]
+    colours_ = {"type": "ShowroomColours", "selection": ref(v, "VehicleSelection"), "purchasePopUp": p,
+                "selectedMarks": [v + "/Colour%d/Selected" % k for k in range(len(colours))]}
+    return menu_panel("VehicleScreen", [selection, prices, colours_] + chosen, children + stats + thumbs + swatches + [purchase, msg],
                       colour=(0, 0, 0, 0))
 
 
 def loading_panel():
     lp = LOADING
-    return menu_panel("LoadingPanel", [{
+    career_only = {"type": "ActiveMirror", "source": lp + "/CareerMode", "targets": [lp + "/Heading"]}
+    return menu_panel("LoadingPanel", [career_only, {
         "type": "Loading", "ProgressBarSlider": ref(lp + "/BarPanel/Bar", "Image"), "ProgressBarPanel": lp + "/BarPanel",
         "continueBtn": lp + "/ContinueBtn", "freemode": lp + "/FreeMode", "careerMode": lp + "/CareerMode",
         "levelNo": ref(lp + "/Heading", "Text")}], [
         label("Heading", "level # 1", (0, 200), (600, 80), 52),
         label("CareerMode", "Pick up your passengers and beat the clock", (0, 60), (1000, 60), 32, active=False),
-        label("FreeMode", "Roam the map: take calls and ride offers", (0, 60), (1000, 60), 32, active=False),
+        # A free mode's name in the heading's place (the heading's level number means nothing there).
+        dict(label("FreeMode", "Roam the map: take calls and ride offers", (0, 60), (1000, 60), 32, active=False),
+             children=[dict(n, components=n["components"] + [SWITCH]) for n in (
+                 label("Mode%d" % m, name, (0, 140), (600, 80), 52, active=False)
+                 for m, name in enumerate(FREE_MODES, 1))]),
         ui("BarPanel", (0, -60), (700, 40), children=[
             ui("Back", (0, 0), (700, 40), comps=[image(None, (0.1, 0.1, 0.1, 1))]),
             ui("Bar", (0, 0), (690, 30), comps=[image(None, (0.2, 0.8, 0.3, 1), fillAmount=0.0,
@@ -357,6 +387,8 @@ def top_bar():
         button("RateBtn", "Rate", (-310, 70), [click(C, "UIController", "Rateus")], size=(160, 88), anchor=(1, 0)),
         button("VideoBtn", "+100", (-130, -180), [click(C, "UIController", "WatchVideo")], size=(160, 88),
                anchor=(1, 1)),
+        # What the balance just gained, under the video button that pays it (shown by GainNotice).
+        label("Paid", "", (-130, -250), (200, 40), 26, anchor=(1, 1), colour=(0.45, 0.95, 0.45, 1), active=False),
         # The bonus can be looked at any time; its days only take a press while one is due.
         button("DailyBonusBtn", "Daily Bonus", (120, -200), [click(C, "UIController", "DailyBonusBtnClicked"),
                                                              click("/DailyCheck", "CheckDailyBonuns",

@@ -16,8 +16,23 @@ def bmp(pixels, w, h):
     return header + info + rows
 
 
+def bmp_alpha(pixels, w, h):
+    """A bottom-up 32-bit BMP with an alpha channel (a V4 header naming its masks) of `pixels` (rows
+    top first, each (r, g, b) 0..255, or None where the picture is see-through)."""
+    rows = b"".join(b"".join(struct.pack("BBBB", 0, 0, 0, 0) if p is None else struct.pack("BBBB", p[2], p[1], p[0], 255)
+                             for p in row) for row in reversed(pixels))
+    info = struct.pack("<IiiHHIIiiII", 108, w, h, 1, 32, 3, len(rows), 2835, 2835, 0, 0)
+    info += struct.pack("<IIIII", 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000, 0x73524742) + b"\0" * 48
+    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(rows), 0, 0, 14 + len(info))
+    return header + info + rows
+
+
 def picture(w, h, colour_at):
-    return bmp([[colour_at(x, y) for x in range(w)] for y in range(h)], w, h)
+    """A picture of `colour_at(x, y)`; where it gives None the picture is see-through."""
+    pixels = [[colour_at(x, y) for x in range(w)] for y in range(h)]
+    if any(p is None for row in pixels for p in row):
+        return bmp_alpha(pixels, w, h)
+    return bmp(pixels, w, h)
 
 
 def switch(on):
@@ -32,7 +47,7 @@ def switch(on):
             return (245, 245, 245)
         inside = h / 2 <= cx <= w - h / 2 or (cx - h / 2) ** 2 + (cy - h / 2) ** 2 <= (h / 2) ** 2 or \
             (cx - (w - h / 2)) ** 2 + (cy - h / 2) ** 2 <= (h / 2) ** 2
-        return track if inside else (20, 24, 40)
+        return track if inside else None
     return picture(w, h, at)
 
 
@@ -71,7 +86,7 @@ def lock_part(x, y):
 
 
 def lock():
-    return picture(SIZE, SIZE, lambda x, y: lock_part(x, y) or (40, 44, 60))
+    return picture(SIZE, SIZE, lock_part)
 
 
 def locked_face(colour):
@@ -106,7 +121,7 @@ def tick():
     def at(x, y):
         cx, cy = x + 0.5 - 32, y + 0.5 - 32
         if cx * cx + cy * cy > 30 * 30:
-            return (20, 24, 40)
+            return None
         # The mark's two strokes, as distances from the lines through (-14, 2)-(-4, 12) and (-4, 12)-(16, -10).
         short = abs((cx + 14) - (cy - 2)) / 1.414 < 4.5 and -16 <= cx <= -4
         long_ = abs((cx + 4) * 22 + (cy - 12) * 20) / 29.7 < 4.5 and -6 <= cx <= 18

@@ -74,6 +74,19 @@ bool WindowHost::start(std::string& why) {
         settings.fullscreen = false;
     }
     if (!window_.open(settings, why)) return false;
+    // A size kept from a larger display, or asked for beyond this one, opens fitted to the room the
+    // display has (a replay keeps its recorded screen).
+    if (!settings.fullscreen && !replay_.replaying()) {
+        int roomW = 0, roomH = 0;
+        if (displaySize(roomW, roomH)) {
+            const DesktopSettings::WindowShape fit =
+                DesktopSettings::fitted(settings.width, settings.height, roomW, roomH);
+            if (fit.width != settings.width || fit.height != settings.height) {
+                Log::debugf("the window is {}x{}, fitted to the display's {}x{}", fit.width, fit.height, roomW, roomH);
+                window_.resize(fit.width, fit.height);
+            }
+        }
+    }
     // Only a game that could start keeps what the command line gave: the player's choice from now
     // on. Before the recording starts, which writes down the store the run starts from.
     keepCommandLineSettings();
@@ -349,6 +362,15 @@ int WindowHost::runMenuTour(std::ostream& out, const MenuTour::FrameStep& step, 
 }
 
 void WindowHost::resizeWindow(int width, int height) { window_.resize(width, height); }
+
+bool WindowHost::displaySize(int& width, int& height) const {
+    if (!window_.isOpen()) return false;
+    const int display = SDL_GetWindowDisplayIndex(window_.handle());
+    SDL_Rect room{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &room) != 0 || room.w <= 0 || room.h <= 0) return false;
+    width = room.w, height = room.h;
+    return true;
+}
 
 void WindowHost::setFullscreen(bool on) { window_.setFullscreen(on); }
 

@@ -85,6 +85,7 @@ public:
 private:
     // DesktopHost: the settings' changes reach the open window and sound device.
     void resizeWindow(int width, int height) override;
+    bool displaySize(int& width, int& height) const override;
     void setFullscreen(bool on) override;
     void setVolume(SoundVolume which, float volume) override;
 

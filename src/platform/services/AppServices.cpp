@@ -1,7 +1,12 @@
 #include "platform/services/AppServices.h"
 
+#include <cstdlib>
+
 #if CURBSIDE_SDL
 #include <SDL.h>
+#endif
+#if defined(__linux__)
+#include <unistd.h>
 #endif
 
 #include "platform/core/Log.h"
@@ -26,11 +31,35 @@ std::string printable(std::string_view s) {
     return out;
 }
 
+#if CURBSIDE_SDL && defined(__linux__)
+// Whether an executable `name` lies in a folder of the PATH.
+bool onPath(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        const std::string_view dir = rest.substr(0, colon);
+        rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+        if (dir.empty()) continue;
+        const std::string file = std::string(dir) + "/" + name;
+        if (::access(file.c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+#endif
+
 bool openOnDesktop(const std::string& url) {
 #if CURBSIDE_SDL
+#if defined(__linux__)
+    // SDL's way out is xdg-open; without it SDL would start a process only to fail.
+    if (!onPath("xdg-open")) {
+        AppServices::openerFailure = "no program to open links is installed (xdg-open)";
+        return false;
+    }
+#endif
     // SDL hands the link to xdg-open as one argument of an exec, with no shell in between.
     if (SDL_OpenURL(url.c_str()) == 0) return true;
-    Log::errorf("the desktop could not open the link: {}", SDL_GetError());
+    AppServices::openerFailure = std::string("the desktop could not open it: ") + SDL_GetError();
 #else
     (void)url;
 #endif
@@ -60,8 +89,13 @@ bool AppServices::openUrl(std::string url) {
         Log::debugf("link: {}", url);
         return true;
     }
+    openerFailure.clear();
     if (opener && opener(url)) return true;
-    Log::errorf("could not open the link; open it by hand: {}", url);
+    // One line: why, when the opener said, and the link to open by hand.
+    if (openerFailure.empty())
+        Log::errorf("could not open the link; open it by hand: {}", url);
+    else
+        Log::errorf("could not open the link, {}; open it by hand: {}", printable(openerFailure), url);
     return false;
 }
 

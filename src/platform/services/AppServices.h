@@ -40,6 +40,9 @@ public:
     // What hands a link to the desktop, true when it took it: SDL_OpenURL where SDL is built, none
     // otherwise. Tests put a recorder here.
     static std::function<bool(const std::string& url)> opener;
+    // Why the opener could not take the last link, when it says (it sets this before answering
+    // false); openUrl puts it on the same line as the link.
+    static inline std::string openerFailure;
 
 private:
     static inline bool keepScreenOn_ = false;

@@ -11,6 +11,12 @@ public:
     virtual void resizeWindow(int width, int height) = 0;  // window pixels
     virtual void setFullscreen(bool on) = 0;
     virtual void setVolume(SoundVolume which, float volume) = 0;  // 0 silent to 1 full
+    // The room a window has on the display it is on (its usable area, window pixels); false where
+    // the host cannot tell.
+    virtual bool displaySize(int& width, int& height) const {
+        (void)width, (void)height;
+        return false;
+    }
 
     // The host in use, or null.
     static DesktopHost* current() { return current_; }

@@ -28,6 +28,17 @@ float clampedVolume(float v) {
 }
 }  // namespace
 
+DesktopSettings::WindowShape DesktopSettings::fitted(int width, int height, int roomWidth, int roomHeight) {
+    WindowShape out;
+    out.width = width, out.height = height;
+    if (roomWidth < kMinSide || roomHeight < kMinSide || width <= 0 || height <= 0) return out;
+    if (width <= roomWidth && height <= roomHeight) return out;
+    const double scale = std::min(static_cast<double>(roomWidth) / width, static_cast<double>(roomHeight) / height);
+    out.width = std::clamp(static_cast<int>(width * scale), kMinSide, roomWidth);
+    out.height = std::clamp(static_cast<int>(height * scale), kMinSide, roomHeight);
+    return out;
+}
+
 DesktopSettings::WindowShape DesktopSettings::window() {
     Prefs& store = Prefs::current();
     WindowShape shape;

@@ -45,6 +45,10 @@ public:
         bool fullscreen = false;
     };
 
+    // `width` x `height` shrunk, its shape kept, to fit within `roomWidth` x `roomHeight`; as it is
+    // when it fits already or there is no room to speak of.
+    static WindowShape fitted(int width, int height, int roomWidth, int roomHeight);
+
     // The stored window (the default one where nothing valid is stored).
     static WindowShape window();
     static int windowWidth() { return window().width; }

@@ -137,3 +137,71 @@ TEST_F(MenuPanelsWindowTest, TheShowroomMarksAnOwnedCar) {
     EXPECT_FALSE(drawn("Price", "Stats0"));
     expectLettersApart("showroom owned");
 }
+
+// Every thumbnail's lock sits on its corner clear of the car's name, and the car on show, the one
+// the game drives, says Selected under its name; a locked colour asked about is worn by the car.
+TEST_F(MenuPanelsWindowTest, TheShowroomsThumbnailsKeepTheirNamesClear) {
+    clickNamed("Mode1", "ModePanel");
+    picture("showroom_thumbnails");
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        const std::string thumb = "Thumb" + std::to_string(k);
+        const UiNode* name = node("Name", thumb);
+        ASSERT_TRUE(name);
+        const UiNode* lock = node("Lock", thumb);
+        const UiNode* selected = node("Selected", thumb);
+        EXPECT_EQ(lock != nullptr, k != 0) << "only the first car is owned";
+        EXPECT_EQ(selected != nullptr, k == 0) << "the first car is on show";
+        if (lock) {
+            EXPECT_FALSE(overlap(box(*lock), box(*name))) << "the lock covers the name";
+        }
+        if (selected) {
+            EXPECT_FALSE(overlap(box(*selected), box(*name)));
+        }
+    }
+    expectLettersApart("showroom thumbnails");
+    EXPECT_TRUE(drawn("Selected", "Colour0")) << "the stored colour";
+    clickNamed("Buy", "Colour4");
+    picture("showroom_colour_preview");
+}
+
+// A free mode's loading panel is headed by the mode's name, with no level number.
+TEST_F(MenuPanelsWindowTest, AFreeModesLoadingPanelIsHeadedByItsName) {
+    clickNamed("Mode2", "ModePanel");
+    clickNamed("ContinueBtn", "VehicleScreen");
+    if (drawn("Close", "Interstitial")) clickNamed("Close", "Interstitial");
+    picture("loading_offroad");
+    EXPECT_TRUE(drawn("Mode2", "FreeMode"));
+    EXPECT_FALSE(drawn("Heading", "LoadingPanel"));
+    expectLettersApart("loading off-road");
+}
+
+// A level's objectives each read whole inside the description panel, the longest included.
+TEST_F(MenuPanelsWindowTest, ALevelsObjectivesFitTheirPanel) {
+    Prefs::current().setInt(PrefKeys::missionMode(1), 2);  // levels 1 and 2 open
+    clickNamed("Mode0", "ModePanel");
+    clickNamed("Mission1", "MissionPanel");
+    clickNamed("Level2", "LevelPanel");
+    frames(30, 1);  // the panel's slide in done
+    picture("level2_objectives");
+    const UiNode* panel = node("Description", "LevelPanel");
+    ASSERT_TRUE(panel);
+    int shown = 0;
+    for (int k = 0; k < 5; ++k)
+        if (const UiNode* objective = node("Objective" + std::to_string(k), "Description")) {
+            ++shown;
+            const Box b = box(*objective), p = box(*panel);
+            EXPECT_TRUE(b.x0 >= p.x0 && b.x1 <= p.x1 && b.y0 >= p.y0 && b.y1 <= p.y1) << "objective " << k;
+        }
+    EXPECT_GT(shown, 1);
+    expectLettersApart("level 2 objectives");
+    // Each on one line: no objective's words wrap under themselves (the labels' font is 22 px).
+    const UiDrawBuilder* ui = host->uiBuilder();
+    ASSERT_TRUE(ui);
+    for (const UiDrawBuilder::Ink& ink : ui->inks()) {
+        const SceneObject* o = ui->layout().nodes()[static_cast<std::size_t>(ink.node)].object;
+        if (o->parent() && o->parent()->name == "Description") {
+            EXPECT_LT(ink.y1 - ink.y0, 22 * 1.5f * static_cast<float>(h) / 720) << o->name << " wraps";
+        }
+    }
+}

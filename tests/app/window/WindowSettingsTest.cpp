@@ -17,6 +17,7 @@
 #if CURBSIDE_AUDIO
 #include "platform/render/AudioDevice.h"
 #endif
+#include "platform/services/DesktopHost.h"
 #include "platform/services/DesktopSettings.h"
 #include "state/PrefKeys.h"
 
@@ -182,4 +183,19 @@ TEST_F(WindowSettingsTest, ClosingAfterTheDiskFilledSaysWhatWasNotSaved) {
     EXPECT_TRUE(log.containsError("prefs: quitting without having saved to " + save)) << log.errorCount();
     host.reset();
     EXPECT_EQ(PrefsStore::open(save)->getString("big15", "none"), "none");
+}
+
+// A size larger than the display (kept from a bigger one, or asked for) opens fitted to it, in its
+// shape; the virtual display here is 1280 x 720.
+TEST_F(WindowSettingsTest, ASizeLargerThanTheDisplayOpensFitted) {
+    run({"--size", "2560x1440"});
+    if (IsSkipped() || HasFatalFailure()) return;
+    frames(2, 1);
+    int ww = 0, wh = 0;
+    windowSize(ww, wh);
+    int roomW = 0, roomH = 0;
+    ASSERT_TRUE(static_cast<const DesktopHost&>(*host).displaySize(roomW, roomH));
+    EXPECT_LE(ww, roomW);
+    EXPECT_LE(wh, roomH);
+    EXPECT_NEAR(static_cast<double>(ww) / wh, 16.0 / 9, 0.02);
 }

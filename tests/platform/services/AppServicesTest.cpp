@@ -7,6 +7,8 @@
 #include "platform/core/Reflect.h"
 #include "platform/services/AppServices.h"
 
+#include <cstdlib>
+
 namespace {
 class AppServicesTest : public ::testing::Test {
 protected:
@@ -106,3 +108,22 @@ TEST_F(AppServicesTest, ALinkIsPrintedWhenTheDesktopCannotOpenItOrThereIsNone) {
     EXPECT_EQ(handed_.size(), 1u);
     EXPECT_TRUE(log.containsError(url));
 }
+
+#if CURBSIDE_SDL && defined(__linux__)
+// A desktop with no program to open links: one error line that says so, with the link to open by
+// hand, and no process started for nothing.
+TEST_F(AppServicesTest, ADesktopWithNoLinkOpenerSaysSoInOneLine) {
+    const char* was = std::getenv("PATH");
+    const std::string saved = was ? was : "";
+    ::setenv("PATH", "/nonexistent-curbside-path", 1);
+    AppServices::launchExternally = true;
+    const std::string url = "https://example.com/privacy";
+    LogCapture log;
+    const bool opened = AppServices::openUrl(url);
+    ::setenv("PATH", saved.c_str(), 1);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(log.containsError("no program to open links is installed (xdg-open)"));
+    EXPECT_TRUE(log.containsError(url));
+}
+#endif

@@ -195,3 +195,20 @@ TEST(DesktopSettings, ARunningHostGetsEachChangeAtOnceAndARefusedOneNever) {
     EXPECT_EQ(host.height, 600);
     EXPECT_EQ(DesktopSettings::window().height, 600);
 }
+
+TEST(DesktopSettings, ASizeLargerThanTheDisplayIsFittedInItsShape) {
+    const struct {
+        int w, h, roomW, roomH, fitW, fitH;
+    } cases[] = {
+        {1920, 1080, 1280, 720, 1280, 720},   // the same shape, shrunk
+        {1920, 1080, 1366, 740, 1315, 740},   // the height limits it
+        {1600, 1200, 1280, 1024, 1280, 960},  // the width limits it
+        {1280, 720, 1920, 1080, 1280, 720},   // fits already
+        {1920, 1080, 0, 0, 1920, 1080},       // no room told
+    };
+    for (const auto& c : cases) {
+        const DesktopSettings::WindowShape fit = DesktopSettings::fitted(c.w, c.h, c.roomW, c.roomH);
+        EXPECT_EQ(fit.width, c.fitW) << c.w << "x" << c.h << " in " << c.roomW << "x" << c.roomH;
+        EXPECT_EQ(fit.height, c.fitH) << c.w << "x" << c.h << " in " << c.roomW << "x" << c.roomH;
+    }
+}

@@ -13,8 +13,14 @@ struct FakeDesktopHost : DesktopHost {
     void setFullscreen(bool on) override { fullscreen = on; }
     void setVolume(SoundVolume which, float v) override { volumes[static_cast<int>(which)] = v; }
     float volume(SoundVolume which = SoundVolume::All) const { return volumes[static_cast<int>(which)]; }
+    bool displaySize(int& w, int& h) const override {
+        if (roomWidth <= 0) return false;
+        w = roomWidth, h = roomHeight;
+        return true;
+    }
 
     int width = 0, height = 0;
     bool fullscreen = false;
     float volumes[3] = {-1, -1, -1};  // as SoundVolume counts them
+    int roomWidth = 0, roomHeight = 0;  // the display's room, none told while 0
 };
