@@ -8,8 +8,8 @@
 
 #include "HeadlessGame.h"
 
-#include "app/CareerAutoplay.h"
-#include "app/FrameRunner.h"
+#include "app/autoplay/CareerAutoplay.h"
+#include "app/host/FrameRunner.h"
 #include "gameplay/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/Console.h"
-#include "app/ScriptRunner.h"
+#include "app/console/Console.h"
+#include "app/console/ScriptRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 

@@ -8,8 +8,8 @@
 
 #include "HeadlessGame.h"
 
-#include "app/FrameRunner.h"
-#include "app/FreeRoamAutoplay.h"
+#include "app/autoplay/FreeRoamAutoplay.h"
+#include "app/host/FrameRunner.h"
 #include "platform/core/Engine.h"
 
 namespace {

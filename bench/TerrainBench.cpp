@@ -12,12 +12,12 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/desktop/gl/TerrainMesh.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/HeightMap.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TerrainCollider.h"
-#include "platform/render/TerrainMesh.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace {

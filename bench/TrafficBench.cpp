@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/FrameRunner.h"
+#include "app/host/FrameRunner.h"
 #include "frontend/UIController.h"
 #include "gameplay/TimeManage.h"
 #include "platform/core/Engine.h"

@@ -6,9 +6,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/desktop/ui/UiDrawBuilder.h"
 #include "platform/prefs/MemoryPrefs.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/UiDrawBuilder.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiLayout.h"
 

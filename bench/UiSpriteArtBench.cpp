@@ -2,7 +2,7 @@
 // Goal: under 20 ms in an optimised build, once, on the first frame after the gameplay scene loads.
 #include <benchmark/benchmark.h>
 
-#include "platform/render/UiSpriteArt.h"
+#include "platform/desktop/ui/UiSpriteArt.h"
 
 namespace {
 constexpr const char* kHudSprites[] = {"arrow_left", "arrow_right", "pedal_gas", "pedal_brake", "handbrake", "pause",

@@ -22,24 +22,24 @@
 #include <string>
 #include <vector>
 
-#include "app/Autopilot.h"
-#include "app/CareerAutoplay.h"
-#include "app/FreeRoamAutoplay.h"
+#include "app/autoplay/Autopilot.h"
+#include "app/autoplay/CareerAutoplay.h"
+#include "app/autoplay/FreeRoamAutoplay.h"
 #include "app/window/WindowHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/desktop/gl/FrameCapture.h"
+#include "platform/desktop/gl/OverlayRenderer.h"
 #include "platform/media/Camera.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/prefs/MemoryPrefs.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/FrameCapture.h"
-#include "platform/render/OverlayRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #if CURBSIDE_UI_DRAW
-#include "platform/render/UiDrawBuilder.h"
+#include "platform/desktop/ui/UiDrawBuilder.h"
 #endif
 
 namespace {

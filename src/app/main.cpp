@@ -3,9 +3,9 @@
 // front-end tour plays in the window when there is a display.
 #include <iostream>
 
-#include "app/CommandLine.h"
-#include "app/HeadlessHost.h"
-#include "app/ReplaySession.h"
+#include "app/host/CommandLine.h"
+#include "app/host/HeadlessHost.h"
+#include "app/replay/ReplaySession.h"
 #ifdef CURBSIDE_WINDOW
 #include "app/window/WindowHost.h"
 #endif

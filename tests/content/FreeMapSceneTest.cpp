@@ -11,9 +11,9 @@
 
 #include "FreshRun.h"
 
-#include "app/Autopilot.h"
-#include "app/Console.h"
-#include "app/FrameRunner.h"
+#include "app/autoplay/Autopilot.h"
+#include "app/console/Console.h"
+#include "app/host/FrameRunner.h"
 #include "freemode/FreeModeLevelActivation.h"
 #include "freemode/levelLimoSimulator_FreeMode.h"
 #include "frontend/UIController.h"

@@ -10,8 +10,8 @@
 
 #include "FreshRun.h"
 
-#include "app/Autopilot.h"
-#include "app/FrameRunner.h"
+#include "app/autoplay/Autopilot.h"
+#include "app/host/FrameRunner.h"
 #include "frontend/UIController.h"
 #include "hud/UIManager.h"
 #include "platform/core/Engine.h"
@@ -21,10 +21,10 @@
 #include "platform/paths/RoadNode.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/vehicle/LostCarRecovery.h"
 #include "platform/vehicle/VehicleController.h"
-#include "platform/prefs/Prefs.h"
 #include "state/Constants.h"
 #include "state/PrefKeys.h"
 #include "vehicle/VehicleCamera.h"

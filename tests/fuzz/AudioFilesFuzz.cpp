@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "FuzzTargets.h"
-#include "platform/render/AudioClipBook.h"
-#include "platform/render/AudioSynth.h"
+#include "platform/desktop/audio/AudioClipBook.h"
+#include "platform/desktop/audio/AudioSynth.h"
 
 namespace {
 // Rendering is linear in a clip's length; longer clips only repeat the work, and would make every

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "FuzzTargets.h"
-#include "app/Console.h"
-#include "app/ConsoleLexer.h"
-#include "app/ExpressionEvaluator.h"
-#include "app/ValueCompare.h"
-#include "app/ValueFormat.h"
-#include "app/ValueParser.h"
+#include "app/console/Console.h"
+#include "app/console/ConsoleLexer.h"
+#include "app/console/ExpressionEvaluator.h"
+#include "app/console/ValueCompare.h"
+#include "app/console/ValueFormat.h"
+#include "app/console/ValueParser.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -80,7 +80,7 @@ void readWords(const std::vector<ConsoleWord>& words) {
         ValueCompare::parseOp(w.text, op);
         if (!w.quoted && ValueParser::isExpression(w.text)) {
             Evaluation ev = ExpressionEvaluator::evaluate(w.text);
-            if (ev.ok() && !ev.secret) values.push_back(ev.value);
+            if (ev.held() && !ev.secret) values.push_back(ev.value);
         }
         ConsoleOperand operand;
         ExpressionEvaluator::operand(w, operand);

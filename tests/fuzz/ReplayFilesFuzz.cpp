@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FuzzTargets.h"
-#include "app/ReplayFile.h"
+#include "app/replay/ReplayFile.h"
 
 namespace {
 bool sameControls(const HeldControls& a, const HeldControls& b) {

@@ -8,7 +8,7 @@
 
 #include "FreshRun.h"
 #include "TestAssets.h"
-#include "app/ExpressionEvaluator.h"
+#include "app/console/ExpressionEvaluator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -31,7 +31,7 @@ struct MissionFixture : ::testing::Test {
     // "World/Level_01/Start".
     SceneObject* at(std::string_view path) const {
         Evaluation ev = ExpressionEvaluator::evaluate("/" + std::string(path));
-        return ev.ok() && ev.value.kind == ValueKind::Object ? ev.value.object.get() : nullptr;
+        return ev.held() && ev.value.kind == ValueKind::Object ? ev.value.object.get() : nullptr;
     }
     SceneObject& get(std::string_view path) const {
         SceneObject* o = at(path);

@@ -9,7 +9,7 @@
 
 #include "FreshRun.h"
 #include "TestAssets.h"
-#include "app/ExpressionEvaluator.h"
+#include "app/console/ExpressionEvaluator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -24,7 +24,7 @@ struct TrafficFixture : ::testing::Test {
     void load(const char* scene) { ASSERT_TRUE(SceneManager::loadNow(scene)); }
     SceneObject& get(std::string_view path) const {
         Evaluation ev = ExpressionEvaluator::evaluate("/" + std::string(path));
-        if (!ev.ok() || ev.value.kind != ValueKind::Object || !ev.value.object) {
+        if (!ev.held() || ev.value.kind != ValueKind::Object || !ev.value.object) {
             ADD_FAILURE() << "no object " << path;
             std::abort();
         }

@@ -4,18 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "FreshRun.h"
-#include "platform/render/SpectrumProbe.h"
+#include "platform/desktop/audio/SpectrumProbe.h"
 #include "platform/vehicle/FlatRoadLimo.h"
 
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/desktop/audio/AudioDevice.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
-#include "platform/render/AudioDevice.h"
 #include "platform/vehicle/VehicleController.h"
 #include "vehicle/ImpactSound.h"
 #include "vehicle/RoadSound.h"

@@ -6,15 +6,15 @@
 #include <cmath>
 #include <iostream>
 
-#include "app/Console.h"
-#include "app/FrameRunner.h"
+#include "app/console/Console.h"
+#include "app/host/FrameRunner.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/desktop/gl/FrameCapture.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/render/FrameCapture.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/AppServices.h"
 #include "platform/services/DesktopSettings.h"
@@ -23,10 +23,10 @@
 #include "platform/ui/UiPointer.h"
 
 #if CURBSIDE_UI_DRAW
-#include "platform/render/UiDrawBuilder.h"
+#include "platform/desktop/ui/UiDrawBuilder.h"
 #endif
 #if CURBSIDE_OVERLAY
-#include "app/ConsoleOverlay.h"
+#include "app/window/ConsoleOverlay.h"
 #endif
 
 WindowHost::WindowHost(HostOptions options) : options_(std::move(options)) {}

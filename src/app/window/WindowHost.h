@@ -13,21 +13,21 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/DrivingControls.h"
-#include "app/HostStartUp.h"
-#include "app/MenuTour.h"
-#include "app/ReplayControls.h"
-#include "app/ReplaySession.h"
-#include "platform/render/DeviceInput.h"
-#include "platform/render/OverlayRenderer.h"
-#include "platform/render/SceneRenderer.h"
-#include "platform/render/SdlWindow.h"
+#include "app/autoplay/MenuTour.h"
+#include "app/host/CommandLine.h"
+#include "app/host/DrivingControls.h"
+#include "app/host/HostStartUp.h"
+#include "app/replay/ReplayControls.h"
+#include "app/replay/ReplaySession.h"
+#include "platform/desktop/gl/OverlayRenderer.h"
+#include "platform/desktop/gl/SceneRenderer.h"
+#include "platform/desktop/input/DeviceInput.h"
+#include "platform/desktop/window/SdlWindow.h"
 #include "platform/services/DesktopHost.h"
 #include "platform/ui/UiDrawList.h"
 
 #if CURBSIDE_AUDIO
-#include "platform/render/AudioDevice.h"
+#include "platform/desktop/audio/AudioDevice.h"
 #endif
 
 class Console;

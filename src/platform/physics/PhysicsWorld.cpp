@@ -6,9 +6,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BulletConvert.h"
-#include "platform/physics/CityWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/IgnoredPairFilter.h"
+#include "platform/physics/MovingBodiesWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/ShapeRaycast.h"
 
@@ -114,7 +114,7 @@ PhysicsWorld::PhysicsWorld() {
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
     broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<CityWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = std::make_unique<MovingBodiesWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(toBullet(gravity_));
     // Static volumes sleep; their bounds change only when their pose is written.
     world_->setForceUpdateAllAabbs(false);

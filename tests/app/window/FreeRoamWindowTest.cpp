@@ -9,8 +9,8 @@
 
 #include "WindowFixture.h"
 
-#include "app/Autopilot.h"
-#include "app/FreeRoamAutoplay.h"
+#include "app/autoplay/Autopilot.h"
+#include "app/autoplay/FreeRoamAutoplay.h"
 #include "freemode/FreeModeLevelActivation.h"
 #include "freemode/FreeModeLevelSelection.h"
 #include "freemode/levelLimoSimulator_FreeMode.h"

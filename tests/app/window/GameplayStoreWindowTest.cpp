@@ -2,7 +2,7 @@
 // stopped, covering the pause menu so only its own back button takes a click, which returns to the pause.
 #include "WindowFixture.h"
 
-#include "app/CareerAutoplay.h"
+#include "app/autoplay/CareerAutoplay.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CareerAutoplay.h"
-#include "app/FreeRoamAutoplay.h"
+#include "app/autoplay/CareerAutoplay.h"
+#include "app/autoplay/FreeRoamAutoplay.h"
 #include "freemode/FreeModeLevelActivation.h"
 #include "hud/BaseUI.h"
 #include "hud/CrashPopUP.h"

@@ -8,8 +8,8 @@
 
 #include "WindowFixture.h"
 
-#include "app/Autopilot.h"
-#include "app/FreeRoamAutoplay.h"
+#include "app/autoplay/Autopilot.h"
+#include "app/autoplay/FreeRoamAutoplay.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"

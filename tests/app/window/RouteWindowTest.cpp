@@ -8,8 +8,8 @@
 
 #include "WindowFixture.h"
 
-#include "app/Autopilot.h"
-#include "app/CareerAutoplay.h"
+#include "app/autoplay/Autopilot.h"
+#include "app/autoplay/CareerAutoplay.h"
 #include "gameplay/RouteArrow.h"
 #include "hud/UIManager.h"
 #include "platform/core/SceneObject.h"

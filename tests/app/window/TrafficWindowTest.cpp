@@ -9,8 +9,8 @@
 
 #include "WindowFixture.h"
 
-#include "app/Autopilot.h"
-#include "app/CareerAutoplay.h"
+#include "app/autoplay/Autopilot.h"
+#include "app/autoplay/CareerAutoplay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/media/MaterialLibrary.h"

@@ -17,22 +17,22 @@
 
 #include "WindowFixture.h"
 
-#include "app/Autopilot.h"
-#include "app/CareerAutoplay.h"
+#include "app/autoplay/Autopilot.h"
+#include "app/autoplay/CareerAutoplay.h"
 #include "app/window/WindowHost.h"
 #if CURBSIDE_OVERLAY
-#include "app/ConsoleOverlay.h"
+#include "app/window/ConsoleOverlay.h"
 #endif
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/desktop/gl/FrameCapture.h"
 #include "platform/media/Camera.h"
 #include "platform/media/MaterialLibrary.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/media/RenderSettings.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/FrameCapture.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HoldButton.h"

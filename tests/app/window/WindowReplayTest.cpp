@@ -18,7 +18,7 @@
 #include "PinLoadedLibraries.h"
 #include "platform/prefs/TempDir.h"
 
-#include "app/Autopilot.h"
+#include "app/autoplay/Autopilot.h"
 #include "app/window/WindowHost.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"

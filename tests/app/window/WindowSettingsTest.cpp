@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/CommandLine.h"
+#include "app/host/CommandLine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
 #if CURBSIDE_AUDIO
-#include "platform/render/AudioDevice.h"
+#include "platform/desktop/audio/AudioDevice.h"
 #endif
 #include "platform/services/DesktopHost.h"
 #include "platform/services/DesktopSettings.h"

@@ -2,8 +2,8 @@
 // on no widget (or the mouse pressed there) is the touch the game reads, with its movement.
 #include "WindowFixture.h"
 
-#include "app/Autopilot.h"
-#include "app/CareerAutoplay.h"
+#include "app/autoplay/Autopilot.h"
+#include "app/autoplay/CareerAutoplay.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/Autopilot.h"
-#include "app/CareerAutoplay.h"
+#include "app/autoplay/Autopilot.h"
+#include "app/autoplay/CareerAutoplay.h"
 #include "gameplay/PlayerController.h"
 #include "hud/UIManager.h"
 #include "platform/ads/AdNetwork.h"

@@ -8,7 +8,7 @@
 
 #include "FreshRun.h"
 
-#include "app/DrivingControls.h"
+#include "app/host/DrivingControls.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"

@@ -1,8 +1,0 @@
-#pragma once
-// `ads ready`, `ads reward`, `ads fail`: the console's hands on the stand-in ad network.
-#include "app/Console.h"
-
-class AdsCommands {
-public:
-    static void add(Console& console);
-};

@@ -1,9 +1,0 @@
-#pragma once
-// `teleport TARGET` and `drive-to TARGET [SECONDS]`: the console moves the player car, by hand or
-// through the autopilot.
-#include "app/Console.h"
-
-class DriveCommands {
-public:
-    static void add(Console& console);
-};
