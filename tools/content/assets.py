@@ -5,6 +5,8 @@ on disk. tools/generate-content runs it:
     generate-content --quiet  write them without the summary of levels and rides
     generate-content --check  regenerate in memory; exit 1 naming every file that differs (the
                               passengers' spoken lines only by length and loudness, voices.py)
+                              and every stale file: one in a folder the generator owns that it
+                              no longer writes
 
 Everything is deterministic: seeded random.Random generators, fixed iteration order, floats rounded
 to 3 decimals, so the same files come out byte for byte on every run.
@@ -16,6 +18,12 @@ from .looks import AUDIO, MATERIALS, SOUNDS, VOICES
 from .scene import dump, obj
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+# The folders the generator owns, each with the kind of file it writes there. Any such file in them
+# that it does not write is stale, left from content it no longer makes, but for the hand-written
+# ones; files of other kinds, other folders and folders under these are left alone.
+OWNED = (("assets/scenes", ".json"), ("assets/templates", ".json"), ("assets/audio", ".wav"),
+         ("assets/ui", ".bmp"), ("assets/meshes", ".pgm"))
+HAND_WRITTEN = {"assets/scenes/Startup.json"}
 
 
 def count_objects(objects):
@@ -85,13 +93,38 @@ def differs(root, rel, made):
     return on_disk != made
 
 
+def stale(root, files):
+    """The files in the owned folders under `root` that are not among `files` nor hand-written."""
+    out = []
+    for folder, suffix in OWNED:
+        try:
+            names = sorted(os.listdir(os.path.join(root, folder)))
+        except FileNotFoundError:
+            continue
+        for name in names:
+            rel = folder + "/" + name
+            if (name.endswith(suffix) and rel not in files and rel not in HAND_WRITTEN and
+                    os.path.isfile(os.path.join(root, rel))):
+                out.append(rel)
+    return out
+
+
+def report_stale(root, files):
+    left = stale(root, files)
+    for rel in left:
+        print("content: %s is no longer generated; delete it, or name it in HAND_WRITTEN "
+              "(tools/content/assets.py) if it is written by hand" % rel)
+    return left
+
+
 def check(root, files):
-    """Compares `files` with the files under `root`, printing a line for each that differs; 0 when
-    none does, else 1."""
+    """Compares `files` with the files under `root`, printing a line for each that differs and for
+    each stale file; 0 when there is none, else 1."""
     wrong = [rel for rel, made in files.items() if differs(root, rel, made)]
     for rel in wrong:
         print("content: %s differs from the generator's output; run tools/generate-content" % rel)
-    return 1 if wrong else 0
+    left = report_stale(root, files)
+    return 1 if wrong or left else 0
 
 
 def write(root, files):
@@ -122,6 +155,8 @@ def main(argv):
     if "--check" in argv:
         return check(ROOT, files)
     write(ROOT, files)
+    # Never deleted here: a file by hand may have been put in an owned folder by mistake.
+    report_stale(ROOT, files)
     if "--quiet" not in argv:
         summary(scene, infos)
     return 0
