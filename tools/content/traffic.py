@@ -9,7 +9,8 @@ its loops meet at a junction either.
 """
 import random
 
-import citymap as cm
+from . import citymap as cm
+from .scene import mesh, obj, r3
 
 SEED = 16016
 CORNER_CUT = 3.0       # metres: a loop turns this far before the corner of its lane
@@ -36,54 +37,28 @@ MATERIALS = [
 ]
 
 
-def r3(v):
-    v = round(float(v), 3)
-    return 0.0 if v == 0 else v
-
-
-def _mesh(kind, material):
-    return {"type": "MeshRenderer", "mesh": kind, "material": material}
-
-
-def _obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if pos is not None:
-        o["position"] = [r3(c) for c in pos]
-    if rot is not None:
-        o["rotation"] = [r3(c) for c in rot]
-    if scale is not None:
-        o["scale"] = [r3(c) for c in scale]
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
-
-
 def car_template(model):
     name, length, cabin, material, height = model
     half = length / 2
     axle = half - 0.75
-    wheels = [_obj("Wheel_%s" % w, (x, 0.0, z), (0, 0, 90), (0.62, 0.12, 0.62), comps=[_mesh("cylinder", "Tyre")])
+    wheels = [obj("Wheel_%s" % w, (x, 0.0, z), (0, 0, 90), (0.62, 0.12, 0.62), comps=[mesh("cylinder", "Tyre")])
               for w, x, z in (("FL", -0.8, axle), ("FR", 0.8, axle), ("RL", -0.8, -axle), ("RR", 0.8, -axle))]
     body_y = 0.25 + height / 2
     children = [
-        _obj("Body", (0, body_y, 0), scale=(1.8, height, length), comps=[_mesh("box", material)]),
-        _obj("Cabin", (0, body_y + height / 2 + 0.25, -0.15), scale=(1.6, 0.5, cabin),
-             comps=[_mesh("box", "CarGlass")]),
+        obj("Body", (0, body_y, 0), scale=(1.8, height, length), comps=[mesh("box", material)]),
+        obj("Cabin", (0, body_y + height / 2 + 0.25, -0.15), scale=(1.6, 0.5, cabin),
+             comps=[mesh("box", "CarGlass")]),
     ] + wheels + [
-        _obj("HeadLights", (0, body_y, half + 0.01), scale=(1.4, 0.14, 0.04), comps=[_mesh("box", "HeadLight")]),
-        _obj("TailLights", (0, body_y, -half - 0.01), scale=(1.4, 0.14, 0.04), comps=[_mesh("box", "TailLight")]),
+        obj("HeadLights", (0, body_y, half + 0.01), scale=(1.4, 0.14, 0.04), comps=[mesh("box", "HeadLight")]),
+        obj("TailLights", (0, body_y, -half - 0.01), scale=(1.4, 0.14, 0.04), comps=[mesh("box", "TailLight")]),
         # Only ahead of the car, so two cars side by side or nose to tail never hold each other.
-        _obj("Zone", comps=[
+        obj("Zone", comps=[
             {"type": "BoxCollider", "size": [1.6, 1.2, ZONE_LENGTH],
              "centre": [0.0, 0.8, r3(half + ZONE_GAP + ZONE_LENGTH / 2)], "isTrigger": True},
             {"type": "TrafficController"},
         ]),
     ]
-    return _obj(name, tag="TrafficVehicle", comps=[
+    return obj(name, tag="TrafficVehicle", comps=[
         {"type": "Rigidbody", "mass": 1300, "isKinematic": True},
         {"type": "BoxCollider", "size": [1.8, round(height + 0.6, 3), r3(length)],
          "centre": [0.0, r3(0.25 + (height + 0.6) / 2 - 0.15), 0.0]},
@@ -146,10 +121,10 @@ def paths_object(all_loops, geo=cm, step=None):
         yaw = cm.yaw_of((h[0], h[1]))
         if step:
             pts = _follow_ground(pts, step)
-        wps = [_obj("W%d" % k, (x, CAR_Y + geo.height(x, z), z), (0, yaw, 0) if k == 0 else None)
+        wps = [obj("W%d" % k, (x, CAR_Y + geo.height(x, z), z), (0, yaw, 0) if k == 0 else None)
                for k, (x, z) in enumerate(pts)]
-        paths.append(_obj(name, comps=[{"type": "PathContainer"}], children=wps))
-    return _obj("TrafficPaths", children=paths)
+        paths.append(obj(name, comps=[{"type": "PathContainer"}], children=wps))
+    return obj("TrafficPaths", children=paths)
 
 
 def cars_for_level(k, levels):
@@ -189,7 +164,7 @@ def level_generator(k, levels, all_loops, rng):
     cars = cars_for_level(k, levels)
     settings = [_setting(rng, clockwise, cars, speed) for speed in (8.0, 10.0, 12.0)]
     settings.append(_setting(rng, reverse, min(cars, 3 * len(reverse)), 9.0))
-    return _obj("Traffic", comps=[{
+    return obj("Traffic", comps=[{
         "type": "TrafficGenerator",
         "path": ["/TrafficPaths/" + name for name, _, _ in all_loops],
         "trafficVehicles": [{"template": m[0]} for m in MODELS],
@@ -211,7 +186,7 @@ def free_generator(cars, all_loops=None, speeds=(8.0, 9.0, 10.0)):
     settings = [_setting(rng, clockwise, cars, speed) for speed in speeds]
     # The last setting is kept for the levels listed as reversed, and the free modes list none.
     settings.append(_setting(rng, reverse, min(cars, 3 * len(reverse)), 9.0))
-    return _obj("Traffic", comps=[{
+    return obj("Traffic", comps=[{
         "type": "TrafficGenerator",
         "path": ["/TrafficPaths/" + name for name, _, _ in all_loops],
         "trafficVehicles": [{"template": m[0]} for m in MODELS],

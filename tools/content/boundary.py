@@ -3,17 +3,17 @@ jump, and the room the player cars' lost-car recovery keeps them to, just beyond
 
 The walls stand on the building layer, so the chase camera pulls in rather than look through them.
 """
+from .scene import BUILDING_LAYER, box, mesh, obj
 
 ROOM_MARGIN = 2.0      # metres beyond the walls' outer faces where a car counts as lost
 SKY = 500.0            # metres: higher than any car can fly
 
 
-def _piece(g, name, centre, size, material, layer):
-    obj, mesh, box = g["obj"], g["mesh"], g["box"]
-    return obj(name, centre, scale=size, layer=layer, comps=[box((1, 1, 1)), mesh("box", material)])
+def _piece(name, centre, size, material):
+    return obj(name, centre, scale=size, layer=BUILDING_LAYER, comps=[box((1, 1, 1)), mesh("box", material)])
 
 
-def walls(g, inner, material, height, thickness, ground=None, piece=20.0):
+def walls(inner, material, height, thickness, ground=None, piece=20.0):
     """The "Boundary" object: four walls whose inner faces stand on the rectangle `inner`
     (x0, z0, x1, z1), `height` metres high and `thickness` thick, meeting at the corners.
 
@@ -25,14 +25,13 @@ def walls(g, inner, material, height, thickness, ground=None, piece=20.0):
     # Each side runs along one axis; the east and west walls also cover the corners.
     sides = (("South", "x", x0 - t, x1 + t, z0 - t / 2), ("North", "x", x0 - t, x1 + t, z1 + t / 2),
              ("West", "z", z0, z1, x0 - t / 2), ("East", "z", z0, z1, x1 + t / 2))
-    layer = g["BUILDING_LAYER"]
     out = []
     for side, axis, a0, a1, across in sides:
         if ground is None:
             length, mid = a1 - a0, (a0 + a1) / 2
             centre = (mid, height / 2, across) if axis == "x" else (across, height / 2, mid)
             size = (length, height, t) if axis == "x" else (t, height, length)
-            out.append(_piece(g, "Wall_" + side, centre, size, material, layer))
+            out.append(_piece("Wall_" + side, centre, size, material))
             continue
         count = max(1, round((a1 - a0) / piece))
         step = (a1 - a0) / count
@@ -47,8 +46,8 @@ def walls(g, inner, material, height, thickness, ground=None, piece=20.0):
             mid, length = (s0 + s1) / 2, s1 - s0 + 0.2  # a hair of overlap: no seam to slip through
             centre = (mid, (bottom + top) / 2, across) if axis == "x" else (across, (bottom + top) / 2, mid)
             size = (length, top - bottom, t) if axis == "x" else (t, top - bottom, length)
-            out.append(_piece(g, "Wall_%s_%d" % (side, k), centre, size, material, layer))
-    return g["obj"]("Boundary", children=out)
+            out.append(_piece("Wall_%s_%d" % (side, k), centre, size, material))
+    return obj("Boundary", children=out)
 
 
 def recovery(inner, thickness, lowest):

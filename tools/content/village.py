@@ -2,9 +2,9 @@
 middle, fields around the village, and free roaming through it."""
 import random
 
-import boundary
-import freemaps
-from gridmap import GridMap
+from . import boundary, freemaps
+from .gridmap import GridMap
+from .scene import BUILDING_LAYER, box, mesh, obj
 
 SEED = 1804
 GEO = GridMap(6, 80, 6.0, 1.5, 4.6)
@@ -21,8 +21,7 @@ WALL_HEIGHT = 5.0
 WALL_THICKNESS = 3.0
 
 
-def streets(g):
-    obj, mesh = g["obj"], g["mesh"]
+def streets():
     span = (GEO.GRID - 1) * GEO.SPACING
     out = []
     for k in range(GEO.GRID):
@@ -34,9 +33,8 @@ def streets(g):
     return out
 
 
-def blocks(g, rng):
+def blocks(rng):
     """Houses close along both sides of every block, the square's block open, and fields outside."""
-    obj, mesh, box = g["obj"], g["mesh"], g["box"]
     houses, greens, blocked = [], [], []
     edge = GEO.ROAD_WIDTH / 2 + 2.0  # a strip of verge before the house fronts
     for bi in range(GEO.GRID - 1):
@@ -47,8 +45,8 @@ def blocks(g, rng):
                 greens.append(obj("Square", (cx, 0.06, cz), scale=(GEO.SPACING - GEO.ROAD_WIDTH, 0.1,
                                                                     GEO.SPACING - GEO.ROAD_WIDTH),
                                   comps=[mesh("box", "Pavement")]))
-                greens.append(obj("Fountain", (cx, 0.6, cz), scale=(6, 1.2, 6), layer=g["BUILDING_LAYER"],
-                                  comps=[g["box"]((1, 1, 1)), mesh("cylinder", "FacadeWhite")]))
+                greens.append(obj("Fountain", (cx, 0.6, cz), scale=(6, 1.2, 6), layer=BUILDING_LAYER,
+                                  comps=[box((1, 1, 1)), mesh("cylinder", "FacadeWhite")]))
                 blocked.append((cx, cz))
                 continue
             greens.append(obj("Garden_%d_%d" % (bi, bj), (cx, 0.04, cz), scale=(GEO.SPACING - GEO.ROAD_WIDTH, 0.06,
@@ -66,7 +64,7 @@ def blocks(g, rng):
                     if rng.random() < 0.2:
                         continue
                     houses.append(obj("House_%d" % len(houses), (x, h / 2, z), scale=(sx, h, sz),
-                                      layer=g["BUILDING_LAYER"],
+                                      layer=BUILDING_LAYER,
                                       comps=[box((1, 1, 1)), mesh("box", rng.choice(("FacadeBrick", "FacadeWhite",
                                                                                       "FacadeSandstone")))]))
     span = (GEO.GRID - 1) * GEO.SPACING
@@ -78,17 +76,16 @@ def blocks(g, rng):
     return houses, greens, fields, blocked
 
 
-def build(g):
+def build():
     rng = random.Random(SEED)
-    obj, mesh, box = g["obj"], g["mesh"], g["box"]
     span = (GEO.GRID - 1) * GEO.SPACING
     ground = obj("Ground", (span / 2, -0.5, span / 2), scale=(span + 400, 1, span + 400),
                  comps=[box((1, 1, 1)), mesh("box", "Grass")])
-    houses, greens, fields, blocked = blocks(g, rng)
+    houses, greens, fields, blocked = blocks(rng)
     scenery = obj("Village", children=[obj("Houses", children=houses), obj("Greens", children=greens),
                                        obj("Fields", children=fields)])
-    edge = (boundary.walls(g, WALL, "StoneWall", WALL_HEIGHT, WALL_THICKNESS),
+    edge = (boundary.walls(WALL, "StoneWall", WALL_HEIGHT, WALL_THICKNESS),
             boundary.recovery(WALL, WALL_THICKNESS, -5.0))
-    return freemaps.scene("Village GamePlay", GEO, g, ground, edge, scenery, blocked, SETTINGS, SKY, FOG, 30,
-                          streets(g))
+    return freemaps.scene("Village GamePlay", GEO, ground, edge, scenery, blocked, SETTINGS, SKY, FOG, 30,
+                          streets())
 

@@ -1,39 +1,16 @@
-#!/usr/bin/env python3
-"""Generates the "GamePlay" scene (the city, the 30 career levels, the player cars and the HUD),
-the free-roam maps "Offroad GamePlay" and "Village GamePlay" (offroad.py, village.py), their shared
-materials, the audio clip list and the passengers' spoken lines.
-
-    generate.py          write the files
-    generate.py --check  regenerate in memory; exit 1 naming the first file that differs (the
-                         passengers' spoken lines only by length and loudness, voices.py)
-
-Everything is deterministic: one seeded random.Random, fixed iteration order, floats rounded to
-3 decimals, so the same files come out byte for byte on every run.
+"""The "GamePlay" scene: the city of 8 x 8 blocks, its 30 career levels, obstacles, pedestrians and
+traffic, the player cars, the free-roam content fitted in where the career left room, and the HUD.
 """
-import json
 import math
-import os
 import random
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from . import boundary, freemaps, freeroam, hud, rewards, traffic
+from . import citymap as cm
+from .cars import CAR_MODELS, car_at
+from .looks import BUILDING_MATERIALS, CAR_COLOURS, SOUNDS
+from .scene import BUILDING_LAYER, box, mesh, obj, person, tree
 
-import boundary  # noqa: E402
-import citymap as cm  # noqa: E402
-import freemaps  # noqa: E402
-import freeroam  # noqa: E402
-import hud  # noqa: E402
-import menu  # noqa: E402
-import offroad  # noqa: E402
-import rewards  # noqa: E402
-import traffic  # noqa: E402
-import village  # noqa: E402
-import voices  # noqa: E402
-from content import AUDIO, VOICES, MATERIALS, BUILDING_MATERIALS, CAR_COLOURS, SOUNDS  # noqa: E402
-
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 SEED = 20240611
-BUILDING_LAYER = 8        # the chase camera pulls in when a building hides the car
 CAR_Y = 0.5               # car origin above the road with the suspension settled
 LEVELS = 30
 ASSUMED_SPEED = 10.0      # m/s: a careful driver's average through the city (36 km/h)
@@ -42,49 +19,6 @@ BOARDING_SECONDS = 5.0
 CITY_WALL = (-30.0, -30.0, (cm.GRID - 1) * cm.SPACING + 30.0, (cm.GRID - 1) * cm.SPACING + 30.0)
 CITY_WALL_HEIGHT = 6.0
 CITY_WALL_THICKNESS = 4.0
-
-
-def r3(v):
-    v = round(float(v), 3)
-    return 0.0 if v == 0 else v
-
-
-def vec(x, y, z):
-    return [r3(x), r3(y), r3(z)]
-
-
-def mesh(kind, material):
-    return {"type": "MeshRenderer", "mesh": kind, "material": material}
-
-
-def box(size, trigger=False, centre=None):
-    c = {"type": "BoxCollider", "size": vec(*size)}
-    if centre:
-        c["centre"] = vec(*centre)
-    if trigger:
-        c["isTrigger"] = True
-    return c
-
-
-def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, active=None, layer=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    if pos is not None:
-        o["position"] = vec(*pos)
-    if rot is not None:
-        o["rotation"] = vec(*rot)
-    if scale is not None:
-        o["scale"] = vec(*scale)
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
 
 
 class Reserved:
@@ -103,7 +37,7 @@ class Reserved:
 # ---------------------------------------------------------------------------------------- roads
 
 def roads():
-    nodes = freemaps.grid_road_nodes(cm, obj, lambda x, z: 0)
+    nodes = freemaps.grid_road_nodes(cm)
     span = (cm.GRID - 1) * cm.SPACING
     mid = span / 2
     length = span + cm.ROAD_WIDTH
@@ -163,14 +97,6 @@ def city_blocks(rng):
                              ("East", (span + off, 0.075, span / 2), (cm.PAVEMENT, 0.15, length))):
         outer.append(obj("Pavement_" + name, pos, scale=scale, comps=[mesh("box", "Pavement")]))
     return blocks + outer, buildings, trees
-
-
-def tree(name, x, z, rng):
-    h = rng.uniform(4, 7)
-    return obj(name, (x, 0, z), children=[
-        obj("Trunk", (0, h / 4, 0), scale=(0.35, h / 4, 0.35), comps=[mesh("cylinder", "Bark")]),
-        obj("Crown", (0, h * 0.7, 0), scale=(3, 3, 3), comps=[mesh("sphere", "Leaves")]),
-    ])
 
 
 def street_lights():
@@ -237,10 +163,6 @@ def pose_spot(a, b, t=50.0):
 # Start poses of the car, one per mission mode: in the right-hand lane mid-segment, facing along it.
 START_POSES = [pose_spot((4, 0), (4, 1)), pose_spot((0, 4), (1, 4)), pose_spot((4, 8), (4, 7))]
 CAR1_POSE = pose_spot((4, 4), (4, 5))  # the middle of the map: never far from any pick-up
-
-
-def lane_point(spot, h):
-    return cm.offset(spot.centre(), h, 0, cm.LANE_OFFSET)
 
 
 def choose_levels(rng):
@@ -314,8 +236,8 @@ def level_object(k, pickup, dest, kerb, reserved, rng, traffic_generator):
     base = "/Levels/" + name
     pc = pickup.centre()
     dc = dest.centre()
-    start_car = lane_point(pickup, h_pick)
-    end_car = lane_point(dest, h_dest)
+    start_car = cm.lane_point(pickup, h_pick)
+    end_car = cm.lane_point(dest, h_dest)
     pass_end = cm.offset(dc, h_dest, 2.0, cm.WALK_LINE)
     for p in (pc, dc):
         reserved.add(p)
@@ -403,15 +325,6 @@ def dist_from(spot, node):
     return cm.dist(spot.centre(), cm.node_pos(node))
 
 
-def person(name, p, yaw, sex, rng, animator_enabled=False, tag=None):
-    material = rng.choice(("ClothRed", "ClothBlue", "ClothGreen", "ClothYellow", "ClothDark"))
-    return obj(name, (p[0], 0.9, p[1]), (0, yaw % 360, 0), (0.6, 0.9, 0.6), tag=tag, comps=[
-        {"type": "Animator", "controller": "Civilian", "parameters": ["CanWalk"], "enabled": animator_enabled},
-        {"type": "CapsuleCollider"},
-        mesh("capsule", material),
-    ])
-
-
 def level_hurdles(infos, kerb, rng):
     """Obstacles along each level's route, more on later levels: at the kerb or in parking bays."""
     out = []
@@ -466,84 +379,10 @@ def pedestrians(reserved, rng, count=64):
 
 # ------------------------------------------------------------------------------------------ cars
 
-WHEELS = (("Wheel_FL", (-0.82, 0.25, 1.4)), ("Wheel_FR", (0.82, 0.25, 1.4)),
-          ("Wheel_RL", (-0.82, 0.25, -1.4)), ("Wheel_RR", (0.82, 0.25, -1.4)))
-CAR_MODELS = (  # name, body length, cabin length, top speed feel (torque)
-    ("Sedan", 4.6, 2.4, 360), ("Limousine", 5.6, 3.4, 380), ("Taxi", 4.5, 2.3, 340),
-    ("Coupe", 4.3, 1.9, 420), ("Van", 4.9, 3.6, 320), ("Cruiser", 4.8, 2.6, 400))
-# Each car's engine voice: cylinders, pitch (times the firing frequency), brightness, roughness, volume.
-# The limousine purrs, the coupe is sharp and bright, the van deep and rough, the cruiser rumbles.
-ENGINE_VOICES = {
-    "Sedan": (4, 1.0, 0.5, 0.3, 0.75), "Limousine": (8, 0.8, 0.35, 0.15, 0.7), "Taxi": (4, 1.05, 0.45, 0.35, 0.75),
-    "Coupe": (6, 1.3, 0.75, 0.25, 0.8), "Van": (4, 0.75, 0.3, 0.5, 0.8), "Cruiser": (8, 0.7, 0.45, 0.4, 0.8)}
-
-
-def engine_sound(voice):
-    cylinders, pitch, brightness, roughness, volume = voice
-    return {"type": "EngineSound", "cylinders": cylinders, "pitch": pitch, "brightness": brightness,
-            "roughness": roughness, "volume": volume}
-
-
 def car(k, pose_spot_, model, recovery):
     h = cm.heading(pose_spot_.a, pose_spot_.b)
-    x, z = lane_point(pose_spot_, h)
+    x, z = cm.lane_point(pose_spot_, h)
     return car_at(k, (x, CAR_Y, z), cm.yaw_of(h), model, recovery)
-
-
-def police_light_bar(roof, z):
-    """A light bar across the roof at height `roof`: a dark bar and two lamps, red on the left and
-    blue on the right, that take turns while the HUD's lights button has them on."""
-    return obj("LightBar", (0, roof + 0.06, z), comps=[{"type": "PoliceLights", "lights": ["Red", "Blue"]}],
-               children=[obj("Bar", scale=(1.4, 0.1, 0.3), comps=[mesh("box", "LightBar")]),
-                         obj("Red", (-0.38, 0.1, 0), scale=(0.6, 0.14, 0.28), active=False,
-                             comps=[mesh("box", "PoliceRed")]),
-                         obj("Blue", (0.38, 0.1, 0), scale=(0.6, 0.14, 0.28), active=False,
-                             comps=[mesh("box", "PoliceBlue")])])
-
-
-def car_at(k, pos, yaw, model, recovery):
-    """Player car `k`, inactive until the level manager picks it, standing at `pos` facing `yaw`;
-    `recovery` is its map's lost-car recovery (boundary.recovery)."""
-    name, length, cabin, torque = model
-    half = length / 2
-    wheelbase = half - 0.8
-    wheels = [(n, (p[0], p[1], wheelbase if p[2] > 0 else -wheelbase)) for n, p in WHEELS]
-    base = "/Car_%d" % k
-    children = [
-        obj("Body", (0, 0.8, 0), scale=(1.9, 0.7, length), comps=[mesh("box", "CarBody_%d" % k)]),
-        obj("Cabin", (0, 1.45, -0.2), scale=(1.7, 0.6, cabin), comps=[mesh("box", "CarGlass")]),
-    ]
-    for n, p in wheels:
-        children.append(obj(n, p, (0, 0, 90), (0.72, 0.13, 0.72), comps=[mesh("cylinder", "Tyre")]))
-    children += [
-        obj("HeadLights", (0, 0.85, half + 0.01), scale=(1.5, 0.15, 0.04), comps=[mesh("box", "HeadLight")]),
-        obj("TailLights", (0, 0.85, -half - 0.01), scale=(1.5, 0.15, 0.04), comps=[mesh("box", "TailLight")]),
-        obj("Bonnet", (0, 1.45, 0.9)),
-        obj("Side", (2.5, 1.2, 0), (0, 270, 0)),
-        obj("Smoke", (0, 1.1, half - 0.6), active=False,
-            comps=[{"type": "ParticleSystem", "startColour": [0.25, 0.25, 0.25, 1], "rate": 25,
-                    "lifetime": 2.0, "isPlaying": True, "startSize": 0.7, "startSpeed": 1.2,
-                    "shapeRadius": 0.3}]),
-        obj("Trigger", comps=[box((2.3, 1.6, length + 0.6), True, (0, 0.95, 0))]),
-        obj("Collision", comps=[box((2.0, 0.6, length + 0.2), centre=(0, 0.75, 0))]),
-        freeroam.car_map_marker(obj),
-    ]
-    if name == "Cruiser":
-        children.append(police_light_bar(1.45 + 0.3, -0.2))
-    return obj("Car_%d" % k, pos, (0, yaw, 0), tag="Player", active=False, comps=[
-        {"type": "Rigidbody", "mass": 1800},
-        box((1.9, 1.0, length), centre=(0, 0.95, 0)),
-        {"type": "VehicleController", "mass": 1800, "maxTorque": torque, "viewPoints": ["Bonnet", "Side"],
-         "wheelObjects": [n for n, _ in wheels], "wheelPositions": [vec(*p) for _, p in wheels]},
-        engine_sound(ENGINE_VOICES[name]),
-        {"type": "RoadSound"},
-        {"type": "ImpactSound"},
-        {"type": "PlayerController", "starParticlesEffect": {"template": "StarBurst"},
-         "initialPosition": "/PlayerStartMarker"},
-        {"type": "HealthManager", "HeathText": "/Canvas/Health/Percent", "HeathImage": "/Canvas/Health/Bar",
-         "totalHeath": 5, "smoke": base + "/Smoke"},
-        recovery,
-    ], children=children)
 
 
 # ----------------------------------------------------------------------------------------- scene
@@ -567,15 +406,14 @@ def build():
     span = (cm.GRID - 1) * cm.SPACING
     # Placed last, from its own generator, where the career content and the city left room.
     blocked = list(reserved.points) + [(o["position"][0], o["position"][2]) for o in hurdles + walkers]
-    free = freeroam.build(blocked, START_POSES + [CAR1_POSE], {
-        "obj": obj, "person": person, "lane_point": lane_point, "mesh": mesh, "box": box})
+    free = freeroam.build(blocked, START_POSES + [CAR1_POSE])
     for lv, info in zip(levels + free["levels"], infos + free["rides"]):
         rewards.add_guidance(lv, info["points"])
 
     poses = []
     for m, s in enumerate(START_POSES):
         h = cm.heading(s.a, s.b)
-        x, z = lane_point(s, h)
+        x, z = cm.lane_point(s, h)
         poses.append(obj("Mission%d" % (m + 1), (x, CAR_Y, z), (0, cm.yaw_of(h), 0)))
     recovery = boundary.recovery(CITY_WALL, CITY_WALL_THICKNESS, -5.0)
     cars = [car(k, CAR1_POSE if k == 1 else START_POSES[0], CAR_MODELS[k], recovery) for k in range(len(CAR_MODELS))]
@@ -612,8 +450,7 @@ def build():
     objects = [
         obj("Ground", (span / 2, -0.5, span / 2), scale=(span + 400, 1, span + 400),
             comps=[box((1, 1, 1)), mesh("box", "Grass")]),
-        boundary.walls({"obj": obj, "mesh": mesh, "box": box, "BUILDING_LAYER": BUILDING_LAYER}, CITY_WALL,
-                       "BoundaryConcrete", CITY_WALL_HEIGHT, CITY_WALL_THICKNESS),
+        boundary.walls(CITY_WALL, "BoundaryConcrete", CITY_WALL_HEIGHT, CITY_WALL_THICKNESS),
         roads(),
         obj("City", children=[
             obj("Blocks", children=blocks), obj("Buildings", children=buildings), obj("Trees", children=trees),
@@ -638,103 +475,3 @@ def build():
     ]
     scene = {"name": "GamePlay", "objects": objects}
     return scene, infos + free["rides"], traffic_templates
-
-
-def count_objects(objects):
-    n = 0
-    for o in objects:
-        n += 1 + count_objects(o.get("children", []))
-    return n
-
-
-def used(objects, field, out):
-    for o in objects:
-        for c in o.get("components", []):
-            v = c.get(field)
-            if isinstance(v, str):
-                out.add(v)
-        used(o.get("children", []), field, out)
-    return out
-
-
-def check_complete(scene):
-    """Every material and clip the scene names is defined in materials.json and audio.json."""
-    materials = {m["name"] for m in MATERIALS}
-    missing = sorted(used(scene["objects"], "material", set()) - materials)
-    missing += sorted(n for n in ("SkySunny", "SkyNight", "SkyRainy") if n not in materials)
-    clips = {a["name"] for a in AUDIO}
-    for v in SOUNDS.values():
-        missing += [c for c in (v if isinstance(v, list) else [v]) if c not in clips]
-    if missing:
-        raise SystemExit("citygen: not defined: " + ", ".join(missing))
-
-
-def outputs():
-    scene, infos, traffic_templates = build()
-    check_complete(scene)
-    files = {
-        "assets/scenes/GamePlay.json": dump(scene),
-        "assets/materials.json": dump({"materials": MATERIALS}),
-        "assets/audio.json": dump({"clips": AUDIO}),
-        "assets/templates/StarBurst.json": dump(obj("StarBurst", comps=[
-            {"type": "ParticleSystem", "startColour": [1, 0.85, 0.2, 1], "rate": 120, "lifetime": 0.8,
-             "isPlaying": True, "startSize": 0.3, "startSpeed": 4, "gravity": 4, "shapeRadius": 0.3}])),
-    }
-    helpers = {"obj": obj, "mesh": mesh, "box": box, "person": person, "car_at": car_at, "tree": tree,
-               "CAR_MODELS": CAR_MODELS, "BUILDING_LAYER": BUILDING_LAYER}
-    for module in (offroad, village):
-        map_scene, map_rides = module.build(helpers)
-        check_complete(map_scene)
-        files["assets/scenes/%s.json" % map_scene["name"]] = dump(map_scene)
-        infos += map_rides
-    for name, template in traffic_templates.items():
-        files["assets/templates/%s.json" % name] = dump(template)
-    files.update(menu.outputs(dump, CAR_MODELS, CAR_COLOURS))
-    files.update(voices.outputs(VOICES))
-    return files, scene, infos
-
-
-def dump(value):
-    return json.dumps(value, indent=1, sort_keys=False, ensure_ascii=True) + "\n"
-
-
-def main(argv):
-    files, scene, infos = outputs()
-    if "--check" in argv:
-        for rel, text in files.items():
-            path = os.path.join(ROOT, rel)
-            try:
-                with open(path, "rb") as f:
-                    on_disk = f.read()
-                if not isinstance(text, bytes):
-                    on_disk = on_disk.decode("utf-8")
-            except OSError:
-                on_disk = None
-            same = voices.matches(on_disk, text) if isinstance(text, voices.Spoken) and on_disk else on_disk == text
-            if not same:
-                print("citygen: %s differs from the generator's output; run tools/citygen/generate.py" % rel)
-                return 1
-        return 0
-    for rel, text in files.items():
-        path = os.path.join(ROOT, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        if isinstance(text, bytes):
-            with open(path, "wb") as f:
-                f.write(text)
-            continue
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-    if "--quiet" not in argv:
-        print("objects: %d" % count_objects(scene["objects"]))
-        for info in infos:
-            if "group" in info:
-                print("ride %d.%d: route %5d m time %4d s" % (info["group"], info["point"], info["route"], info["time"]))
-                continue
-            print("level %2d: route %5d m (plain %5d, approach %4d) time %4d s rings %d passengers %d" % (
-                info["index"] + 1, info["route"], info["plain"], info["approach"], info["time"], info["rings"],
-                info["passengers"]))
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))

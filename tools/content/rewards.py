@@ -6,7 +6,8 @@ gameplay scene takes up the route guidance and the lucky-level copy of its level
 """
 import math
 
-from hud import button, click, image, panel, text, ui
+from .scene import r3
+from .widgets import button, click, image, panel, text, ui
 
 DAILY_REWARDS = [100, 150, 200, 250, 300, 400, 500]
 LUCKY_LEVELS = [3, 6, 9]
@@ -20,11 +21,6 @@ ARROW_HEIGHT = 1.1     # metres above the car's origin: over the road, clear of 
 ARROW_AHEAD = 11.0     # metres ahead of the car, toward the point it shows
 ROUTE_COLOUR = (1, 0.3, 0.85, 1)  # the arrow's colour, and the route's on the minimap
 MAP_LAYER = 9          # seen by the map camera only
-
-
-def _r3(v):
-    v = round(float(v), 3)
-    return 0.0 if v == 0 else v
 
 
 # ------------------------------------------------------------------------------------ daily bonus
@@ -242,7 +238,7 @@ def direction_points(name, route, destination):
             kept.append(p)
     points = []
     for i, (x, z) in enumerate(kept):
-        points.append({"name": "Point%02d" % i, "position": [_r3(x), 0.0, _r3(z)],
+        points.append({"name": "Point%02d" % i, "position": [r3(x), 0.0, r3(z)],
                        "components": [{"type": "BoxCollider", "size": [9.0, 4.0, 9.0], "centre": [0.0, 2.0, 0.0],
                                        "isTrigger": True},
                                       {"type": "TriggerCall", "target": {"ref": "../..", "component": "DirectionArrow"},
@@ -281,8 +277,8 @@ def add_guidance(level, route):
     onward = direction_points("Route", route, base + "/FinalDestination")
     yaw = dest.get("rotation", [0, 0, 0])[1]
     x, z = _yaw_turn(-dest["position"][0], -dest["position"][2], yaw)
-    onward["position"] = [_r3(x), 0.0, _r3(z)]
-    onward["rotation"] = [0.0, _r3((-yaw) % 360), 0.0]
+    onward["position"] = [r3(x), 0.0, r3(z)]
+    onward["rotation"] = [0.0, r3((-yaw) % 360), 0.0]
     dest.setdefault("children", []).append(onward)
 
 

@@ -1,52 +1,7 @@
 """The gameplay HUD: the canvas with the UIManager, its panels, the driving controls and dashboard."""
-
-
-def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": [anchor[0], anchor[1], 0], "anchorMax": [anchor[0], anchor[1], 0],
-            "sizeDelta": [size[0], size[1], 0], "anchoredPosition": [pos[0], pos[1], 0]}
-
-
-def stretch():
-    return {"type": "RectTransform", "anchorMin": [0, 0, 0], "anchorMax": [1, 1, 0], "sizeDelta": [0, 0, 0]}
-
-
-def ui(name, pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), comps=(), children=(), active=True):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    o["components"] = [rect(pos, size, anchor)] + list(comps)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def image(sprite=None, colour=(1, 1, 1, 1), **extra):
-    c = {"type": "Image", "colour": list(colour)}
-    if sprite:
-        c["sprite"] = sprite
-    c.update(extra)
-    return c
-
-
-def text(value, size=28, colour=(1, 1, 1, 1), align="MiddleCenter"):
-    return {"type": "Text", "text": value, "fontSize": size, "colour": list(colour), "alignment": align}
-
-
-def click(target, component, handler, *args):
-    t = {"target": target, "component": component, "handler": handler}
-    if args:
-        t["args"] = list(args)
-    return t
-
-
-# A labelled button's face: dark enough for its white label to read, whatever the sprite shows.
-BUTTON_FACE = (0.16, 0.42, 0.72, 1)
-
-
-def button(name, label, pos, on_click=(), size=(220, 88), anchor=(0.5, 0.5), sprite="button", active=True):
-    comps = [image(sprite, BUTTON_FACE if label else (1, 1, 1, 1)), {"type": "Button", "onClick": list(on_click)}]
-    kids = [ui("Label", size=size, comps=[text(label, 26)])] if label else []
-    return ui(name, pos, size, anchor, comps, kids, active)
+from .menu import STORE_COLOUR, store_components, store_content
+from .rewards import lucky_level_clear
+from .widgets import button, click, image, panel, rect, stretch, text, ui
 
 
 def hold_button(name, pos, on_down, on_up, size, anchor, sprite):
@@ -58,12 +13,6 @@ def hold_button(name, pos, on_down, on_up, size, anchor, sprite):
 def drive(handler, down, up):
     """A held control of the chase camera: `handler` with `down` while held and `up` once let go."""
     return [click("/MainCamera", "VehicleCamera", handler, down)], [click("/MainCamera", "VehicleCamera", handler, up)]
-
-
-def panel(name, comps, children, colour=(0, 0, 0, 0.7)):
-    o = {"name": name, "active": False, "components": [stretch(), image(None, colour)] + comps,
-         "children": children}
-    return o
 
 
 # The backdrop of a panel that opens over another panel's words. (The steering choice keeps the
@@ -161,7 +110,6 @@ def build():
         button("HomeBtn", "Home", (-260, -240), [click(lc, "LevelCompleteUI", "Home")]),
     ])
     # The lucky-level copy beside the amounts; its congratulations cover the whole panel.
-    from rewards import lucky_level_clear  # rewards builds on this module's widgets
     level_complete["children"] += list(lucky_level_clear(lc + "/LuckyLevel", lc + "/LuckyCongrats", (470, 40)))
     cp = HUD + "/CrashPopUp"
     crash = panel("CrashPopUp", [{
@@ -191,7 +139,7 @@ def build():
         button("TiltBtn", "Tilt", (170, 0), [click(cs, "VehicleSettings", "ControlSelection", "tilt")],
                size=(260, 120)),
     ])
-    from menu import STORE_COLOUR, store_components, store_content  # the menu's store, shown over the game
+    # The menu's store, shown over the game.
     store = panel("Store", store_components(paused=True), store_content(), STORE_COLOUR)
     free_offer, free_success = free_ride_panels()
     help_menu = panel("Help", [], [

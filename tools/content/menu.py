@@ -1,9 +1,10 @@
 """The front-end scenes: "Splash", the tap that leads to the main menu, and "MainMenu" with its panels,
 showroom, dialogs and the store popup's template."""
-from content import SOUNDS
-import rewards
-import sprites
-from hud import button, click, image, stretch, text, ui
+from . import rewards, sprites
+from .cars import CAR_MODELS
+from .looks import CAR_COLOURS, SOUNDS
+from .scene import dump
+from .widgets import button, click, image, stretch, text, ui
 
 BANNER_STRIP = 140  # reference pixels kept free of buttons at the top and the bottom
 
@@ -526,9 +527,9 @@ def store_template():
             "children": store_content()}
 
 
-def outputs(dump, car_models, colours):
+def outputs():
     files = {"assets/scenes/Splash.json": dump(splash()),
-             "assets/scenes/MainMenu.json": dump(main_menu(car_models, colours)),
+             "assets/scenes/MainMenu.json": dump(main_menu(CAR_MODELS, CAR_COLOURS)),
              "assets/templates/MenuStore.json": dump(store_template()),
              "assets/templates/FreeCash.json": dump(rewards.free_cash_template(OVERLAY)),
              "assets/templates/CoinBurst.json": dump(coin_burst())}

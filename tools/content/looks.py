@@ -1,7 +1,7 @@
 """Looks and sounds of the gameplay scene: shared materials, car colours and the clip list."""
-import music
-from freeroam import MATERIALS as FREE_ROAM_MATERIALS
-from traffic import MATERIALS as TRAFFIC_MATERIALS
+from . import music
+from .freeroam import MATERIALS as FREE_ROAM_MATERIALS
+from .traffic import MATERIALS as TRAFFIC_MATERIALS
 
 
 def m(name, colour, texture="", emissive=False, horizon=None):

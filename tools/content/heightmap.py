@@ -1,22 +1,13 @@
-#!/usr/bin/env python3
-"""Writes the terrains' height maps: 16-bit greyscale PGM pictures under assets/meshes/.
-
-    generate.py          write every map
-    generate.py --check  regenerate in memory; exit 1 naming the first map that differs
+"""The terrains' height maps: 16-bit greyscale PGM pictures under assets/meshes/.
 
 A map is the land seen from above, west on the left and north (+Z) at the top; each sample is a
 fraction of the terrain's full height, which (like its width and length) comes from the scale of
 the object that carries it. The formulas below work in metres over the size the map is meant for,
 so features keep their slopes when read back.
 """
-import argparse
 import math
-import pathlib
 import random
-import sys
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-MESHES = ROOT / "assets" / "meshes"
 MAX = 65535
 
 
@@ -89,13 +80,6 @@ def offroad(x, z):
     return (h + hills * (1 - track) + ramp * track) / OFFROAD_HEIGHT
 
 
-MAPS = {
-    # name: (samples a side, metres a side, formula)
-    "hills": (257, 400.0, hills),
-    "offroad": (257, OFFROAD_SIZE, offroad),
-}
-
-
 def pgm(side, metres, formula):
     rows = []
     for r in range(side):
@@ -109,22 +93,7 @@ def pgm(side, metres, formula):
     return f"P5\n{side} {side}\n{MAX}\n".encode() + b"".join(rows)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="compare with the committed maps instead of writing")
-    args = parser.parse_args()
-    for name, (side, metres, formula) in MAPS.items():
-        path = MESHES / f"{name}.pgm"
-        data = pgm(side, metres, formula)
-        if args.check:
-            if not path.exists() or path.read_bytes() != data:
-                print(f"{path.relative_to(ROOT)} differs from what tools/heightmap/generate.py makes")
-                return 1
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(data)
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+def outputs():
+    """{path: PGM bytes} of every map: its samples a side, its metres a side and its formula."""
+    return {"assets/meshes/hills.pgm": pgm(257, 400.0, hills),
+            "assets/meshes/offroad.pgm": pgm(257, OFFROAD_SIZE, offroad)}

@@ -130,6 +130,11 @@ def offset(p, h, along, across):
     return (p[0] + h[0] * along + r[0] * across, p[1] + h[1] * along + r[1] * across)
 
 
+def lane_point(spot, h):
+    """The right-hand lane's centre beside a spot, for a car heading `h`."""
+    return offset(spot.centre(), h, 0, LANE_OFFSET)
+
+
 def plain_distance(p, q):
     """Shortest road distance between two spots, turning allowed anywhere (the difficulty measure)."""
     if p.edge() == q.edge():

@@ -1,13 +1,11 @@
-#!/usr/bin/env python3
 """--check's hold on the spoken lines: a line made again by another espeak-ng passes when it is
 about as long and as loud, and a stored line that is cut, much quieter or not a WAV file fails."""
 import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import voices  # noqa: E402
+from . import voices
+from .assets import ROOT
+from .looks import VOICES
 
 RATE = 22050
 
@@ -31,10 +29,8 @@ class Matches(unittest.TestCase):
             self.assertEqual(voices.matches(stored, made), ok, what)
 
     def test_the_shipped_lines_pass(self):
-        root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-        from content import VOICES
         for v in VOICES:
-            with open(os.path.join(root, "assets", v["file"]), "rb") as f:
+            with open(os.path.join(ROOT, "assets", v["file"]), "rb") as f:
                 seconds, db = voices.measure(f.read())
             self.assertGreater(seconds, 0.3, v["file"])
             self.assertGreater(db, -30, v["file"])

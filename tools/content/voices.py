@@ -1,7 +1,7 @@
 """The passengers' spoken lines: each line said by espeak-ng in a voice of its own, trimmed of the
 silence around it, brought to one peak level and written as a small mono 16-bit WAV file.
 
-espeak-ng is called with an argument list (no shell), its words and voice from content.py only.
+espeak-ng is called with an argument list (no shell), its words and voice from looks.py only.
 A newer espeak-ng may not give the same bytes, so --check holds a line to its length and loudness
 instead (see `matches`).
 """
@@ -23,7 +23,7 @@ LOUDNESS_TOLERANCE_DB = 3.0
 def espeak():
     path = shutil.which("espeak-ng")
     if not path:
-        raise SystemExit("citygen: espeak-ng is needed for the passengers' voices; run tools/install-deps")
+        raise SystemExit("content: espeak-ng is needed for the passengers' voices; run tools/install-deps")
     return path
 
 
@@ -65,7 +65,7 @@ def shape(rate, samples):
     """Trims the silence at both ends, fades in and out and brings the peak to PEAK."""
     loudest = max((abs(s) for s in samples), default=0)
     if loudest == 0:
-        raise SystemExit("citygen: espeak-ng said nothing")
+        raise SystemExit("content: espeak-ng said nothing")
     floor = SILENCE * loudest
     first = next(i for i, s in enumerate(samples) if abs(s) > floor)
     last = len(samples) - next(i for i, s in enumerate(reversed(samples)) if abs(s) > floor)

@@ -8,8 +8,9 @@ adding to it never moves anything of the career levels or the city.
 import math
 import random
 
-import citymap as cm
-import traffic
+from . import citymap as cm
+from . import traffic
+from .scene import box, mesh, obj, person
 
 SEED = 7071
 MAP_LAYER = 9             # seen by the map camera only
@@ -66,15 +67,14 @@ def _ride_seconds(geo, starts, pickup, route, speed):
     return max(45, math.ceil(((approach + route) / speed + BOARDING_SECONDS) * SLACK))
 
 
-def ride_level(geo, g, p, pickup, dest, seconds, rng, helpers):
-    obj, person, lane_point = helpers["obj"], helpers["person"], helpers["lane_point"]
+def ride_level(geo, g, p, pickup, dest, seconds, rng):
     name = "Ride_%d_%d" % (g, p)
     base = "/Levels/" + name
     h_pick = geo.heading(pickup.a, pickup.b)
     h_dest = geo.heading(dest.a, dest.b)
     pc, dc = pickup.centre(), dest.centre()
-    start_car = lane_point(pickup, h_pick)
-    end_car = lane_point(dest, h_dest)
+    start_car = geo.lane_point(pickup, h_pick)
+    end_car = geo.lane_point(dest, h_dest)
     pass_end = geo.offset(dc, h_dest, 2.0, geo.WALK_LINE)
     count = 1 + (g + p) % 2
     passengers = []
@@ -86,14 +86,14 @@ def ride_level(geo, g, p, pickup, dest, seconds, rng, helpers):
     children = [
         obj("Start", (pc[0], geo.height(*pc), pc[1]), (0, geo.yaw_of(h_pick), 0), active=False, children=[
             obj("YellowRing_Paint", (0, 0.03, 0), scale=(6, 0.05, 6), active=False,
-                comps=[helpers["mesh"]("torus", "YellowPaint")]),
-            obj("Trigger", tag="TargetTask", comps=[helpers["box"]((geo.ROAD_WIDTH, 3, 4), True, (0, 1.5, 0))]),
+                comps=[mesh("torus", "YellowPaint")]),
+            obj("Trigger", tag="TargetTask", comps=[box((geo.ROAD_WIDTH, 3, 4), True, (0, 1.5, 0))]),
         ]),
         obj("FinalDestination", (dc[0], geo.height(*dc), dc[1]), (0, geo.yaw_of(h_dest), 0), active=False, children=[
             obj("Trigger", tag="FinalDestination",
-                comps=[helpers["box"]((geo.ROAD_WIDTH, 3, 4), True, (0, 1.5, 0))]),
-            obj("Marker", (0, 4, 0), scale=(3, 4, 3), comps=[helpers["mesh"]("cylinder", "DestinationGlow")]),
-            obj("Paint", (0, 0.03, 0), scale=(6, 0.05, 6), comps=[helpers["mesh"]("torus", "DestinationPaint")]),
+                comps=[box((geo.ROAD_WIDTH, 3, 4), True, (0, 1.5, 0))]),
+            obj("Marker", (0, 4, 0), scale=(3, 4, 3), comps=[mesh("cylinder", "DestinationGlow")]),
+            obj("Paint", (0, 0.03, 0), scale=(6, 0.05, 6), comps=[mesh("torus", "DestinationPaint")]),
         ]),
         obj("StartCarPos", (start_car[0], CAR_Y + geo.height(*start_car), start_car[1]), (0, geo.yaw_of(h_pick), 0)),
         obj("EndCarPos", (end_car[0], CAR_Y + geo.height(*end_car), end_car[1]), (0, geo.yaw_of(h_dest), 0)),
@@ -110,16 +110,15 @@ def ride_level(geo, g, p, pickup, dest, seconds, rng, helpers):
     }], children=children)
 
 
-def ride_point(geo, g, p, pickup, helpers):
+def ride_point(geo, g, p, pickup):
     """Where the passenger waits: driving in opens the offer; its particles and map marker take the
     colour of whether the car may take the ride."""
-    obj = helpers["obj"]
     h = geo.heading(pickup.a, pickup.b)
     pc = pickup.centre()
     return obj("RidePoint_%d_%d" % (g, p), (pc[0], geo.height(*pc), pc[1]), (0, geo.yaw_of(h), 0), tag="FreeModeTask",
                active=False,
                comps=[
-                   helpers["box"]((geo.ROAD_WIDTH, 3, 4), True, (0, 1.5, 0)),
+                   box((geo.ROAD_WIDTH, 3, 4), True, (0, 1.5, 0)),
                    {"type": "levelLimoSimulator_FreeMode", "Level": "/Levels/Ride_%d_%d" % (g, p),
                     "miniMumCarNumber": g},
                    {"type": "ParticleSystem", "startColour": [1, 1, 1, 1], "rate": 40, "lifetime": 1.6,
@@ -130,12 +129,11 @@ def ride_point(geo, g, p, pickup, helpers):
                    # Flat on the ground seen from above, well above the roofs so no building hides it.
                    obj("Marker", (0, 80, 0), (90, 0, 0), (36, 36, 1), layer=MAP_LAYER,
                        comps=[{"type": "Image", "colour": [1, 1, 1, 1]}]),
-                   obj("Paint", (0, 0.03, 0), scale=(7, 0.05, 7), comps=[helpers["mesh"]("torus", "RidePaint")]),
+                   obj("Paint", (0, 0.03, 0), scale=(7, 0.05, 7), comps=[mesh("torus", "RidePaint")]),
                ])
 
 
-def station(geo, k, spot, helpers):
-    obj, mesh, box = helpers["obj"], helpers["mesh"], helpers["box"]
+def station(geo, k, spot):
     h = geo.heading(spot.a, spot.b)
     pc = spot.centre()
     return obj("Station_%d" % k, (pc[0], geo.height(*pc), pc[1]), (0, geo.yaw_of(h), 0), children=[
@@ -157,13 +155,12 @@ CITY = {"groups": GROUPS, "points": POINTS_PER_GROUP, "stations": STATIONS, "fue
         "map_centre": (MAP_CENTRE, MAP_CENTRE), "map_half": MAP_HALF}
 
 
-def build(blocked, starts, helpers, geo=cm, settings=None, traffic_generator=None):
+def build(blocked, starts, geo=cm, settings=None, traffic_generator=None):
     """The free-roam parts, kept clear of the `blocked` ground points (x, z) and of the `starts`
     (the car's start poses, as spots), on the roads of `geo` (the city unless given), with the
     sizes of `settings` (the city's unless given)."""
     s = dict(CITY, **(settings or {}))
     rng = random.Random(s.get("seed", SEED))
-    obj = helpers["obj"]
     taken = list(blocked) + [x.centre() for x in starts]
     used_edges = {x.edge() for x in starts}
 
@@ -178,8 +175,8 @@ def build(blocked, starts, helpers, geo=cm, settings=None, traffic_generator=Non
             taken.append(dest.centre())
             used_edges.add(dest.edge())
             seconds = _ride_seconds(geo, starts, pickup, route, s["speed"])
-            levels.append(ride_level(geo, g, p, pickup, dest, seconds, rng, helpers))
-            group.append(ride_point(geo, g, p, pickup, helpers))
+            levels.append(ride_level(geo, g, p, pickup, dest, seconds, rng))
+            group.append(ride_point(geo, g, p, pickup))
             rides.append({"group": g, "point": p, "route": round(route), "time": seconds,
                           "points": geo.drive(pickup, pickup.b, dest)[1]})
         points_by_group.append(group)
@@ -189,7 +186,7 @@ def build(blocked, starts, helpers, geo=cm, settings=None, traffic_generator=Non
         spot = _draw_spot(geo, rng, taken, used_edges)
         taken.append(spot.centre())
         used_edges.add(spot.edge())
-        stations.append(station(geo, k, spot, helpers))
+        stations.append(station(geo, k, spot))
 
     ride_points = obj("RidePoints", children=[obj("Group_%d" % g, children=grp) for g, grp in enumerate(points_by_group)])
     free_mode = obj("FreeMode", children=[ride_points])
@@ -206,11 +203,11 @@ def build(blocked, starts, helpers, geo=cm, settings=None, traffic_generator=Non
     # The map camera draws the whole map a second time each frame, so only the free modes have it.
     content = obj("FreeModeContent", children=[
         calls, tank, obj("Stations", children=stations), traffic_generator,
-        map_camera(obj, s["map_centre"], s["map_half"])])
+        map_camera(s["map_centre"], s["map_half"])])
     return {"free_mode": free_mode, "content": content, "levels": levels, "rides": rides}
 
 
-def map_camera(obj, centre, half):
+def map_camera(centre, half):
     return obj("MapCamera", (centre[0], 400, centre[1]), (90, 0, 0), comps=[
         {"type": "Camera", "orthographic": True, "orthographicSize": half, "nearClip": 1, "farClip": 600,
          "targetTexture": "MiniMap", "cullingMask": -1},
@@ -219,7 +216,7 @@ def map_camera(obj, centre, half):
     ])
 
 
-def car_map_marker(obj):
+def car_map_marker():
     """The player's car as the map shows it: a white square seen only by the map camera, above the
     ride points' markers so it stays in sight when it drives into one."""
     return obj("MapMarker", (0, 90, 0), (90, 0, 0), (40, 40, 1), layer=MAP_LAYER,

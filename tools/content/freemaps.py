@@ -3,18 +3,17 @@ roads (gridmap), with the city's HUD, camera, cars, sound and free-roam parts. E
 its ground, its own scenery and its sizes; this puts them together the way "GamePlay" is put
 together, so the level manager, the HUD and the free-roam code find everything where they expect.
 """
-import freeroam
-import hud
-import rewards
-import traffic
-from content import CAR_COLOURS, SOUNDS
+from . import freeroam, hud, rewards, traffic
+from .cars import CAR_MODELS, car_at
+from .looks import CAR_COLOURS, SOUNDS
+from .scene import BUILDING_LAYER, obj
 
 CAR_Y = 0.55  # the car's origin above the ground at a start pose: a little over settled, so it drops on
 
 
-def grid_road_nodes(geo, obj, height):
+def grid_road_nodes(geo):
     """A road node at each crossing of a square grid map, linked to the next crossing east and north
-    (the network links both ways), set at `height(x, z)`."""
+    (the network links both ways), set on the map's ground."""
     nodes = []
     for (i, j) in geo.all_nodes():
         links = []
@@ -23,12 +22,12 @@ def grid_road_nodes(geo, obj, height):
         if j + 1 < geo.GRID:
             links.append("../N_%d_%d" % (i, j + 1))
         x, z = geo.node_pos((i, j))
-        nodes.append(obj("N_%d_%d" % (i, j), (x, height(x, z), z), comps=[{"type": "RoadNode", "links": links}]))
+        nodes.append(obj("N_%d_%d" % (i, j), (x, geo.height(x, z), z), comps=[{"type": "RoadNode", "links": links}]))
     return nodes
 
 
-def road_network(geo, obj, speed_limit, surface):
-    nodes = grid_road_nodes(geo, obj, geo.height)
+def road_network(geo, speed_limit, surface):
+    nodes = grid_road_nodes(geo)
     return obj("Roads", comps=[{"type": "RoadNetwork", "laneOffset": geo.LANE_OFFSET, "speedLimit": speed_limit}],
                children=[obj("Nodes", children=nodes), obj("Surface", children=surface)])
 
@@ -52,16 +51,12 @@ def guide(level, route, geo):
         point["position"][1] = round(geo.height(x, z) - dest["position"][1], 3)
 
 
-def scene(name, geo, g, ground, edge, scenery, blocked, settings, sky, fog, speed_limit, surface):
-    """`g` holds generate.py's helpers (obj, mesh, box, person, car_at, CAR_MODELS); `edge` is the
-    map's boundary: (its walls' object, the cars' lost-car recovery)."""
-    obj = g["obj"]
+def scene(name, geo, ground, edge, scenery, blocked, settings, sky, fog, speed_limit, surface):
+    """`edge` is the map's boundary: (its walls' object, the cars' lost-car recovery)."""
     starts = start_poses(geo)
-    helpers = {"obj": obj, "person": g["person"], "mesh": g["mesh"], "box": g["box"],
-               "lane_point": geo.lane_point}
     all_loops = traffic.loops(geo)
     generator = traffic.free_generator(settings["traffic"], all_loops, settings.get("traffic_speeds", (6.0, 7.0, 8.0)))
-    free = freeroam.build(blocked, starts, helpers, geo, settings, generator)
+    free = freeroam.build(blocked, starts, geo, settings, generator)
     for lv, info in zip(free["levels"], free["rides"]):
         guide(lv, info["points"], geo)
 
@@ -76,7 +71,7 @@ def scene(name, geo, g, ground, edge, scenery, blocked, settings, sky, fog, spee
         poses.append(obj("Mission%d" % (m + 1), p, (0, yaw, 0)))
     p0, yaw0 = pose(starts[0])
     walls, recovery = edge
-    cars = [g["car_at"](k, p0, yaw0, model, recovery) for k, model in enumerate(g["CAR_MODELS"])]
+    cars = [car_at(k, p0, yaw0, model, recovery) for k, model in enumerate(CAR_MODELS)]
     level_manager = {
         "type": "LevelManager",
         "FreeMode": "/FreeMode",
@@ -101,7 +96,7 @@ def scene(name, geo, g, ground, edge, scenery, blocked, settings, sky, fog, spee
         {"type": "Skybox", "material": sky["materials"][0]},
         {"type": "VehicleCamera", "backBtn": "/Canvas/Controls/Brake", "leftBtn": "/Canvas/Controls/Left",
          "rightBtn": "/Canvas/Controls/Right", "smooth": 0.3, "distance": 7, "height": 1.6, "Angle": 12,
-         "lineOfSightMask": 1 << g["BUILDING_LAYER"], "tachometerNeedle": "/Canvas/Dashboard/Tachometer/Needle",
+         "lineOfSightMask": 1 << BUILDING_LAYER, "tachometerNeedle": "/Canvas/Dashboard/Tachometer/Needle",
          "barShiftGUI": "/Canvas/Dashboard/ShiftBar", "speedText": "/Canvas/Dashboard/Speed",
          "GearText": "/Canvas/Dashboard/Gear", "myCam": {"ref": "/MainCamera", "component": "Camera"}},
     ])
@@ -111,7 +106,7 @@ def scene(name, geo, g, ground, edge, scenery, blocked, settings, sky, fog, spee
     objects = [
         ground,
         walls,
-        road_network(geo, obj, speed_limit, surface),
+        road_network(geo, speed_limit, surface),
         scenery,
         obj("Sun", (0, 100, 0), (45, 310, 0),
             comps=[{"type": "Light", "directional": True, "colour": sky["light"][0], "intensity": 1.1}]),

@@ -1,19 +1,14 @@
 """The "Offroad GamePlay" scene: rolling land from the off-road height map, a grid of dirt tracks
 between five hamlets, hills in the fields, ramps on four tracks, and free roaming over it all."""
-import importlib.util
 import math
-import os
 import random
 
-import boundary
-import freemaps
-from gridmap import GridMap
+from . import boundary, freemaps
+from . import heightmap
+from .gridmap import GridMap
+from .scene import BUILDING_LAYER, box, mesh, obj, tree
 
 SEED = 1803
-_spec = importlib.util.spec_from_file_location(
-    "heightmaps", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "heightmap", "generate.py"))
-heightmaps = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(heightmaps)
 
 _cache = {}
 
@@ -22,11 +17,18 @@ def height(x, z):
     """The ground's height where the engine's terrain puts it (metres)."""
     key = (round(x, 2), round(z, 2))
     if key not in _cache:
-        _cache[key] = heightmaps.offroad(x, z) * heightmaps.OFFROAD_HEIGHT
+        _cache[key] = heightmap.offroad(x, z) * heightmap.OFFROAD_HEIGHT
     return _cache[key]
 
 
-GEO = GridMap(5, 180, 7.0, 1.75, 6.0, height, origin=(-360.0, -360.0))
+class Tracks(GridMap):
+    """The dirt tracks' grid, over the rolling land."""
+
+    def height(self, x, z):
+        return height(x, z)
+
+
+GEO = Tracks(5, 180, 7.0, 1.75, 6.0, origin=(-360.0, -360.0))
 HAMLETS = [(1, 1), (3, 1), (2, 2), (1, 3), (3, 3)]
 SETTINGS = {"seed": 7072, "points": 2, "stations": 3, "fuel": 240.0, "traffic": 10, "traffic_speeds": (6.0, 7.0, 8.0),
             "traffic_step": 8.0, "reach": (300, 800), "speed": 7.0, "map_centre": (0.0, 0.0), "map_half": 400.0}
@@ -41,9 +43,8 @@ FENCE_THICKNESS = 3.0
 LOWEST = 5.0  # metres: under the lowest ground inside the fence (about 10 m)
 
 
-def tracks(g):
+def tracks():
     """The dirt of each track, in pieces laid along the ground so they follow its rise and fall."""
-    obj, mesh = g["obj"], g["mesh"]
     out = []
     piece = 9.0
     for a, b in GEO.all_edges():
@@ -62,9 +63,8 @@ def tracks(g):
     return out
 
 
-def hamlets(g, rng):
+def hamlets(rng):
     """A few houses at each hamlet's crossroads, back from the tracks, and trees on the hills."""
-    obj, mesh, box = g["obj"], g["mesh"], g["box"]
     houses, blocked = [], []
     for n, node in enumerate(HAMLETS):
         nx, nz = GEO.node_pos(node)
@@ -75,33 +75,32 @@ def hamlets(g, rng):
                 w, d, hh = rng.uniform(6, 9), rng.uniform(6, 10), rng.uniform(4, 6)
                 y = min(height(x - w / 2, z - d / 2), height(x + w / 2, z + d / 2), height(x, z))
                 houses.append(obj("House_%d" % len(houses), (x, y + hh / 2 - 0.5, z), (0, rng.randrange(0, 4) * 90, 0),
-                                  scale=(w, hh + 1, d), layer=g["BUILDING_LAYER"],
+                                  scale=(w, hh + 1, d), layer=BUILDING_LAYER,
                                   comps=[box((1, 1, 1)), mesh("box", rng.choice(("FacadeBrick", "FacadeWhite",
                                                                                   "FacadeSandstone")))]))
                 blocked.append((x, z))
     trees = []
     while len(trees) < 70:
         x, z = rng.uniform(-380, 380), rng.uniform(-380, 380)
-        near_track = min(min(abs(x - t) for t in heightmaps.OFFROAD_TRACKS),
-                         min(abs(z - t) for t in heightmaps.OFFROAD_TRACKS)) < 18
+        near_track = min(min(abs(x - t) for t in heightmap.OFFROAD_TRACKS),
+                         min(abs(z - t) for t in heightmap.OFFROAD_TRACKS)) < 18
         if near_track or any(GEO.dist((x, z), p) < 15 for p in blocked):
             continue
-        t = g["tree"]("Tree_%d" % len(trees), x, z, rng)
+        t = tree("Tree_%d" % len(trees), x, z, rng)
         t["position"][1] = round(height(x, z) - 0.2, 3)
         trees.append(t)
     return houses, trees, blocked
 
 
-def build(g):
+def build():
     rng = random.Random(SEED)
-    obj, mesh = g["obj"], g["mesh"]
-    size = heightmaps.OFFROAD_SIZE
-    ground = obj("Ground", scale=(size, heightmaps.OFFROAD_HEIGHT, size), comps=[
+    size = heightmap.OFFROAD_SIZE
+    ground = obj("Ground", scale=(size, heightmap.OFFROAD_HEIGHT, size), comps=[
         {"type": "TerrainCollider", "heightMap": "offroad"}, mesh("offroad", "Meadow")])
-    houses, trees, blocked = hamlets(g, rng)
+    houses, trees, blocked = hamlets(rng)
     scenery = obj("Land", children=[obj("Hamlets", children=houses), obj("Trees", children=trees)])
-    edge = (boundary.walls(g, FENCE, "FenceTimber", FENCE_HEIGHT, FENCE_THICKNESS, height),
+    edge = (boundary.walls(FENCE, "FenceTimber", FENCE_HEIGHT, FENCE_THICKNESS, height),
             boundary.recovery(FENCE, FENCE_THICKNESS, LOWEST))
-    return freemaps.scene("Offroad GamePlay", GEO, g, ground, edge, scenery, blocked, SETTINGS, SKY, FOG, 40,
-                          tracks(g))
+    return freemaps.scene("Offroad GamePlay", GEO, ground, edge, scenery, blocked, SETTINGS, SKY, FOG, 40,
+                          tracks())
 

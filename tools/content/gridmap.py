@@ -5,18 +5,17 @@ road distances, routes), so the free-roam generator places rides on any of them 
 import heapq
 import math
 
-import citymap
+from . import citymap
 
 
 class GridMap:
-    def __init__(self, grid, spacing, road_width, lane_offset, walk_line, height=None, origin=(0.0, 0.0)):
+    def __init__(self, grid, spacing, road_width, lane_offset, walk_line, origin=(0.0, 0.0)):
         self.GRID = grid
         self.SPACING = float(spacing)
         self.ROAD_WIDTH = float(road_width)
         self.LANE_OFFSET = float(lane_offset)
         self.WALK_LINE = float(walk_line)
         self.origin = origin
-        self._height = height or (lambda x, z: 0.0)
         self._sp = {}
         geo = self
 
@@ -37,7 +36,8 @@ class GridMap:
         self.Spot = Spot
 
     def height(self, x, z):
-        return self._height(x, z)
+        """The ground's height; level unless a map's own grid says otherwise."""
+        return 0.0
 
     def node_pos(self, node):
         return (self.origin[0] + node[0] * self.SPACING, self.origin[1] + node[1] * self.SPACING)
