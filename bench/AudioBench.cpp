@@ -1,4 +1,4 @@
-// The window's sound: making every clip of the game at start, the audio device's work in one
+// The window's sound: making every clip of the game at start (and what they hold), the audio device's work in one
 // frame (music playing, an effect asked for) on SDL's dummy output, and a frame of driving sound.
 #include <benchmark/benchmark.h>
 
@@ -28,9 +28,18 @@ static void BM_MakeEveryClipOfTheGame(benchmark::State& state) {
         state.SkipWithError(clips.why().c_str());
         return;
     }
-    for (auto _ : state)
-        for (const AudioClipSpec& spec : *clips) benchmark::DoNotOptimize(AudioSynth::render(spec));
+    std::size_t samples = 0;
+    for (auto _ : state) {
+        samples = 0;
+        for (const AudioClipSpec& spec : *clips) {
+            std::vector<std::int16_t> pcm = AudioSynth::render(spec);
+            samples += pcm.size();
+            benchmark::DoNotOptimize(pcm);
+        }
+    }
     state.counters["clips"] = static_cast<double>(clips->size());
+    // What the made clips hold in memory, 16-bit mono, in MB.
+    state.counters["MB"] = static_cast<double>(samples * sizeof(std::int16_t)) / 1e6;
 }
 BENCHMARK(BM_MakeEveryClipOfTheGame)->Unit(benchmark::kMillisecond);
 
