@@ -162,12 +162,7 @@ static void BM_AudioDriveFrame(benchmark::State& state) {
     state.counters["engines"] = device.enginesHeard();
     state.counters["gear"] = controller.currentGear;
     if (wav && !recording.empty()) {
-        // Stereo 16-bit PCM: the header of a mono file with its channel count and rates doubled.
-        std::vector<std::uint8_t> file = AudioSynth::toWav(recording, AudioSynth::kSampleRate);
-        file[22] = 2;
-        const std::uint32_t bytesPerSecond = AudioSynth::kSampleRate * 4;
-        for (int i = 0; i < 4; ++i) file[28 + i] = static_cast<std::uint8_t>(bytesPerSecond >> (8 * i));
-        file[32] = 4;
+        const std::vector<std::uint8_t> file = AudioSynth::toWav(recording, AudioSynth::kSampleRate, 2);
         if (std::FILE* f = std::fopen(wav, "wb")) {
             std::fwrite(file.data(), 1, file.size(), f);
             std::fclose(f);

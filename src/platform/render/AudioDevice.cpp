@@ -43,11 +43,13 @@ void quietAlsa() {
 
 AudioDevice::~AudioDevice() { close(); }
 
-bool AudioDevice::open(float volume) {
+std::string AudioDevice::gameClipFile() {
     const auto& roots = SceneManager::assetRoots();
     std::filesystem::path gameRoot = roots.empty() ? std::filesystem::path("assets") : roots.back();  // always last
-    return open(volume, (gameRoot / "audio.json").string());
+    return (gameRoot / "audio.json").string();
 }
+
+bool AudioDevice::open(float volume) { return open(volume, gameClipFile()); }
 
 bool AudioDevice::open(float volume, const std::string& clipFile) { return openFile(false, volume, clipFile); }
 

@@ -337,7 +337,7 @@ std::vector<std::int16_t> AudioSynth::render(const AudioClipSpec& spec, int samp
     return out;
 }
 
-std::vector<std::uint8_t> AudioSynth::toWav(std::span<const std::int16_t> samples, int sampleRate) {
+std::vector<std::uint8_t> AudioSynth::toWav(std::span<const std::int16_t> samples, int sampleRate, int channels) {
     auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::vector<std::uint8_t> out(44 + dataBytes);
     std::size_t at = 0;
@@ -347,10 +347,11 @@ std::vector<std::uint8_t> AudioSynth::toWav(std::span<const std::int16_t> sample
     putTag(out, at, "fmt ");
     putLe(out, at, 16, 4);  // PCM header size
     putLe(out, at, 1, 2);   // PCM
-    putLe(out, at, 1, 2);   // mono
+    const auto frameBytes = static_cast<std::uint32_t>(2 * channels);
+    putLe(out, at, static_cast<std::uint32_t>(channels), 2);
     putLe(out, at, static_cast<std::uint32_t>(sampleRate), 4);
-    putLe(out, at, static_cast<std::uint32_t>(sampleRate) * 2, 4);  // bytes a second
-    putLe(out, at, 2, 2);                                           // bytes a frame
+    putLe(out, at, static_cast<std::uint32_t>(sampleRate) * frameBytes, 4);  // bytes a second
+    putLe(out, at, frameBytes, 2);                                           // bytes a frame
     putLe(out, at, 16, 2);                                          // bits a sample
     putTag(out, at, "data");
     putLe(out, at, dataBytes, 4);
