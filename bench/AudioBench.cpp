@@ -1,4 +1,4 @@
-// The window's sound: making every clip of the game at start, the audio device's work in one
+// The window's sound: making every clip of the game at start (and what they hold), the audio device's work in one
 // frame (music playing, an effect asked for) on SDL's dummy output, and a frame of driving sound.
 #include <benchmark/benchmark.h>
 
@@ -28,9 +28,18 @@ static void BM_MakeEveryClipOfTheGame(benchmark::State& state) {
         state.SkipWithError(clips.why().c_str());
         return;
     }
-    for (auto _ : state)
-        for (const AudioClipSpec& spec : *clips) benchmark::DoNotOptimize(AudioSynth::render(spec));
+    std::size_t samples = 0;
+    for (auto _ : state) {
+        samples = 0;
+        for (const AudioClipSpec& spec : *clips) {
+            std::vector<std::int16_t> pcm = AudioSynth::render(spec);
+            samples += pcm.size();
+            benchmark::DoNotOptimize(pcm);
+        }
+    }
     state.counters["clips"] = static_cast<double>(clips->size());
+    // What the made clips hold in memory, 16-bit mono, in MB.
+    state.counters["MB"] = static_cast<double>(samples * sizeof(std::int16_t)) / 1e6;
 }
 BENCHMARK(BM_MakeEveryClipOfTheGame)->Unit(benchmark::kMillisecond);
 
@@ -153,12 +162,7 @@ static void BM_AudioDriveFrame(benchmark::State& state) {
     state.counters["engines"] = device.enginesHeard();
     state.counters["gear"] = controller.currentGear;
     if (wav && !recording.empty()) {
-        // Stereo 16-bit PCM: the header of a mono file with its channel count and rates doubled.
-        std::vector<std::uint8_t> file = AudioSynth::toWav(recording, AudioSynth::kSampleRate);
-        file[22] = 2;
-        const std::uint32_t bytesPerSecond = AudioSynth::kSampleRate * 4;
-        for (int i = 0; i < 4; ++i) file[28 + i] = static_cast<std::uint8_t>(bytesPerSecond >> (8 * i));
-        file[32] = 4;
+        const std::vector<std::uint8_t> file = AudioSynth::toWav(recording, AudioSynth::kSampleRate, 2);
         if (std::FILE* f = std::fopen(wav, "wb")) {
             std::fwrite(file.data(), 1, file.size(), f);
             std::fclose(f);

@@ -4,11 +4,32 @@
 #include <iostream>
 
 #include "app/host/CommandLine.h"
+#include "app/host/FrameRunner.h"
 #include "app/host/HeadlessHost.h"
 #include "app/replay/ReplaySession.h"
 #ifdef CURBSIDE_WINDOW
 #include "app/window/WindowHost.h"
 #endif
+#if CURBSIDE_AUDIO
+#include "platform/desktop/audio/AudioRecorder.h"
+#endif
+
+namespace {
+// A run without a window, its sound written to a file when asked for.
+int runHeadless(HostOptions options) {
+#if CURBSIDE_AUDIO
+    if (!options.audioWav.empty()) {
+        AudioRecorder recorder(options.audioWav);
+        FrameRunner::setAfterFrame([&recorder](double seconds) { recorder.frame(seconds); });
+        const int code = HeadlessHost(std::move(options)).run();
+        FrameRunner::setAfterFrame({});
+        const bool written = recorder.finish();
+        return code != 0 ? code : written ? 0 : 1;
+    }
+#endif
+    return HeadlessHost(std::move(options)).run();
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     HostOptions options;
@@ -21,15 +42,16 @@ int main(int argc, char** argv) {
     if (options.autoplayMenu && !options.headless) {
         if (WindowHost::displayAvailable()) return WindowHost(std::move(options)).run();
         std::cerr << "curbside: no display for the window; the front-end tour runs headless\n";
-        return HeadlessHost(std::move(options)).run();
+        return runHeadless(std::move(options));
     }
     // A window's recording plays back in a window where there is a display, else headless.
     if (windowed && !options.replay.empty()) {
-        if (ReplaySession::recordedInWindow(options.replay)) {
+        // Its sound written to a file, it plays headless.
+        if (ReplaySession::recordedInWindow(options.replay) && options.audioWav.empty()) {
             if (WindowHost::displayAvailable()) return WindowHost(std::move(options)).run();
             std::cerr << "curbside: no display for the window; the replay runs headless\n";
         }
-        return HeadlessHost(std::move(options)).run();
+        return runHeadless(std::move(options));
     }
     if (windowed) return WindowHost(std::move(options)).run();
 #else
@@ -39,5 +61,5 @@ int main(int argc, char** argv) {
         return 2;
     }
 #endif
-    return HeadlessHost(std::move(options)).run();
+    return runHeadless(std::move(options));
 }

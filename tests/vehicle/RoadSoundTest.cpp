@@ -107,6 +107,45 @@ TEST_F(RoadSoundTest, TheHandBrakeSkidsWhileTheCarRollsAndTheWindRisesWithSpeed)
     EXPECT_EQ(RoadSound::windFor(15, 20, 160, 0.45f), 0);
 }
 
+// A layer coming in or going out rises or falls over a few milliseconds instead of in one step
+// (a click): heard on a skid of one steady level, where any step is the layer's gain changing.
+TEST_F(RoadSoundTest, ALayerStartsAndStopsWithoutAStep) {
+    constexpr std::int16_t kLevel = 16000;
+    AudioClipSpec steady;
+    steady.name = "fx_skid";
+    steady.kind = AudioClipSpec::Kind::Wav;
+    steady.samples.assign(kRate, kLevel);
+    steady.loop = steady.effect = true;
+    ASSERT_TRUE(device.openBuffer(1, std::vector<AudioClipSpec>{steady}));
+    VehicleController& limo = car();
+    RoadSound& road = *limo.object().getComponent<RoadSound>();
+    frames(60);
+    limo.accelForward = 1;
+    while (limo.speed() < 50) frame();
+    limo.accelForward = 0;
+    recorded.clear();
+    limo.handBrake = true;  // starts
+    frames(5);
+    EXPECT_GT(road.skidLevel, 0.4f);
+    limo.handBrake = false;  // stops
+    frames(5);
+    limo.handBrake = true;
+    frames(5);
+    road.setEnabled(false);  // stops with the behaviour
+    frames(5);
+    const std::vector<float> heard = SpectrumProbe::channel(recorded);
+    float loudest = 0, steepest = 0;
+    for (std::size_t i = 1; i < heard.size(); ++i) {
+        loudest = std::max(loudest, std::abs(heard[i]));
+        steepest = std::max(steepest, std::abs(heard[i] - heard[i - 1]));
+    }
+    EXPECT_GT(loudest, 0.4f * kLevel / 32768);
+    EXPECT_EQ(std::abs(heard.back()), 0.0f);
+    // The most a few milliseconds' ramp moves a sample, with a little for rounding.
+    const float ramp = static_cast<float>(kLevel) / 32768 / (AudioMixer::kRampSeconds * kRate);
+    EXPECT_LE(steepest, 1.05f * ramp + 2.0f / 32768) << "a step of " << steepest * 32768;
+}
+
 struct GroundTest : RoadSoundTest, ::testing::WithParamInterface<const char*> {};
 
 TEST_P(GroundTest, TheGroundIsHeardOnDirtAndGrassAndNotOnTheRoad) {

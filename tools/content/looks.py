@@ -138,11 +138,10 @@ def steady(name, seconds, colour, lowpass, volume, band=0, q=1):
 
 
 AUDIO = [
-    # Scores of bass, chords, a lead and drums (music.py).
+    # Scores of bass, chords, a lead and drums (music.py): the themes here, the jingles below.
     *music.themes(),
     tone("ui_click", 1200, 0.05, "square", 0.4),
-    jingle("jingle_level_complete", [72, 76, 79, 84], 0.15),
-    jingle("jingle_game_over", [67, 63, 60, 55], 0.25),
+    *music.jingles(),
     jingle("fx_ring", [84, 88], 0.06, "sine", 0.5),
     noise("fx_crash", 0.6, "brown", 1500, 0.9),
     jingle("fx_star", [79, 84, 88, 91], 0.07, "sine", 0.5),

@@ -1,7 +1,8 @@
-"""The game's two themes as scores the game plays (AudioSynth makes them at start): a chord a bar,
-a lead line of eighth notes and a drum pattern of sixteenths a bar, at a tempo. Each theme runs
-through its sections with a lead written afresh every time round, so it plays for minutes before
-it repeats. Seeded, so the same scores come out on every run.
+"""The game's two themes and its jingles as scores the game plays (AudioSynth makes them at start):
+a chord a bar, a lead line of eighth notes (-1 holds the note before on) and a drum pattern of
+sixteenths a bar, at a tempo. Each theme runs through its sections with a lead written afresh every
+time round, so it plays for minutes before it repeats. Seeded, so the same scores come out on every
+run. A jingle is two bars played once, its last chord ringing on a moment.
 """
 import random
 
@@ -68,3 +69,28 @@ def themes():
         "B": [(53, "maj"), (55, "maj"), (60, "maj"), (57, "min")],
     }, "AABABABAAB", 42, 0.3, False)
     return menu, city
+
+
+HOLD = -1
+
+
+def jingle(name, bpm, bars, volume=0.4):
+    """A score played once: `bars` of (chord root, quality, eight lead notes, sixteen drums)."""
+    return {"name": name, "kind": "score", "bpm": bpm, "volume": volume, "loop": False,
+            "chords": [[root, quality] for root, quality, _, _ in bars],
+            "lead": [n for _, _, lead, _ in bars for n in lead],
+            "drums": [d for _, _, _, d in bars]}
+
+
+def jingles():
+    # A level won: up through G major to a high C held over the C major chord.
+    won = jingle("jingle_level_complete", 220, [
+        (55, "maj", [67, 71, 74, 79, 74, 79, 83, HOLD], "k.h.s.h.k.k.s.ss"),
+        (60, "maj", [84] + [HOLD] * 7, "k..............."),
+    ])
+    # A level lost: down through A flat major, coming to rest on C minor.
+    lost = jingle("jingle_game_over", 200, [
+        (56, "maj", [75, HOLD, 72, HOLD, 68, HOLD, 63, HOLD], "k.......s......."),
+        (60, "min", [67] + [HOLD] * 7, "k..............."),
+    ])
+    return won, lost

@@ -101,6 +101,7 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
     // The volumes, in SoundVolume's order.
     std::array<std::string, 3> volumeTexts;
     std::array<CLI::Option*, 3> volumeOptions{};
+    CLI::Option* audioWavOption = nullptr;
 #if CURBSIDE_AUDIO
     struct VolumeFlag {
         SoundVolume which;
@@ -123,6 +124,12 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
                                    return DesktopSettings::parseVolume(text, v, which);
                                });
     }
+    audioWavOption =
+        app.add_option("--audio-wav", o.audioWav,
+                       "Write the sound of a run without a window (--headless, --script, --console, --demo, "
+                       "--autoplay, a headless --replay) to FILE, a stereo WAV file, frame by frame as the game "
+                       "makes it, to listen to or draw (tools/spectrogram)")
+            ->type_name("FILE");
 #endif
     std::string sensitivityText, deadzoneText;
     CLI::Option* sensitivityOption = nullptr;
@@ -238,6 +245,16 @@ int CommandLine::parse(int argc, const char* const* argv, HostOptions& o, std::o
             if (!setting || setting->count() == 0) continue;
             err << "curbside: " << setting->get_name() << " sets up the window, so it cannot be used with "
                 << headlessRun << "\n";
+            return kCannotStart;
+        }
+    }
+    if (audioWavOption && audioWavOption->count() > 0) {
+        if (o.audioWav.empty()) {
+            err << "curbside: --audio-wav needs a file, not an empty name\n";
+            return kCannotStart;
+        }
+        if (!headlessRun && o.replay.empty()) {
+            err << "curbside: --audio-wav records a run without a window; the window plays its sound aloud\n";
             return kCannotStart;
         }
     }

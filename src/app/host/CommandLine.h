@@ -31,6 +31,8 @@ struct HostOptions {
     // --record FILE: the run's replay file; --replay FILE: a replay file to play back.
     std::string record;
     std::string replay;
+    // --audio-wav FILE: the sound of a run without a window, written there as a WAV file.
+    std::string audioWav;
     // The window: full screen (--fullscreen, or --windowed) and the window's size; each unset is as
     // the store keeps it (a 1280 x 720 window at first), each given is kept for later runs.
     // --screenshot runs `frames` frames, writes the picture there and quits.

@@ -10,6 +10,7 @@ void FrameRunner::runFrame(Engine& engine, double unscaledSeconds) {
     Input::beginFrame();
     engine.runFrame(unscaledSeconds);
     Input::endFrame();
+    if (afterFrame_) afterFrame_(unscaledSeconds);
 }
 
 void FrameRunner::runFrames(Engine& engine, std::int64_t count) {

@@ -49,6 +49,8 @@ TEST(CommandLine, MeaninglessCombinationsAreRefusedWithOneLine) {
         {{"--script", "x.con", "--music-volume", "0.5"},
          "--music-volume sets up the window, so it cannot be used with --script"},
         {{"--demo", "--effects-volume", "0"}, "--effects-volume sets up the window, so it cannot be used with --demo"},
+        {{"--audio-wav", "drive.wav"}, "--audio-wav records a run without a window"},
+        {{"--script", "x.con", "--audio-wav", ""}, "--audio-wav needs a file"},
 #endif
 #if CURBSIDE_WINDOW
         {{"--demo", "--tilt-deadzone", "0.1"}, "--tilt-deadzone sets up the window, so it cannot be used with --demo"},
@@ -69,6 +71,9 @@ TEST(CommandLine, TheWindowsOwnOptionsGoWithTheWindow) {
         {"--size", "800x600", "--fullscreen"},
         {"--autoplay", "menu", "--size", "800x600"},
         {"--headless", "--script", "x.con"},
+#if CURBSIDE_AUDIO
+        {"--script", "x.con", "--audio-wav", "drive.wav"},
+#endif
     };
     for (const auto& args : fine) {
         Parsed p = parse(args);

@@ -79,11 +79,12 @@ Result<std::vector<Spec::Chord>> chordsOf(const json& v) {
 }
 
 Result<std::vector<int>> leadOf(const json& v) {
-    if (!v.is_array()) return Failure("\"lead\" is a list of MIDI notes 0..127 (0 a rest)");
+    constexpr const char* kRule = "\"lead\" is a list of MIDI notes 0..127 (0 a rest, -1 the note before held on)";
+    if (!v.is_array()) return Failure(kRule);
     std::vector<int> out;
     for (const auto& n : v) {
-        if (!n.is_number_unsigned() || n.get<std::uint64_t>() > 127)
-            return Failure("\"lead\" is a list of MIDI notes 0..127 (0 a rest)");
+        const bool hold = n.is_number_integer() && !n.is_number_unsigned() && n.get<std::int64_t>() == Spec::kHold;
+        if (!hold && (!n.is_number_unsigned() || n.get<std::uint64_t>() > 127)) return Failure(kRule);
         out.push_back(n.get<int>());
     }
     return out;

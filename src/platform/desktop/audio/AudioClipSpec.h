@@ -36,12 +36,14 @@ struct AudioClipSpec {
     std::vector<std::int16_t> samples;
     // Score: a piece of music at `bpm` crotchets a minute in bars of four, made at start. Each bar
     // has a chord (its root as a MIDI note, major or minor) the bass and the pad play, eight
-    // eighth notes of the lead (0 a rest) and sixteen sixteenths of drums ('k' kick, 's' snare,
-    // 'h' hat, '.' nothing).
+    // eighth notes of the lead (0 a rest, kHold the note before held on) and sixteen sixteenths of
+    // drums ('k' kick, 's' snare, 'h' hat, '.' nothing). Not looping, it is a jingle: its last
+    // chord rings on a moment past the bars and fades to silence.
     struct Chord {
         int root = 60;
         bool minor = false;
     };
+    static constexpr int kHold = -1;
     float bpm = 120;
     std::vector<Chord> chords;
     std::vector<int> lead;

@@ -43,11 +43,13 @@ void quietAlsa() {
 
 AudioDevice::~AudioDevice() { close(); }
 
-bool AudioDevice::open(float volume) {
+std::string AudioDevice::gameClipFile() {
     const auto& roots = SceneManager::assetRoots();
     std::filesystem::path gameRoot = roots.empty() ? std::filesystem::path("assets") : roots.back();  // always last
-    return open(volume, (gameRoot / "audio.json").string());
+    return (gameRoot / "audio.json").string();
 }
+
+bool AudioDevice::open(float volume) { return open(volume, gameClipFile()); }
 
 bool AudioDevice::open(float volume, const std::string& clipFile) { return openFile(false, volume, clipFile); }
 
@@ -353,7 +355,14 @@ void AudioDevice::carryOut(const Request& r) {
 }
 
 void AudioDevice::playOnSource(const Request& r) {
-    int ch = sourceChannel(*r.source);
+    // What the source played so far fades out on its channel while the new clip starts on a silent
+    // one, where there is one, so that changing the music does not click.
+    const int old = sourceChannel(*r.source);
+    if (old >= 0) haltVoice(old);
+    int ch = -1;
+    for (int i = 0; ch < 0 && i < kSourceChannels; ++i)
+        if (!voices_[static_cast<std::size_t>(i)].source && !mixer_.channel(i).playing) ch = i;
+    if (ch < 0) ch = old;
     for (int i = 0; ch < 0 && i < kSourceChannels; ++i)
         if (!voices_[static_cast<std::size_t>(i)].source) ch = i;
     if (ch < 0) {
@@ -387,12 +396,13 @@ void AudioDevice::startVoice(int ch) {
     v.started = ++starts_;
     v.appliedGain = gainOf(ch, v);
     const Clip& clip = clips_[static_cast<std::size_t>(v.clip)];
-    // The gain is set with the clip, so its first samples are already at that level.
+    // It rises to its gain from silence in the mixer's few milliseconds.
     mixer_.channel(ch) = {clip.samples, 0, v.appliedGain, v.loop, true, clip.voice};
 }
 
+// The channel fades out in the mixer's few milliseconds and is free again as soon as it is silent.
 void AudioDevice::haltVoice(int ch) {
-    mixer_.channel(ch).playing = false;
+    mixer_.channel(ch).fading = true;
     voices_[static_cast<std::size_t>(ch)] = {};
 }
 

@@ -43,6 +43,8 @@ public:
     // when there is no output, or one error line when the clips are bad content.
     bool open(float volume);
     bool open(float volume, const std::string& clipFile);
+    // The game's own audio.json, in the last of the asset folders.
+    static std::string gameClipFile();
     bool open(float volume, const std::vector<AudioClipSpec>& clips);
     // The same on a buffer: nothing is heard, pull() takes the mix.
     bool openBuffer(float volume, const std::vector<AudioClipSpec>& clips);

@@ -34,10 +34,11 @@ void AudioMixer::mixBlock(std::int16_t* out, int frames) {
     std::fill(left_.begin(), left_.begin() + frames, 0.0f);
     std::fill(right_.begin(), right_.begin() + frames, 0.0f);
     bool speaking = false;
+    const float step = 1 / (kRampSeconds * static_cast<float>(rate_));
     for (Channel& c : channels_) {
         if (!c.playing) continue;
-        speaking = speaking || c.voice;
-        const float g = c.gain / 32768.0f;
+        speaking = speaking || (c.voice && !c.fading);
+        const float target = c.fading ? 0.0f : c.gain;
         const std::size_t size = c.samples.size();
         for (int i = 0; i < frames; ++i) {
             if (c.at >= size) {
@@ -47,7 +48,13 @@ void AudioMixer::mixBlock(std::int16_t* out, int frames) {
                 }
                 c.at = 0;
             }
-            const float v = static_cast<float>(c.samples[c.at++]) * g;
+            if (c.level != target) {
+                c.level = c.level < target ? std::min(target, c.level + step) : std::max(target, c.level - step);
+            } else if (c.fading) {
+                c.playing = false;
+                break;
+            }
+            const float v = static_cast<float>(c.samples[c.at++]) * (c.level / 32768.0f);
             left_[static_cast<std::size_t>(i)] += v;
             right_[static_cast<std::size_t>(i)] += v;
         }

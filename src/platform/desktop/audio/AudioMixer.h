@@ -1,6 +1,7 @@
 #pragma once
 // The sum the output hears: clip channels (made clips, played once or looping, each at its own
-// gain) and engine voices, under one master volume, through a soft limiter into 16-bit stereo.
+// gain, which it follows over a few milliseconds so that starting, stopping or turning one up or
+// down never steps the sound) and engine voices, under one master volume, through a soft limiter into 16-bit stereo.
 // The engines duck while a spoken line plays. Paused, it gives silence and everything holds where
 // it was. Pure and allocation-free once made: the device calls it from the output's thread (under
 // the output's lock) or, writing to a buffer, from the game's.
@@ -20,11 +21,14 @@ public:
     struct Channel {
         std::span<const std::int16_t> samples;  // mono, at the output's rate
         std::size_t at = 0;                     // the next sample
-        float gain = 0;                         // 0..1
+        float gain = 0;                         // 0..1, the level it goes to
         bool loop = false;
         bool playing = false;
-        bool voice = false;  // a spoken line
+        bool voice = false;    // a spoken line
+        float level = 0;       // the level it is at, from silence when it starts
+        bool fading = false;   // stopping: down to silence, then it stops playing
     };
+    static constexpr float kRampSeconds = 0.005f;  // silence to full gain, or back
 
     explicit AudioMixer(int rate) : rate_(rate) {}
 

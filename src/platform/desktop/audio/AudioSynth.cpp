@@ -15,6 +15,8 @@ constexpr double kReleaseShare = 0.3;     // of a short note, at most
 constexpr double kNoiseDecayTo = 0.05;    // a burst's level at its end, of its start
 constexpr double kNoiseAttackSeconds = 0.002;
 constexpr double kSeamSeconds = 0.05;  // a steady noise's loop blends this much across its seam
+constexpr double kRingSeconds = 0.45;   // a jingle's last chord rings on this long past its bars
+constexpr double kEndFadeSeconds = 0.03;  // and fades to silence over this
 
 std::size_t samplesFor(double seconds, int rate) { return static_cast<std::size_t>(std::llround(seconds * rate)); }
 
@@ -225,43 +227,67 @@ void addDrum(std::vector<double>& out, std::size_t at, char drum, NoiseSource& n
     }
 }
 
-// Bass, pad, lead and drums, bar by bar. What rings on past the last bar is laid over the first,
-// as it would sound going round again, so the loop has no seam.
+// Bass, pad, lead and drums, bar by bar. A looping piece lays what rings on past its last bar over
+// the first, as it would sound going round again, so the loop has no seam. A piece played once (a
+// jingle) lets its last chord ring on, its bass and pad held, and fades out over its last moment so
+// it ends at silence.
 void writeScore(const Spec& spec, int rate, std::span<double> out) {
     const std::size_t six = sixteenthOf(spec, rate), bar = 16 * six, length = out.size();
+    const std::size_t ring = spec.loop ? 0 : samplesFor(kRingSeconds, rate);
     std::vector<double> mix(length + samplesFor(1.0, rate), 0.0);
     NoiseSource noise(spec.name);
-    for (std::size_t b = 0; b < spec.chords.size(); ++b) {
+    const std::size_t bars = spec.chords.size();
+    for (std::size_t b = 0; b < bars; ++b) {
         const std::size_t start = b * bar;
         const Spec::Chord& chord = spec.chords[b];
+        const bool last = !spec.loop && b + 1 == bars;
         int bass = chord.root;
         while (bass > 52) bass -= 12;
         while (bass < 40) bass += 12;
-        // The bass walks the root, root, fifth, root on the beats.
-        const int walk[4] = {0, 0, 7, 0};
-        for (std::size_t beat = 0; beat < 4; ++beat)
-            addNote(mix, start + beat * 4 * six, 3 * six, Spec::Wave::Triangle,
-                    AudioSynth::noteFrequency(bass + walk[beat]), 0.42, 3, rate);
+        if (last) {
+            addNote(mix, start, bar + ring, Spec::Wave::Triangle, AudioSynth::noteFrequency(bass), 0.42, 1.5, rate);
+        } else {
+            // The bass walks the root, root, fifth, root on the beats.
+            const int walk[4] = {0, 0, 7, 0};
+            for (std::size_t beat = 0; beat < 4; ++beat)
+                addNote(mix, start + beat * 4 * six, 3 * six, Spec::Wave::Triangle,
+                        AudioSynth::noteFrequency(bass + walk[beat]), 0.42, 3, rate);
+        }
         // The pad holds the chord through the bar, softly.
         int root = chord.root;
         while (root < 57) root += 12;
         while (root > 68) root -= 12;
         for (int step : {0, chord.minor ? 3 : 4, 7})
-            addNote(mix, start, bar - samplesFor(0.01, rate), Spec::Wave::Triangle,
+            addNote(mix, start, bar + (last ? ring : 0) - samplesFor(0.01, rate), Spec::Wave::Triangle,
                     AudioSynth::noteFrequency(root + step), 0.09, 0.6, rate);
-        for (std::size_t e = 0; e < 8; ++e)
-            if (int note = spec.lead[b * 8 + e]; note > 0)
-                addNote(mix, start + e * 2 * six, 2 * six - samplesFor(0.012, rate), Spec::Wave::Square,
-                        AudioSynth::noteFrequency(note), 0.11, 5, rate);
+        for (std::size_t e = 0; e < 8; ++e) {
+            const std::size_t at = b * 8 + e;
+            const int note = spec.lead[at];
+            if (note <= 0) continue;
+            // Held on through the holds after it (into the ring when it holds to the end); a held
+            // note fades more slowly.
+            std::size_t holds = 0;
+            while (at + holds + 1 < spec.lead.size() && spec.lead[at + holds + 1] == Spec::kHold) ++holds;
+            const bool toTheEnd = at + holds + 1 == spec.lead.size();
+            const std::size_t span = 2 * six * (holds + 1) + (toTheEnd ? ring : 0);
+            addNote(mix, start + e * 2 * six, span - samplesFor(0.012, rate), Spec::Wave::Square,
+                    AudioSynth::noteFrequency(note), 0.11, 5.0 / static_cast<double>(holds + 1), rate);
+        }
         for (std::size_t s = 0; s < 16; ++s)
             if (char d = spec.drums[b][s]; d != '.') addDrum(mix, start + s * six, d, noise, rate);
     }
     for (std::size_t i = 0; i < length; ++i) out[i] = mix[i];
-    for (std::size_t i = length; i < mix.size(); ++i) out[(i - length) % length] += mix[i];
+    if (spec.loop)
+        for (std::size_t i = length; i < mix.size(); ++i) out[(i - length) % length] += mix[i];
     double peak = 0;
     for (double x : out) peak = std::max(peak, std::abs(x));
     if (peak > 0)
         for (double& x : out) x /= peak;
+    if (!spec.loop) {
+        const std::size_t fade = std::min(length, samplesFor(kEndFadeSeconds, rate));
+        for (std::size_t i = 0; i < fade; ++i)
+            out[length - 1 - i] *= static_cast<double>(i) / static_cast<double>(fade);
+    }
 }
 
 // Writes `v` as `bytes` little-endian bytes at `at`, moving `at` on.
@@ -278,7 +304,9 @@ double AudioSynth::noteFrequency(int note) { return 440.0 * Maths::pow(2.0, (not
 
 std::size_t AudioSynth::sampleCount(const AudioClipSpec& spec, int sampleRate) {
     if (spec.kind == Spec::Kind::Wav) return spec.samples.size();
-    if (spec.kind == Spec::Kind::Score) return spec.chords.size() * 16 * sixteenthOf(spec, sampleRate);
+    if (spec.kind == Spec::Kind::Score)
+        return spec.chords.size() * 16 * sixteenthOf(spec, sampleRate) +
+               (spec.loop || spec.chords.empty() ? 0 : samplesFor(kRingSeconds, sampleRate));
     if (spec.kind == Spec::Kind::Jingle) return spec.notes.size() * samplesFor(spec.noteSeconds, sampleRate);
     return samplesFor(spec.seconds, sampleRate);
 }
@@ -309,7 +337,7 @@ std::vector<std::int16_t> AudioSynth::render(const AudioClipSpec& spec, int samp
     return out;
 }
 
-std::vector<std::uint8_t> AudioSynth::toWav(std::span<const std::int16_t> samples, int sampleRate) {
+std::vector<std::uint8_t> AudioSynth::toWav(std::span<const std::int16_t> samples, int sampleRate, int channels) {
     auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::vector<std::uint8_t> out(44 + dataBytes);
     std::size_t at = 0;
@@ -319,10 +347,11 @@ std::vector<std::uint8_t> AudioSynth::toWav(std::span<const std::int16_t> sample
     putTag(out, at, "fmt ");
     putLe(out, at, 16, 4);  // PCM header size
     putLe(out, at, 1, 2);   // PCM
-    putLe(out, at, 1, 2);   // mono
+    const auto frameBytes = static_cast<std::uint32_t>(2 * channels);
+    putLe(out, at, static_cast<std::uint32_t>(channels), 2);
     putLe(out, at, static_cast<std::uint32_t>(sampleRate), 4);
-    putLe(out, at, static_cast<std::uint32_t>(sampleRate) * 2, 4);  // bytes a second
-    putLe(out, at, 2, 2);                                           // bytes a frame
+    putLe(out, at, static_cast<std::uint32_t>(sampleRate) * frameBytes, 4);  // bytes a second
+    putLe(out, at, frameBytes, 2);                                           // bytes a frame
     putLe(out, at, 16, 2);                                          // bits a sample
     putTag(out, at, "data");
     putLe(out, at, dataBytes, 4);

@@ -18,8 +18,9 @@ public:
     // How many samples render() gives: a jingle is a whole number of samples per note, so one
     // loop of it lasts exactly its notes.
     static std::size_t sampleCount(const AudioClipSpec& spec, int sampleRate = kSampleRate);
-    // The samples as a mono 16-bit PCM WAV file, for the mixer's loader and for listening.
-    static std::vector<std::uint8_t> toWav(std::span<const std::int16_t> samples, int sampleRate);
+    // The samples as a 16-bit PCM WAV file of `channels` (interleaved), for the mixer's loader and
+    // for listening.
+    static std::vector<std::uint8_t> toWav(std::span<const std::int16_t> samples, int sampleRate, int channels = 1);
     // The frequency of a MIDI note number (69 is A4, 440 Hz), in Hz.
     static double noteFrequency(int note);
 };

@@ -70,6 +70,8 @@ TEST(AudioClipBook, RefusesBadContentNamingTheEntry) {
          "\"chords\" is a non-empty list of [root note 0..127, \"maj\" or \"min\"]"},
         {R"({"clips": [{"name": "a", "kind": "score", "chords": [[57, "min"]], "lead": [60], "drums": ["k..............."]}]})",
          "\"lead\" has eight notes for each bar"},
+        {R"({"clips": [{"name": "a", "kind": "score", "chords": [[57, "min"]], "lead": [60,-1,-1,-2,0,0,0,0],
+                        "drums": ["k..............."]}]})", "\"lead\" is a list of MIDI notes 0..127 (0 a rest, -1"},
         {R"({"clips": [{"name": "a", "kind": "score", "chords": [[57, "min"]], "lead": [0,0,0,0,0,0,0,0],
                         "drums": ["kx.............."]}]})", "\"drums\" is a list of sixteen of k, s, h and ."},
         {R"({"clips": [{"name": "a", "kind": "score", "chords": [[57, "min"]], "lead": [0,0,0,0,0,0,0,0],

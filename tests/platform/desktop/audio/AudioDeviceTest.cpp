@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "audio/SoundController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/audio/AudioDevice.h"
+#include "platform/desktop/audio/AudioSynth.h"
 #include "platform/media/AudioSource.h"
 #include "platform/prefs/Prefs.h"
 #include "state/Constants.h"
@@ -94,15 +97,19 @@ TEST_F(AudioDeviceTest, ASourcesClipHasItsOwnChannelAndLoopsWhenTheClipOrSourceS
     EXPECT_EQ(device.channelClip(ch), "music");
     EXPECT_TRUE(device.channelLoops(ch));  // the clip loops
 
-    s.clip = "theme";  // a jingle replaces the music on the same channel, once
+    s.clip = "theme";  // a jingle replaces the music, once, on a channel of its own while the music fades
     s.play();
     device.update();
-    EXPECT_EQ(device.sourceChannel(s), ch);
+    EXPECT_EQ(device.channelClip(ch), "");
+    ch = device.sourceChannel(s);
+    ASSERT_GE(ch, 0);
     EXPECT_EQ(device.channelClip(ch), "theme");
     EXPECT_FALSE(device.channelLoops(ch));
     s.loop = true;  // the source loops whatever it plays
     s.play();
     device.update();
+    ch = device.sourceChannel(s);
+    ASSERT_GE(ch, 0);
     EXPECT_TRUE(device.channelLoops(ch));
 
     s.stop();
@@ -239,6 +246,56 @@ TEST_F(AudioDeviceTest, AnUnknownClipIsReportedOnceAndStaysSilent) {
     EXPECT_EQ(log.errorCount(), 1);
     EXPECT_TRUE(log.containsError("audio: no clip named 'nope'"));
     EXPECT_EQ(device.soundingChannels(), 0);
+}
+
+// Every change of what a source plays is a ramp of a few milliseconds, not a step (a click):
+// heard on clips of one steady level each, where any step is a channel's gain changing. Changing
+// the clip fades the old one out while the new one comes in, so at most two ramps move at once.
+TEST(AudioDevice, StartingChangingTurningAndStoppingAClipNeverStepTheSound) {
+    Log::setEcho(false, false);
+    auto steady = [](const char* name, std::int16_t level) {
+        Spec s;
+        s.name = name;
+        s.kind = Spec::Kind::Wav;
+        s.samples.assign(AudioSynth::kSampleRate, level);
+        s.loop = true;
+        return s;
+    };
+    Engine engine;
+    AudioDevice device;
+    ASSERT_TRUE(device.openBuffer(1, std::vector<Spec>{steady("low", 8000), steady("high", 16000)}));
+    AudioSource& s = engine.createObject("Sound").addComponent<AudioSource>();
+    std::vector<std::int16_t> heard;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            device.update();
+            const std::size_t at = heard.size();
+            heard.resize(at + 2 * 735);
+            device.pull(heard.data() + at, 735);
+        }
+    };
+    frames(2);
+    const std::vector<std::function<void()>> changes = {
+        [&] { s.clip = "low"; s.play(); },    // starts
+        [&] { s.volume = 0.3f; },            // turned down
+        [&] { s.clip = "high"; s.play(); },  // another clip
+        [&] { s.volume = 1; },               // turned up
+        [&] { s.stop(); },                   // stops
+    };
+    for (const auto& change : changes) {
+        change();
+        frames(3);
+    }
+    int steepest = 0, loudest = 0;
+    for (std::size_t i = 2; i < heard.size(); i += 2) {
+        steepest = std::max(steepest, std::abs(heard[i] - heard[i - 2]));
+        loudest = std::max(loudest, std::abs(static_cast<int>(heard[i])));
+    }
+    EXPECT_GT(loudest, 15000);
+    EXPECT_EQ(heard.back(), 0);
+    const double ramp = (8000.0 + 16000.0) / (AudioMixer::kRampSeconds * AudioSynth::kSampleRate);
+    EXPECT_LE(steepest, 1.05 * ramp + 2) << "a step of " << steepest;
+    Log::setEcho(true, false);
 }
 
 TEST(AudioDevice, TheLimiterBendsPeaksInsteadOfClipping) {
