@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Quat.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
 #include "platform/paths/RoadNetwork.h"
 #include "platform/ui/Image.h"
 
@@ -34,8 +35,11 @@ void PickupRoute::onUpdate() {
             if (SceneObject* car = car_.get()) ShowRoute(car->position(), car->forward(), now->position());
         }
     }
-    if (pickup && passed < placed)
-        if (SceneObject* car = car_.get()) passDots(car->position());
+    SceneObject* car = car_.get();
+    if (!pickup || !car || passed >= placed) return;
+    passDots(car->position());
+    if (passed < placed && Time::gameTime() - plannedAt_ >= rerouteAfter && offTheWay(car->position()))
+        ShowRoute(car->position(), car->forward(), pickup->position());
 }
 
 SceneObject* PickupRoute::shownPickup() {
@@ -92,6 +96,8 @@ void PickupRoute::ShowRoute(Vec3 from, Vec3 heading, Vec3 to) {
     }
     placed = count;
     passed = 0;
+    plannedAt_ = Time::gameTime();
+    from_ = from;
 }
 
 void PickupRoute::HideRoute() {
@@ -125,6 +131,21 @@ void PickupRoute::passDots(Vec3 car) {
     for (; passed < upTo; ++passed) dots[static_cast<std::size_t>(passed)]->setActive(false);
 }
 
+bool PickupRoute::offTheWay(Vec3 car) const {
+    // The stretches still ahead: from the last dot passed (or where the way began) through each dot left.
+    const float far = offRoute * offRoute;
+    Vec3 a = passed > 0 ? dots[static_cast<std::size_t>(passed - 1)]->position() : from_;
+    for (int n = passed; n < placed; ++n) {
+        const Vec3 b = dots[static_cast<std::size_t>(n)]->position();
+        const float dx = b.x - a.x, dz = b.z - a.z;
+        const float len = dx * dx + dz * dz;
+        const float t = len > 0 ? std::clamp(((car.x - a.x) * dx + (car.z - a.z) * dz) / len, 0.0f, 1.0f) : 0.0f;
+        if (across({a.x + dx * t, car.y, a.z + dz * t}, car) <= far) return false;
+        a = b;
+    }
+    return true;
+}
+
 REGISTER_CLASS(PickupRoute, Behaviour) {
     c.field("roads", &PickupRoute::roads);
     c.field("colour", &PickupRoute::colour);
@@ -135,6 +156,8 @@ REGISTER_CLASS(PickupRoute, Behaviour) {
     c.field("clearance", &PickupRoute::clearance);
     c.field("passDistance", &PickupRoute::passDistance);
     c.field("dotCount", &PickupRoute::dotCount);
+    c.field("offRoute", &PickupRoute::offRoute);
+    c.field("rerouteAfter", &PickupRoute::rerouteAfter);
     c.field("dots", &PickupRoute::dots);
     c.field("pickup", &PickupRoute::pickup);
     c.field("placed", &PickupRoute::placed);

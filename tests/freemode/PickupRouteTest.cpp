@@ -114,6 +114,30 @@ TEST_F(PickupRouteTest, TheDotsGoWhenTheRideEndsOrIsDroppedAndComeAgainWithTheNe
     }
 }
 
+// A car that leaves the way is given a new one from where it is, once the present one has stood two
+// seconds; a car still beside the way keeps it.
+TEST_F(PickupRouteTest, ACarThatLeavesTheWayIsDottedAFreshWayFromWhereItIs) {
+    load();
+    route->offRoute = 10;
+    takeCalledRide();
+    ASSERT_EQ(route->placed, 5);
+    SceneObject& car = get("Car");
+    const float y = car.position().y;
+    car.setPosition({8, y, 12});  // beside the way: it stays
+    for (int i = 0; i < 150; ++i) engine.runFrame();
+    EXPECT_NEAR(route->dots[4]->position().z, 30.0f, 0.1f);
+    EXPECT_NEAR(route->dots[0]->position().x, 0.0f, 0.1f);
+
+    car.setPosition({40, y, 30});  // 40 m east of the pick-up, far from every dot
+    engine.runFrame();
+    // 40 m to go: every 6 m back from the pick-up, the first 4 m from the car.
+    ASSERT_EQ(route->placed, 7);
+    EXPECT_EQ(route->passed, 0);
+    EXPECT_NEAR(route->dots[0]->position().x, 36.0f, 0.1f);
+    EXPECT_NEAR(route->dots[6]->position().x, 0.0f, 0.1f);
+    EXPECT_NEAR(route->dots[6]->position().z, 30.0f, 0.1f);
+}
+
 // Over a corner of roads, (0, 0) up to (0, 60) and across to (60, 60): the dots keep to the roads
 // rather than cutting across the block; a way longer than its dots spreads them out.
 TEST_F(PickupRouteTest, DotsKeepToTheRoadsAndSpreadOverALongWay) {
@@ -138,8 +162,8 @@ TEST_F(PickupRouteTest, DotsKeepToTheRoadsAndSpreadOverALongWay) {
     ASSERT_GE(r.placed, 9);
     for (int n = 0; n < r.placed; ++n) {
         const Vec3 p = r.dots[static_cast<std::size_t>(n)]->position();
-        EXPECT_TRUE(std::fabs(p.x) < 3 || std::fabs(p.z - 60) < 3) << "dot " << n << " off the roads at " << p.x
-                                                                    << ", " << p.z;
+        EXPECT_TRUE(std::fabs(p.x) < 3 || std::fabs(p.z - 60) < 3)
+            << "dot " << n << " off the roads at " << p.x << ", " << p.z;
     }
 
     PickupRoute& few = engine.createObject("FewDots").addComponent<PickupRoute>();
