@@ -27,6 +27,7 @@ constexpr float kOrbitDegreesPerSecond = 20;
 constexpr float kOrbitFieldOfView = 45;
 constexpr float kResetForce = 500000;  // newtons, straight up
 constexpr float kResetCooldown = 2;    // seconds
+constexpr float kSightSlide = 2;       // metres a second the chase follows its clear distance out unsmoothed
 
 void setLocalX(SceneObject& o, float x) {
     Vec3 p = o.localPosition();
@@ -219,8 +220,24 @@ void VehicleCamera::chaseStep() {
     const Quat rotation = Quat::euler(pitch, yaw, 0);
     const Vec3 direction = rotation * Vec3{0, 0, -1};
     const Vec3 pivot = carPose.position + Vec3{0, height, 0};
-    const float d = AdjustLineOfSight(pivot, direction);
-    self.setPositionAndRotation(pivot + direction * d, rotation);
+    // Nearer at once, so nothing ever stands between the camera and the car. Farther, it follows
+    // the clear distance as it grows slowly (the car drawing away from a wall); what it gains faster
+    // (a wall passed, a corner turned) becomes a gap that closes smoothly, so the view does not
+    // lurch back. It is never nearer than it was unless it must be.
+    const float clear = AdjustLineOfSight(pivot, direction);
+    const float before = sightDistance;
+    if (before < 0 || clear <= before) {
+        sightDistance = clear;
+        sightGap = 0;
+        sightVelocity = 0;
+    } else {
+        const float rise = clear - (before + sightGap);
+        const float gap =
+            smoothDamp(sightGap + std::max(0.0f, rise - kSightSlide * dt), 0, sightVelocity, returnTime, dt);
+        sightDistance = std::max(clear - std::max(gap, 0.0f), before);
+        sightGap = clear - sightDistance;
+    }
+    self.setPositionAndRotation(pivot + direction * sightDistance, rotation);
 }
 
 REGISTER_CLASS(VehicleCamera, Behaviour) {
@@ -262,6 +279,10 @@ REGISTER_CLASS(VehicleCamera, Behaviour) {
     c.field("isAnimate", &VehicleCamera::isAnimate);
     c.field("isEndingPoint", &VehicleCamera::isEndingPoint);
     c.field("myCam", &VehicleCamera::myCam);
+    c.field("returnTime", &VehicleCamera::returnTime);
+    c.field("sightDistance", &VehicleCamera::sightDistance);
+    c.field("sightGap", &VehicleCamera::sightGap);
+    c.field("sightVelocity", &VehicleCamera::sightVelocity);
     c.handler("CarAccelForward", &VehicleCamera::CarAccelForward);
     c.handler("CarAccelBack", &VehicleCamera::CarAccelBack);
     c.handler("CarSteer", &VehicleCamera::CarSteer);

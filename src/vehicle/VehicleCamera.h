@@ -49,6 +49,12 @@ public:
     bool isAnimate = false;      // while set the camera is left alone
     bool isEndingPoint = false;  // while set the camera orbits the car
     Ref<Camera> myCam;           // the camera whose field of view eases during the orbit
+    // The chase's way back out: pulled in at once when something hides the car, the camera eases
+    // back to `distance` over about this many seconds once the line to its place is clear.
+    float returnTime = 0.4f;
+    float sightDistance = -1;  // metres from the pivot in the last chase frame; < 0 before the first
+    float sightGap = 0;        // metres the camera was short of its clear distance then
+    float sightVelocity = 0;   // metres per second: smoothing state of that gap
 
     void onEnable() override;
     void onStart() override;

@@ -255,6 +255,61 @@ TEST_F(VehicleCameraTest, ChaseCameraIsPulledInFrontOfAWallOnTheLineOfSightLayer
     EXPECT_NEAR(vc->AdjustLineOfSight(pivot, back), (pos - pivot).length(), 1e-3f);
 }
 
+// Once the wall no longer stands between them, the camera goes back out to its distance over a few
+// tenths of a second, never in one jump, never back in front of the car's new line; something in the
+// way again pulls it in at once.
+TEST_F(VehicleCameraTest, ChaseCameraPulledInByAWallEasesBackOutOnceTheWayIsClear) {
+    struct Case {
+        const char* how;
+        void (*clear)(VehicleCameraTest&, SceneObject& wall);
+    } cases[] = {
+        {"wall taken down", [](VehicleCameraTest& t, SceneObject& w) { t.engine.destroyNow(w); }},
+        {"wall hidden", [](VehicleCameraTest&, SceneObject& w) { w.setActive(false); }},
+        {"car driven past it",
+         [](VehicleCameraTest& t, SceneObject&) {
+             t.car->setPosition({0, 0, -12});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        build();
+        vc->lineOfSightMask = 1 << kWallLayer;
+        SceneObject& w = wall(-4, kWallLayer);  // its near face at z = -3.5, short of the camera's place
+        frames(120);
+        auto fromPivot = [&] { return (camObject().position() - (car->position() + Vec3{0, 1, 0})).length(); };
+        const float pulledIn = fromPivot();
+        ASSERT_LT(pulledIn, 4.0f);
+        c.clear(*this, w);
+        float last = pulledIn;
+        int framesOut = 0;
+        for (; framesOut < 180 && last < 5 - 1e-3f; ++framesOut) {
+            frame();
+            const float now = fromPivot();
+            EXPECT_GE(now, last - 1e-4f) << "frame " << framesOut;
+            EXPECT_LT(now - last, 0.25f) << "a jump at frame " << framesOut;
+            last = now;
+        }
+        EXPECT_NEAR(last, 5.0f, 1e-3f);
+        EXPECT_GT(framesOut, 10);
+        EXPECT_LT(framesOut, 120) << "back out within two seconds";
+        engine.clearAll();
+    }
+}
+
+TEST_F(VehicleCameraTest, OnTheWayBackOutTheCameraIsPulledInAgainAtOnce) {
+    build();
+    vc->lineOfSightMask = 1 << kWallLayer;
+    SceneObject& first = wall(-4, kWallLayer);
+    frames(120);
+    engine.destroyNow(first);
+    frames(6);
+    ASSERT_LT(vc->sightDistance, 4.9f);
+    ASSERT_GT(vc->sightDistance, 3.6f);
+    wall(-3.2f, kWallLayer);  // nearer than where the camera is now
+    frame();
+    EXPECT_NEAR(camObject().position().z, -2.7f, 1e-3f);
+}
+
 TEST_F(VehicleCameraTest, LineOfSightIgnoresLayersOutsideTheMaskAndThingsBeyondTheDistance) {
     build();
     frame();

@@ -10,6 +10,7 @@ import random
 
 from . import citymap as cm
 from . import traffic
+from .rewards import ROUTE_COLOUR
 from .scene import box, mesh, obj, person
 
 SEED = 7071
@@ -200,8 +201,12 @@ def build(blocked, starts, geo=cm, settings=None, traffic_generator=None):
                                    "fuelDisplayer": "/Canvas/FuelGauge", "fuelPopUp": "/Canvas/RefillPopUp"}])
     if traffic_generator is None:
         traffic_generator = traffic.free_generator(s["traffic"])
+    # The way to an accepted ride's pick-up on the minimap, in the route's colour (its own dots);
+    # from the pick-up on the ride's route points show the way.
+    pickup_route = {"type": "PickupRoute", "roads": {"ref": "/Roads", "component": "RoadNetwork"},
+                    "colour": list(ROUTE_COLOUR), "mapLayer": MAP_LAYER}
     # The map camera draws the whole map a second time each frame, so only the free modes have it.
-    content = obj("FreeModeContent", children=[
+    content = obj("FreeModeContent", comps=[pickup_route], children=[
         calls, tank, obj("Stations", children=stations), traffic_generator,
         map_camera(s["map_centre"], s["map_half"])])
     return {"free_mode": free_mode, "content": content, "levels": levels, "rides": rides}

@@ -13,6 +13,7 @@
 #include "app/autoplay/FreeRoamAutoplay.h"
 #include "freemode/FreeModeLevelActivation.h"
 #include "freemode/FreeModeLevelSelection.h"
+#include "freemode/PickupRoute.h"
 #include "freemode/levelLimoSimulator_FreeMode.h"
 #include "gameplay/levelLimoSimulator.h"
 #include "hud/UIManager.h"
@@ -59,6 +60,8 @@ protected:
         const float y = c[0].y + (c[3].y - c[0].y) * v.x + (c[1].y - c[0].y) * v.y;
         return pixel(static_cast<int>(x), static_cast<int>(y));
     }
+    // The route's pink on the minimap.
+    static bool routeColoured(Rgb s) { return s.r > 0.7f && s.b > 0.55f && s.g < 0.5f; }
     // A placed ride point whose ride the first car may take.
     SceneObject* greenPoint() const {
         for (const FreemodeLevel& g : FreeModeLevelActivation::instance->freeModeLevel)
@@ -160,7 +163,6 @@ TEST_F(FreeRoamWindowTest, TheRideUnderWayShowsItsRouteOnTheMinimapBesideALegend
     ASSERT_TRUE(route && route->child(0));
     const SceneObject& points = *route->child(0);
     ASSERT_GT(points.childCount(), 2u);
-    auto routeColoured = [](Rgb s) { return s.r > 0.7f && s.b > 0.55f && s.g < 0.5f; };
     auto shownOnMap = [&] {
         int n = 0;
         for (std::size_t i = 0; i < points.childCount(); ++i) n += routeColoured(onMap(points.child(i)->position()));
@@ -177,4 +179,36 @@ TEST_F(FreeRoamWindowTest, TheRideUnderWayShowsItsRouteOnTheMinimapBesideALegend
     frames(30);
     picture("minimap_route");
     EXPECT_GE(shownOnMap(), static_cast<int>(points.childCount()) - 1);
+}
+
+// A ride taken from a call is dotted on the minimap from the car's start pose to the pick-up, before
+// the passenger is aboard; the dots the car has passed are gone.
+TEST_F(FreeRoamWindowTest, ACalledRideShowsTheWayToItsPickUpOnTheMinimap) {
+    SceneObject* point = greenPoint();
+    ASSERT_TRUE(point);
+    FreeModeLevelSelection& offer = *FreeModeLevelSelection::instance;
+    offer.DisplayFreeModeSelection(point->getComponent<levelLimoSimulator_FreeMode>(), true);
+    frames(2);
+    offer.btnYesClicke();
+    frames(30);
+    picture("minimap_pickup_route");
+    Ref<PickupRoute> route = Object::findSingle<PickupRoute>();
+    ASSERT_TRUE(route && route->pickup);
+    ASSERT_GT(route->placed, 2);
+    auto shownOnMap = [&](int from) {
+        int n = 0;
+        for (int i = from; i < route->placed; ++i)
+            n += routeColoured(onMap(route->dots[static_cast<std::size_t>(i)]->position()));
+        return n;
+    };
+    EXPECT_GE(shownOnMap(0), route->placed - 1);
+
+    // Past the second dot: the first two are gone from the map, the rest still show.
+    const Vec3 second = route->dots[1]->position();
+    car->setPosition({second.x, car->position().y, second.z});
+    frames(30);
+    picture("minimap_pickup_route_passed");
+    EXPECT_EQ(route->passed, 2);
+    EXPECT_FALSE(routeColoured(onMap(route->dots[0]->position())));
+    EXPECT_GE(shownOnMap(2), route->placed - 3);
 }
