@@ -79,9 +79,9 @@ void FreeModeSuccess::BackButtun() {
         if (FreeModeLevelActivation::instance) FreeModeLevelActivation::instance->ResetCallTime(60, 60);
         if (RefillTank_Manager::instance) RefillTank_Manager::instance->ConsumeFuel(0);
     } else if (scene == SceneNames::kOffroadGamePlay) {
-        SceneManager::loadScene(2);
+        SceneManager::loadScene(SceneNames::kOffroadIndex);
     } else if (scene == SceneNames::kVillageGamePlay) {
-        SceneManager::loadScene(3);
+        SceneManager::loadScene(SceneNames::kVillageIndex);
     }
 }
 
