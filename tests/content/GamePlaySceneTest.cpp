@@ -253,6 +253,9 @@ TEST_F(GamePlayScene, EveryLevelHasTheMissionStructure) {
         ASSERT_NE(star->findChild("Trigger"), nullptr);
         EXPECT_EQ(star->findChild("Trigger")->tag, "Star");
         EXPECT_GT(mission->TimeTocomplete, 20.0f);
+        // A career level pays no fare, so the levels carry none of their own: a free ride's fare is
+        // drawn when the ride is offered.
+        EXPECT_EQ(mission->reward, lm.LevelList[0]->getComponent<levelLimoSimulator>()->reward);
     }
 }
 

@@ -29,7 +29,7 @@ public:
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // window pixels, y down
     };
 
-    const UiLayout& layout() const { return layout_; }
+    const UiLayout& layout() const { return *layout_; }
     const std::vector<Ink>& inks() const { return inks_; }
     // Whether label `i` lies under a panel or page drawn later on its canvas (whose backdrop dims
     // what it covers); a covered label is not drawn at all, so the words of two panels never stack.
@@ -67,7 +67,8 @@ private:
     Colour tintOf(const UiNode& node) const;
     void findCovered();
 
-    UiLayout layout_;
+    static inline const UiLayout kNotBuilt{};
+    const UiLayout* layout_ = &kNotBuilt;  // the frame's layout (UiLayout::ofFrame) of the last build
     UiAtlasPacker packer_;
     UiTextAtlas text_;
     UiSpriteCache sprites_;
