@@ -4,19 +4,25 @@
 // several times faster, and gives up on anything else: malformed text, a key given twice, nesting
 // deeper than it goes. Whoever calls it reads the text again with the library on a false answer,
 // so every refusal and its message stay the library's.
-#include <charconv>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
-#include <system_error>
 
 template <class Json>
 class JsonReader {
 public:
     using String = typename Json::string_t;
 
-    explicit JsonReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    explicit JsonReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {
+        // strtod reads the decimal point of the C library's locale, and the library allows for it.
+        const char* point = std::localeconv()->decimal_point;
+        point_ = point && *point ? *point : '.';
+    }
 
     // The same document to the last bit: kinds (a signed, an unsigned and a double number are
     // three), keys in their order, every string's bytes, every double's bits. The library's own ==
@@ -171,27 +177,29 @@ private:
             if (p_ == end_ || !digit(*p_)) return false;
             while (p_ != end_ && digit(*p_)) ++p_;
         }
-        if (whole) {
-            if (negative) {
-                typename Json::number_integer_t v = 0;
-                auto [at, ec] = std::from_chars(start, p_, v);
-                if (ec == std::errc() && at == p_) {
-                    out = Json(v);
-                    return true;
-                }
-            } else {
-                typename Json::number_unsigned_t v = 0;
-                auto [at, ec] = std::from_chars(start, p_, v);
-                if (ec == std::errc() && at == p_) {
-                    out = Json(v);
-                    return true;
-                }
+        // The library's own conversions on the same characters, so every value and every kind is its.
+        number_.assign(start, p_);
+        errno = 0;
+        char* end = nullptr;
+        if (whole && negative) {
+            const long long v = std::strtoll(number_.c_str(), &end, 10);
+            if (errno == 0) {
+                out = Json(static_cast<typename Json::number_integer_t>(v));
+                return true;
+            }
+        } else if (whole) {
+            const unsigned long long v = std::strtoull(number_.c_str(), &end, 10);
+            if (errno == 0) {
+                out = Json(static_cast<typename Json::number_unsigned_t>(v));
+                return true;
             }
         }
-        typename Json::number_float_t v = 0;
-        auto [at, ec] = std::from_chars(start, p_, v);
-        if (ec != std::errc() || at != p_ || !std::isfinite(v)) return false;
-        out = Json(v);
+        if (point_ != '.')
+            for (char& c : number_)
+                if (c == '.') c = point_;
+        const double v = std::strtod(number_.c_str(), &end);
+        if (!std::isfinite(v)) return false;
+        out = Json(static_cast<typename Json::number_float_t>(v));
         return true;
     }
 
@@ -328,4 +336,6 @@ private:
     const char* p_;
     const char* end_;
     String key_;
+    std::string number_;
+    char point_ = '.';
 };

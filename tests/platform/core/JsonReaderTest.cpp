@@ -11,7 +11,7 @@
 namespace {
 
 // Each text through both readers and both document kinds: the same document, or the same refusal.
-enum class Reader { Quick, Library, Either };
+enum class Reader { Quick, Library };
 
 template <class Json>
 void expectAsLibrary(const std::string& text, Reader by) {
@@ -19,9 +19,7 @@ void expectAsLibrary(const std::string& text, Reader by) {
     const bool read = JsonReader<Json>(text).read(fast);
     Result<Json> library = JsonAsset::parseByLibrary<Json>(text);
     Result<Json> asset = JsonAsset::parse<Json>(text);
-    if (by != Reader::Either) {
-        EXPECT_EQ(read, by == Reader::Quick) << text;
-    }
+    EXPECT_EQ(read, by == Reader::Quick) << text;
     ASSERT_EQ(asset.ok(), library.ok()) << text;
     if (!library.ok()) {
         EXPECT_FALSE(read) << "read what the library refuses: " << text;
@@ -55,8 +53,8 @@ TEST(JsonReader, ReadsWhatTheLibraryReadsToTheSameBits) {
         "42",
     };
     for (const char* text : texts) expectAsLibrary(text, Reader::Quick);
-    // Below the smallest double: the library takes the rounded value; either reader may answer.
-    expectAsLibrary("[4.9e-324, 2e-324, 1e-400, -1e-400]", Reader::Either);
+    // Below the smallest double: the library takes the rounded value, and so does the reader.
+    expectAsLibrary("[4.9e-324, 2e-324, 1e-400, -1e-400]", Reader::Quick);
 }
 
 TEST(JsonReader, LeavesTheLibraryEveryRefusalAndItsMessage) {
