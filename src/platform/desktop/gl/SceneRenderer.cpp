@@ -620,7 +620,7 @@ void SceneRenderer::gather(double seconds) {
         const glm::vec3 pa(a.model[12], a.model[13], a.model[14]), pb(b.model[12], b.model[13], b.model[14]);
         return glm::dot(pa - eye, pa - eye) > glm::dot(pb - eye, pb - eye);
     };
-    for (auto& bucket : transparent_) std::stable_sort(bucket.begin(), bucket.end(), farther);
+    for (auto& bucket : transparent_) std::sort(bucket.begin(), bucket.end(), farther);
 }
 
 void SceneRenderer::addWorldImage(const SceneObject& object, const Image& image) {
