@@ -296,11 +296,13 @@ bool WindowHost::frame(double seconds, bool drawIt) {
 void WindowHost::draw() {
     int w = 0, h = 0;
     window_.drawableSize(w, h);
-    scene_.draw(*engine_, w, h, drawClock_);
+    // The UI first: a panel's dim over the whole window shades the scene as it is drawn.
     uiList_.clear();
 #if CURBSIDE_UI_DRAW
     if (drawUi_ && uiBuilder_) uiBuilder_->build(uiList_, w, h);
 #endif
+    scene_.setShade(uiList_.shade);
+    scene_.draw(*engine_, w, h, drawClock_);
     ui_.draw(uiList_, w, h);
 #if CURBSIDE_OVERLAY
     if (overlay_) overlay_->draw();

@@ -8,6 +8,7 @@
 
 #include "platform/core/Colour.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentList.h"
 #include "platform/media/Material.h"
 
 class MeshRenderer : public Component {
@@ -36,4 +37,5 @@ public:
 private:
     std::string sharedName_;
     std::optional<Material> own_;
+    ComponentList<MeshRenderer> listed_{this};
 };

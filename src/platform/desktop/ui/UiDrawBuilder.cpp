@@ -62,7 +62,9 @@ void UiDrawBuilder::build(UiDrawList& list, int windowWidth, int windowHeight) {
 void UiDrawBuilder::buildOnce(UiDrawList& list, int windowWidth, int windowHeight) {
     list.clear();
     list.atlas = &packer_.atlas();
-    layout_ = &UiLayout::ofFrame(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+    windowWidth_ = static_cast<float>(windowWidth);
+    windowHeight_ = static_cast<float>(windowHeight);
+    layout_ = &UiLayout::ofFrame(windowWidth_, windowHeight_);
     inks_.clear();
     findCovered();
     const Button* focus = UiNavigator::shownFocus(*layout_);
@@ -170,6 +172,17 @@ void UiDrawBuilder::addImage(UiDrawList& list, const UiNode& n) {
     Colour colour = times(image.colour, tintOf(n));
     float amount = image.fillAmount();
     if (colour.a <= 0 || amount <= 0 || n.width == 0 || n.height == 0) return;
+    if (foldsAsShade(n, colour, amount)) {
+        // Everything under it, the scene and the UI so far, is darkened instead.
+        const float k = 1 - std::min(colour.a, 1.0f);
+        for (UiVertex& v : list.vertices) {
+            v.r *= k;
+            v.g *= k;
+            v.b *= k;
+        }
+        list.shade *= k;
+        return;
+    }
     UvRect uv = whiteUv();
     int texture = UiBatch::kPlainColour;
     if (const int target = Camera::targetId(image.cameraTarget); target != 0) {
@@ -193,6 +206,17 @@ void UiDrawBuilder::addImage(UiDrawList& list, const UiNode& n) {
         case FillDirection::Radial: addRadial(list, n, uv, colour, amount); return;
     }
     addLocalRect(list, n, x0, y0, x1, y1, uv, colour);
+}
+
+bool UiDrawBuilder::foldsAsShade(const UiNode& n, Colour colour, float amount) const {
+    const Image& image = *n.image;
+    if (!image.sprite.empty() || !image.cameraTarget.empty() || amount < 1) return false;
+    if (colour.r != 0 || colour.g != 0 || colour.b != 0) return false;
+    if (!n.toWindow.axisAligned()) return false;
+    const auto c = n.corners();
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const auto& q : c) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    return x0 <= 0 && y0 <= 0 && x1 >= windowWidth_ && y1 >= windowHeight_;
 }
 
 void UiDrawBuilder::addRadial(UiDrawList& list, const UiNode& n, const UvRect& uv, Colour colour, float amount) {

@@ -52,6 +52,8 @@ private:
     static void useTexture(UiDrawList& list, int texture);
     static void closeBatch(UiDrawList& list);
     void addImage(UiDrawList& list, const UiNode& node);
+    // A plain black image over the whole window, which the list takes as a shade (UiDrawList::shade).
+    bool foldsAsShade(const UiNode& node, Colour colour, float amount) const;
     void addRadial(UiDrawList& list, const UiNode& node, const UvRect& uv, Colour colour, float amount);
     void addText(UiDrawList& list, const UiNode& node);
     void addFocus(UiDrawList& list, const UiNode& node, float scale);
@@ -75,4 +77,5 @@ private:
     std::vector<Line> lines_;
     std::vector<Ink> inks_;
     std::vector<char> covered_;
+    float windowWidth_ = 0, windowHeight_ = 0;
 };
