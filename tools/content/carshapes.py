@@ -2,10 +2,11 @@
 measures each (tools/content/models.py writes them).
 
 A car faces +Z and is built over its colliders, its wheels where the scene has them: a player's car
-stands on the ground at its origin, a traffic car's wheels are centred level with its origin. Its body is a loft along the car, cross-sections from the tail to the nose that
-follow the boot, bonnet and wheel arches; the cabin on top is a painted hull with its glass set in,
-pillars between the windows. Every wheel is its own node with the same mesh: tyre and rim, the axle
-along X, spokes that show it turning.
+stands on the ground at its origin, a traffic car's wheels are centred level with its origin. Its
+body is a loft along the car, cross-sections from the tail to the nose that follow the boot, bonnet
+and wheel arches; the cabin on top is a painted hull with its glass set in, pillars between the
+windows. Every wheel is its own node with the same mesh: tyre and rim, the axle along X, spokes that
+show it turning.
 """
 import math
 

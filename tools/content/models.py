@@ -5,7 +5,9 @@ material. The files are little endian: the 12-byte header, a JSON chunk padded w
 multiple of 4 bytes, then one BIN chunk padded with zeros. Each primitive draws triangles from its
 POSITION and NORMAL (float vec3, POSITION with its bounds) through UNSIGNED_SHORT indices.
 
-Triangles are wound counter-clockwise around their stored normal, as glTF has them. Coordinates are
+Meshes are built in the game's own frame (left-handed: +X to the right, +Y up, +Z ahead); the file
+holds them in glTF's right-handed one, mirrored across X, so a car's left is the file's +X, and with
+every triangle wound counter-clockwise around its normal there, as glTF has them. Coordinates are
 rounded to 0.1 mm before they are packed, so the same model gives the same bytes on every machine.
 """
 import json
@@ -106,6 +108,11 @@ class Node:
         self.translation = translation
 
 
+def mirror(v):
+    """A point or direction of the game's frame in the file's."""
+    return (-v[0] + 0.0, v[1], v[2])
+
+
 def _pad(data, filler):
     return data + filler * (-len(data) % 4)
 
@@ -138,11 +145,14 @@ def glb(nodes, colours):
             if len(positions) > 65535:
                 raise SystemExit("content: a %s primitive has %d vertices, more than 16-bit indices reach"
                                  % (material, len(positions)))
+            positions = [mirror(p) for p in positions]
             flat = [c for p in positions for c in p]
             pos = view(struct.pack("<%df" % len(flat), *flat), ARRAY_BUFFER)
-            flat = [c for n in normals for c in n]
+            flat = [c for n in normals for c in mirror(n)]
             nor = view(struct.pack("<%df" % len(flat), *flat), ARRAY_BUFFER)
-            idx = view(struct.pack("<%dH" % len(indices), *indices), ELEMENT_ARRAY_BUFFER)
+            # Mirrored, a triangle turns the other way round its normal: two corners swap back.
+            turned = [indices[k + j] for k in range(0, len(indices), 3) for j in (0, 2, 1)]
+            idx = view(struct.pack("<%dH" % len(turned), *turned), ELEMENT_ARRAY_BUFFER)
             # The bounds as the packed floats read back, so they hold the stored values exactly.
             packed = [struct.unpack("<3f", struct.pack("<3f", *p)) for p in positions]
             lo = [min(p[k] for p in packed) for k in range(3)]
@@ -160,7 +170,7 @@ def glb(nodes, colours):
     for node in nodes:
         entry = {"name": node.name, "mesh": next(k for k, m in enumerate(meshes) if m is node.mesh)}
         if any(node.translation):
-            entry["translation"] = [round(float(c), PLACES) for c in node.translation]
+            entry["translation"] = [round(float(c), PLACES) + 0.0 for c in mirror(node.translation)]
         gltf_nodes.append(entry)
     doc = {
         "asset": {"version": "2.0", "generator": "Curbside content generator"},

@@ -78,6 +78,11 @@ class Writer(unittest.TestCase):
         self.assertEqual(len(doc["meshes"]), 1)
         self.assertEqual([n["mesh"] for n in doc["nodes"]], [0, 0])
         self.assertEqual(doc["nodes"][1]["translation"], [0, 0.5, 3])
+        # The game's frame mirrored into glTF's: x turns over, and the quad still faces its normal.
+        _, quad = accessor(doc, read_glb(data)[1], 0)
+        self.assertEqual(sorted(quad), [(-1, 0, 0), (-1, 1, 0), (0, 0, 0), (0, 1, 0)])
+        for _, _, (a, b, c), n in tris:
+            self.assertGreater(models.dot(models.cross(models.sub(b, a), models.sub(c, a)), n), 0)
         self.assertEqual([m["name"] for m in doc["materials"]], ["Paint", "Trim"])
         self.assertEqual(len(tris), 6)
         # The quad's four corners are shared by its two triangles.
@@ -145,7 +150,7 @@ class Cars(unittest.TestCase):
             wheels = {n["name"]: n["translation"] for n in doc["nodes"] if n["name"].startswith("Wheel_")}
             with self.subTest(name):
                 fl = wheels["Wheel_FL"]
-                self.assertLess(fl[0], 0)  # left is -X, the front +Z
+                self.assertGreater(fl[0], 0)  # the car's left is the file's +X, its front +Z
                 self.assertGreater(fl[2], 0)
                 self.assertEqual(wheels["Wheel_RR"], [-fl[0], fl[1], -fl[2]])
 
