@@ -271,6 +271,7 @@ bool SceneRenderer::init(std::string& error) {
     if (!meshProgram_.build(kMeshVs, kMeshFs, error)) return false;
     if (!skyProgram_.build(kSkyVs, kSkyFs, error)) return false;
     if (!particleProgram_.build(kParticleVs, kParticleFs, error)) return false;
+    if (!models_.init(error)) return false;
     mu_ = {meshProgram_.uniform("uViewProj"),   meshProgram_.uniform("uSunDir"),     meshProgram_.uniform("uSunColour"),
            meshProgram_.uniform("uSkyTop"),     meshProgram_.uniform("uSkyHorizon"), meshProgram_.uniform("uFogColour"),
            meshProgram_.uniform("uFogDensity"), meshProgram_.uniform("uCameraPos")};
@@ -465,6 +466,9 @@ void SceneRenderer::drawView(const Engine& engine, const Camera* camera, int wid
     glUniform3fv(mu_.cameraPos, 1, glm::value_ptr(cameraPos_));
     std::size_t offset = 0;
     drawMeshes(opaque_, offset);
+    const ModelRenderer::View modelView{viewProj_, sunDir_,    sunColour_, skyTop_,     skyHorizon_,
+                                        fogColour_, cameraPos_, fogDensity_};
+    models_.draw(modelView, false);
 
     drawSky();
 
@@ -473,6 +477,9 @@ void SceneRenderer::drawView(const Engine& engine, const Camera* camera, int wid
     glDepthMask(GL_FALSE);
     glUseProgram(meshProgram_.id());
     drawMeshes(transparent_, offset);
+    models_.draw(modelView, true);
+    stats_.drawCalls += models_.drawCalls();
+    stats_.instances += models_.instances();
     drawParticles();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -484,6 +491,7 @@ void SceneRenderer::gather(const Engine& engine, double seconds) {
     for (auto& b : opaque_) b.clear();
     for (auto& b : transparent_) b.clear();
     particles_.clear();
+    models_.begin();
     sunDir_ = glm::normalize(glm::vec3(0.3f, -1, 0.4f));
     sunColour_ = glm::vec3(1);
     lightFound_ = false;
@@ -509,6 +517,14 @@ void SceneRenderer::visit(const SceneObject& object, const glm::mat4& parentWorl
             continue;
         }
         if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
+            if (const int model = models_.find(mr->mesh); model >= 0) {
+                if (!visible(world, models_.radius(model))) {
+                    ++stats_.culled;
+                    continue;
+                }
+                models_.add(model, *mr, world);
+                continue;
+            }
             const int slot = meshSlot(mr->mesh);
             if (slot < 0) continue;
             const GpuMesh& mesh = meshes_[static_cast<std::size_t>(slot)];

@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/desktop/gl/GlProgram.h"
+#include "platform/desktop/gl/ModelRenderer.h"
 #include "platform/desktop/gl/PrimitiveMesh.h"
 
 class Camera;
@@ -95,6 +96,7 @@ private:
     void uploadInstances();
 
     GlProgram meshProgram_, skyProgram_, particleProgram_;
+    ModelRenderer models_;  // the meshes that are models (meshes/NAME.glb)
     std::vector<GpuMesh> meshes_;
     std::unordered_map<std::string, int> namedSlots_;  // -1: said once that it cannot be drawn
     unsigned instanceVbo_ = 0;
