@@ -14,7 +14,7 @@ from . import models
 from .cars import CAR_MODELS
 from .looks import MATERIALS
 from .models import Mesh, Node, dot
-from .traffic import MODELS as TRAFFIC_MODELS
+from .traffic import MODELS as TRAFFIC_MODELS, WHEEL_RADIUS as TRAFFIC_WHEEL
 
 GLASS_OUT = 0.008   # glass, lights and trim stand this far off the surface they lie on
 SEGMENTS = 12       # around a wheel: six spokes, each a segment with a gap of one after it
@@ -383,7 +383,8 @@ def traffic_shapes():
 
     def base(name, **measures):
         length, cabin = dims[name]
-        s = dict(width=1.8, radius=0.31, tyre=0.2, track=0.8, axle=length / 2 - 0.75, ground=-0.31, sill=0.3)
+        s = dict(width=1.8, radius=TRAFFIC_WHEEL, tyre=0.2, track=0.8, axle=length / 2 - 0.75, ground=-TRAFFIC_WHEEL,
+                 sill=0.3)
         s.update(measures)
         return shape(length, cabin, c, **s)
 
