@@ -421,7 +421,7 @@ def build():
         "type": "LevelManager",
         "FreeMode": "/FreeMode",
         "CarsList": ["/Car_%d" % k for k in range(len(cars))],
-        "CarsBodyList": [{"ref": "/Car_%d/Body" % k, "component": "MeshRenderer"} for k in range(len(cars))],
+        "CarsBodyList": [{"ref": "/Car_%d" % k, "component": "MeshRenderer"} for k in range(len(cars))],
         "CarColorList": [list(c) for c in CAR_COLOURS],
         "LevelList": ["/Levels/" + lv["name"] for lv in levels],
         "skyList": ["SkySunny", "SkyNight", "SkyRainy"],

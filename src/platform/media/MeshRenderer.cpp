@@ -33,6 +33,11 @@ void MeshRenderer::setColour(Colour c) {
     material().colour = c;
 }
 
+void MeshRenderer::setNodePose(std::size_t node, Vec3 position, Quat rotation) {
+    if (node >= poses_.size()) poses_.resize(node + 1);
+    poses_[node] = {position, rotation, true};
+}
+
 REGISTER_CLASS(MeshRenderer, Component) {
     // Colours changed on shared materials while playing go back to the library's own.
     c.onAppStart(+[] { MaterialLibrary::reset(); });

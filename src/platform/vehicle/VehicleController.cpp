@@ -307,6 +307,13 @@ void VehicleController::readSlip(bool handBrakeOn) {
     wheelsOnGround = grounded;
 }
 
+bool VehicleController::wheelState(std::size_t i, WheelState& out) const {
+    if (!vehicle_ || i >= wheelCount_) return false;
+    const btWheelInfo& w = vehicle_->getWheelInfo(static_cast<int>(i));
+    out = {w.m_rotation, w.m_steering, w.m_raycastInfo.m_suspensionLength};
+    return true;
+}
+
 const Collider* VehicleController::wheelGround(std::size_t i) const {
     if (!vehicle_ || i >= wheelCount_) return nullptr;
     const btWheelInfo& w = vehicle_->getWheelInfo(static_cast<int>(i));

@@ -80,6 +80,13 @@ public:
     // What wheel `i` stands on (null in the air or past the last wheel), as of the last step.
     const Collider* wheelGround(std::size_t i) const;
     std::size_t wheelCount() const { return wheelCount_; }
+    // How wheel `i` turns as of the last step: its roll about its axle (radians, growing while the car
+    // goes forward), its steering angle (radians, positive to the right) and how far its suspension
+    // stands out (metres; suspensionRestLength at rest). False past the last wheel or without a car.
+    struct WheelState {
+        float spin = 0, steer = 0, suspension = 0;
+    };
+    bool wheelState(std::size_t i, WheelState& out) const;
 
     // km/h, whichever way the car moves. Writing it sets the car moving at that speed the way it
     // was going (0 stops it dead).

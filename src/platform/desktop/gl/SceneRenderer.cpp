@@ -321,6 +321,7 @@ bool SceneRenderer::init(std::string& error) {
     if (!plainProgram_.build(kPlainVs, kPlainFs, error)) return false;
     if (!skyProgram_.build(kSkyVs, kSkyFs, error)) return false;
     if (!particleProgram_.build(kParticleVs, kParticleFs, error)) return false;
+    if (!models_.init(error)) return false;
     mu_ = {meshProgram_.uniform("uViewProj"),   meshProgram_.uniform("uSunDir"),     meshProgram_.uniform("uSunColour"),
            meshProgram_.uniform("uSkyTop"),     meshProgram_.uniform("uSkyHorizon"), meshProgram_.uniform("uFogColour"),
            meshProgram_.uniform("uFogDensity"), meshProgram_.uniform("uCameraPos"),  meshProgram_.uniform("uShade")};
@@ -518,6 +519,9 @@ void SceneRenderer::drawView(const Camera* camera, int width, int height, double
     drawMeshes(opaque_, offset);
     useMeshProgram(meshProgram_, mu_);
     drawMeshes(wide_, offset);
+    const ModelRenderer::View modelView{viewProj_, sunDir_,    sunColour_, skyTop_,     skyHorizon_,
+                                        fogColour_, cameraPos_, fogDensity_, viewShade_};
+    models_.draw(modelView, false);
 
     drawSky();
 
@@ -526,6 +530,9 @@ void SceneRenderer::drawView(const Camera* camera, int width, int height, double
     glDepthMask(GL_FALSE);
     glUseProgram(meshProgram_.id());
     drawMeshes(transparent_, offset);
+    models_.draw(modelView, true);
+    stats_.drawCalls += models_.drawCalls();
+    stats_.instances += models_.instances();
     drawParticles();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -560,6 +567,7 @@ void SceneRenderer::gather(double seconds) {
     for (auto& b : wide_) b.clear();
     for (auto& b : transparent_) b.clear();
     particles_.clear();
+    models_.begin();
     // The first directional light in scene order is the sun.
     sunDir_ = glm::normalize(glm::vec3(0.3f, -1, 0.4f));
     sunColour_ = glm::vec3(1);
@@ -584,6 +592,15 @@ void SceneRenderer::gather(double seconds) {
     for (std::size_t i = 0; i < ComponentList<MeshRenderer>::count(); ++i) {
         MeshRenderer* mr = ComponentList<MeshRenderer>::at(i);
         if (!live(*mr) || !shows(mr->object())) continue;
+        if (const int model = models_.find(mr->mesh); model >= 0) {
+            const glm::mat4 world = worldMatrix(mr->object());
+            if (!visible(world, models_.radius(model))) {
+                ++stats_.culled;
+                continue;
+            }
+            models_.add(model, *mr, world);
+            continue;
+        }
         const int slot = meshSlot(mr->mesh);
         if (slot < 0) continue;
         const GpuMesh& mesh = meshes_[static_cast<std::size_t>(slot)];
@@ -673,6 +690,17 @@ void SceneRenderer::emitParticles(const ParticleSystem& system, const glm::mat4&
         particles_.push_back(part);
     }
     stats_.particles += count;
+}
+
+bool SceneRenderer::visible(const glm::mat4& model, float radius) const {
+    // A sphere round the origin, as large as the biggest scale stretches it.
+    const glm::vec3 centre(model[3]);
+    const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                            glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                            glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+    for (const glm::vec4& plane : frustum_)
+        if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius * scale) return false;
+    return true;
 }
 
 bool SceneRenderer::visible(const glm::mat4& model, const GpuMesh& mesh, float& extent) const {

@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/desktop/gl/GlProgram.h"
+#include "platform/desktop/gl/ModelRenderer.h"
 #include "platform/desktop/gl/PrimitiveMesh.h"
 
 class Camera;
@@ -94,6 +95,7 @@ private:
     // Whether the mesh's box, placed by `model`, reaches into the view; `extent` is then its longest
     // half axis in metres.
     bool visible(const glm::mat4& model, const GpuMesh& mesh, float& extent) const;
+    bool visible(const glm::mat4& model, float radius) const;  // a sphere round the model's origin
     void drawMeshes(const Buckets& buckets, std::size_t& offset);
     void drawSky();
     void drawParticles();
@@ -101,6 +103,7 @@ private:
     void uploadInstances();
 
     GlProgram meshProgram_, plainProgram_, skyProgram_, particleProgram_;
+    ModelRenderer models_;  // the meshes that are models (meshes/NAME.glb)
     std::vector<GpuMesh> meshes_;
     std::unordered_map<std::string, int> namedSlots_;  // -1: said once that it cannot be drawn
     unsigned instanceVbo_ = 0;
