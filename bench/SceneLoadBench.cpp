@@ -17,6 +17,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/prefs/MemoryPrefs.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
@@ -95,7 +96,8 @@ BENCHMARK(BM_SceneLoad)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The city scene as shipped, split in two: reading and parsing its JSON text, then the whole load
 // (parse, build the objects, resolve references, the load walk, the physics bodies). Building is
-// the difference between the two.
+// the difference between the two. A reload (the career's next level) builds from the document the
+// loader kept, without parsing.
 static void BM_GamePlayJsonParse(benchmark::State& state) {
     const std::string file = CURBSIDE_SOURCE_DIR "/assets/scenes/GamePlay.json";
     for (auto _ : state) {
@@ -108,7 +110,7 @@ static void BM_GamePlayJsonParse(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePlayJsonParse)->Unit(benchmark::kMillisecond);
 
-static void BM_GamePlayFullLoad(benchmark::State& state) {
+static void gamePlayLoads(benchmark::State& state, bool first) {
     Reflect::resetStatics();
     Prefs::setCurrent(std::make_unique<MemoryPrefs>());
     SceneManager::clearExtraAssetRoots();
@@ -117,8 +119,13 @@ static void BM_GamePlayFullLoad(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         engine.clearAll();
+        if (first) SceneLoader::forgetKeptDocument();
         state.ResumeTiming();
         if (!SceneManager::loadNow("GamePlay")) state.SkipWithError("cannot load GamePlay");
     }
+    SceneLoader::forgetKeptDocument();
 }
+static void BM_GamePlayFullLoad(benchmark::State& state) { gamePlayLoads(state, true); }
+static void BM_GamePlayReload(benchmark::State& state) { gamePlayLoads(state, false); }
 BENCHMARK(BM_GamePlayFullLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamePlayReload)->Unit(benchmark::kMillisecond);

@@ -29,6 +29,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
 #include "platform/desktop/gl/FrameCapture.h"
 #include "platform/desktop/gl/OverlayRenderer.h"
 #include "platform/media/Camera.h"
@@ -190,11 +191,49 @@ void WindowGamePlayFrame(benchmark::State& state) {
 }
 BENCHMARK(WindowGamePlayFrame)->ArgName("hud")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The real window's frames at the start of career level 1 on a first start: the steering question
+// up over the stopped level, its HUD and the city behind, as a player first sees it (`question` says
+// it stayed up). Every frame simulated, drawn and shown, as WindowGamePlayFrame does.
+void WindowLevelStartFrame(benchmark::State& state) {
+    std::unique_ptr<WindowHost> host = openHost(state);
+    if (!host) return;
+    if (Result<> loaded = CareerAutoplay::loadLevel(1, 1, "GamePlay", [&] { host->frame(1.0 / 60, false); }); !loaded) {
+        state.SkipWithError(loaded.why().c_str());
+        return;
+    }
+    for (int i = 0; i < 30; ++i) host->frame(1.0 / 60, true);
+    std::vector<double> frame;
+    frame.reserve(1 << 16);
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        host->frame(1.0 / 60, false);
+        host->draw();
+        host->window().swap();
+        glFinish();
+        frame.push_back(ms(Clock::now() - t0));
+    }
+    const double median = percentile(frame, 0.5);
+    state.counters["fps"] = median > 0 ? 1000.0 / median : 0;
+    state.counters["frame_ms_p50"] = median;
+    state.counters["frame_ms_p99"] = percentile(frame, 0.99);
+    int w = 0, h = 0;
+    host->window().drawableSize(w, h);
+    state.counters["ui_fill_screens"] = fillScreens(host->uiDrawList(), w, h);
+    // The question stops the game's time while it waits.
+    state.counters["question"] = Time::timeScale() == 0;
+}
+BENCHMARK(WindowLevelStartFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+
 // Drawing alone, with N boxes in a grid in front of the camera (all visible), nothing simulated.
 void WindowDrawVisibleBoxes(benchmark::State& state) {
     std::unique_ptr<WindowHost> host = openHost(state);
     if (!host) return;
     Engine& engine = host->engine();
+    // The menu behind has its own main camera, which would come first: this one alone is main.
+    engine.forEachObject([](SceneObject& o) {
+        for (Ref<Camera> c : o.getComponents<Camera>()) c->isMain = false;
+        return false;
+    });
     SceneObject& camObject = engine.createObject("Camera");
     camObject.setPosition({0, 20, -40});
     camObject.setEulerAngles({25, 0, 0});
@@ -297,6 +336,7 @@ void WindowDrawGamePlayParts(benchmark::State& state) {
         builder.build(list, w, h);
         const auto t1 = Clock::now();
         const double c1 = cpuMs();
+        renderer.setShade(list.shade);
         renderer.draw(host->engine(), w, h, 0);
         glFinish();
         const auto t2 = Clock::now();

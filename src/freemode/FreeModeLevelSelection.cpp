@@ -19,10 +19,6 @@
 #include "vehicle/RefillTank_Manager.h"
 
 namespace {
-Ref<levelLimoSimulator> missionOf(const levelLimoSimulator_FreeMode& ride) {
-    return ride.Level ? ride.Level->getComponent<levelLimoSimulator>() : Ref<levelLimoSimulator>();
-}
-
 // The car disarms a pick-up trigger as it stops there; a ride taken again needs it back.
 void rearmPickUp(const levelLimoSimulator& mission) {
     if (!mission.start) return;
@@ -42,7 +38,7 @@ void FreeModeLevelSelection::DisplayFreeModeSelection(Ref<levelLimoSimulator_Fre
     currentLevel = levelFreeMode;
     if (Prefs::current().getInt(PrefKeys::kSelectedVehicle, 0) >= levelFreeMode->miniMumCarNumber) {
         const int fare = Random::range(kFareLow, kFareHigh);
-        if (Ref<levelLimoSimulator> mission = missionOf(*levelFreeMode))
+        if (Ref<levelLimoSimulator> mission = currentMission())
             mission->reward = fare;
         else
             Log::errorf("FreeModeLevelSelection: ride point '{}' has no passenger level", levelFreeMode->object().name);
@@ -59,7 +55,7 @@ void FreeModeLevelSelection::DisplayFreeModeSelection(Ref<levelLimoSimulator_Fre
 
 void FreeModeLevelSelection::btnYesClicke() {
     if (currentLevel) {
-        if (Ref<levelLimoSimulator> mission = missionOf(*currentLevel)) rearmPickUp(*mission);
+        if (Ref<levelLimoSimulator> mission = currentMission()) rearmPickUp(*mission);
         setActiveIfSet(currentLevel->Level, true);
         setActiveIfSet(FreeModeObjects, false);
         if (_isFromCall && playerInitial && playerInitial->initialPosition) {
@@ -86,6 +82,11 @@ void FreeModeLevelSelection::btnNoClick() {
     giveCarBack();
     currentLevel = {};
     if (RefillTank_Manager::instance) RefillTank_Manager::instance->ConsumeFuel(0);
+}
+
+Ref<levelLimoSimulator> FreeModeLevelSelection::currentMission() const {
+    if (!currentLevel || !currentLevel->Level) return {};
+    return currentLevel->Level->getComponent<levelLimoSimulator>();
 }
 
 void FreeModeLevelSelection::giveCarBack() {

@@ -4,6 +4,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
+class levelLimoSimulator;
 class levelLimoSimulator_FreeMode;
 class PlayerController;
 class Text;
@@ -29,6 +30,10 @@ public:
     void DisplayFreeModeSelection(Ref<levelLimoSimulator_FreeMode> levelFreeMode, bool isFromCall);
     void btnYesClicke();
     void btnNoClick();
+
+    // The passenger mission of the ride on offer or under way; empty when there is none, or when
+    // its ride point names no level that carries one.
+    Ref<levelLimoSimulator> currentMission() const;
 
 private:
     void giveCarBack();

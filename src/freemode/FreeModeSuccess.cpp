@@ -6,7 +6,6 @@
 
 #include "freemode/FreeModeLevelActivation.h"
 #include "freemode/FreeModeLevelSelection.h"
-#include "freemode/levelLimoSimulator_FreeMode.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/TimeManage.h"
 #include "gameplay/levelLimoSimulator.h"
@@ -30,9 +29,7 @@ void show(const Ref<Text>& label, int amount) {
 
 int currentFare() {
     Ref<FreeModeLevelSelection> offer = FreeModeLevelSelection::instance;
-    Ref<levelLimoSimulator_FreeMode> ride = offer ? offer->currentLevel : Ref<levelLimoSimulator_FreeMode>();
-    Ref<levelLimoSimulator> mission =
-        ride && ride->Level ? ride->Level->getComponent<levelLimoSimulator>() : Ref<levelLimoSimulator>();
+    Ref<levelLimoSimulator> mission = offer ? offer->currentMission() : Ref<levelLimoSimulator>();
     if (!mission) {
         Log::error("FreeModeSuccess: no ride under way, its fare counts as 0");
         return 0;
@@ -82,9 +79,9 @@ void FreeModeSuccess::BackButtun() {
         if (FreeModeLevelActivation::instance) FreeModeLevelActivation::instance->ResetCallTime(60, 60);
         if (RefillTank_Manager::instance) RefillTank_Manager::instance->ConsumeFuel(0);
     } else if (scene == SceneNames::kOffroadGamePlay) {
-        SceneManager::loadScene(2);
+        SceneManager::loadScene(SceneNames::kOffroadIndex);
     } else if (scene == SceneNames::kVillageGamePlay) {
-        SceneManager::loadScene(3);
+        SceneManager::loadScene(SceneNames::kVillageIndex);
     }
 }
 

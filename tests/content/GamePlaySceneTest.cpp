@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,9 @@ TEST_F(GamePlayScene, EveryLevelHasTheMissionStructure) {
         ASSERT_NE(star->findChild("Trigger"), nullptr);
         EXPECT_EQ(star->findChild("Trigger")->tag, "Star");
         EXPECT_GT(mission->TimeTocomplete, 20.0f);
+        // A career level pays no fare, so the levels carry none of their own: a free ride's fare is
+        // drawn when the ride is offered.
+        EXPECT_EQ(mission->reward, lm.LevelList[0]->getComponent<levelLimoSimulator>()->reward);
     }
 }
 
@@ -389,6 +393,7 @@ TEST_F(GamePlayScene, PlayerCarsAreCompleteAndRecolourable) {
     EXPECT_EQ(lm.skyList.size(), 3u);
     EXPECT_EQ(lm.lightColorList.size(), 3u);
     EXPECT_TRUE(lm.rain && lm.FreeMode && lm.mainCamSkybox && lm.directionalLight);
+    std::set<std::string> models;
     for (std::size_t i = 0; i < lm.CarsList.size(); ++i) {
         SCOPED_TRACE("car " + std::to_string(i));
         SceneObject& car = *lm.CarsList[i];
@@ -409,9 +414,15 @@ TEST_F(GamePlayScene, PlayerCarsAreCompleteAndRecolourable) {
         Ref<HealthManager> health = car.getComponent<HealthManager>();
         ASSERT_TRUE(health);
         EXPECT_TRUE(health->HeathText && health->HeathImage && health->smoke);
+        // Drawn by its own model on the car itself, the renderer the colour change paints; the parts
+        // keep their places and draw nothing over it.
+        Ref<MeshRenderer> model = car.getComponent<MeshRenderer>();
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->materialName(), "CarBody_" + std::to_string(i));
+        models.insert(model->mesh);
+        EXPECT_EQ(lm.CarsBodyList[i].get(), model.get());
         for (const char* part : {"Body", "Cabin", "Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR", "HeadLights"})
-            EXPECT_TRUE(car.findChild(part) && car.findChild(part)->getComponent<MeshRenderer>()) << part;
-        EXPECT_EQ(lm.CarsBodyList[i].get(), car.findChild("Body")->getComponent<MeshRenderer>().get());
+            EXPECT_TRUE(car.findChild(part) && !car.findChild(part)->getComponent<MeshRenderer>()) << part;
         SceneObject* trigger = car.findChild("Trigger");
         ASSERT_NE(trigger, nullptr);
         Ref<BoxCollider> zone = trigger->getComponent<BoxCollider>();
@@ -428,6 +439,7 @@ TEST_F(GamePlayScene, PlayerCarsAreCompleteAndRecolourable) {
     for (std::size_t i = 0; i < lm.CarsBodyList.size(); ++i)
         for (std::size_t j = i + 1; j < lm.CarsBodyList.size(); ++j)
             EXPECT_NE(lm.CarsBodyList[i]->materialName(), lm.CarsBodyList[j]->materialName());
+    EXPECT_EQ(models.size(), lm.CarsList.size()) << "a model of its own for every car";
 }
 
 TEST_F(GamePlayScene, HudWidgetsAreWired) {
@@ -504,9 +516,12 @@ TEST_F(GamePlayScene, TrafficCarsAreKinematicLoopingAndOnlyLookAhead) {
         EXPECT_TRUE(trigger->isTrigger());
         EXPECT_GT(trigger->centre().z - trigger->size().z / 2, hull->size().z / 2);  // wholly ahead of the nose
         EXPECT_LT(trigger->size().x, hull->size().x);  // never reaching into the next lane
-        int meshes = 0;
-        for (const auto& c : t->children()) meshes += c->getComponent<MeshRenderer>() ? 1 : 0;
-        EXPECT_GE(meshes, 8);  // body, cabin, four wheels, head and tail lights
+        // Its own model draws it in its body colour; nothing else on it draws.
+        Ref<MeshRenderer> model = t->getComponent<MeshRenderer>();
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->mesh, t->name);
+        EXPECT_EQ(model->materialName().rfind("Traffic", 0), 0u) << model->materialName();
+        for (const auto& c : t->children()) EXPECT_FALSE(c->getComponent<MeshRenderer>()) << c->name;
     }
 }
 

@@ -128,6 +128,22 @@ TEST_F(FreeModeLevelSelectionTest, AnOfferForNoRideDoesNothingButSayWhy) {
     EXPECT_FALSE(get("World/Level_01").activeSelf());
 }
 
+TEST_F(FreeModeLevelSelectionTest, TheCurrentMissionIsThatOfTheRideOnOfferIfItsPointNamesOne) {
+    loadFree();
+    EXPECT_FALSE(offer->currentMission());  // no ride on offer
+    offer->DisplayFreeModeSelection(Ref<levelLimoSimulator_FreeMode>(ride), false);
+    EXPECT_EQ(offer->currentMission().get(), mission);
+    // The result panel pays the fare of that same mission.
+    result->object().setActive(true);
+    EXPECT_EQ(get("Hud/RideDone/Fare").getComponent<Text>()->text, std::to_string(mission->reward));
+    result->object().setActive(false);
+    // A point whose level is gone, or carries no mission, has none.
+    ride->Level = Ref<SceneObject>(&point());
+    EXPECT_FALSE(offer->currentMission());
+    ride->Level = {};
+    EXPECT_FALSE(offer->currentMission());
+}
+
 TEST_F(FreeModeLevelSelectionTest, TheSameRideCanBeTakenTwiceAndPaysEachTime) {
     loadFree();
     for (int take = 1; take <= 2; ++take) {

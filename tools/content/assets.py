@@ -13,7 +13,7 @@ to 3 decimals, so the same files come out byte for byte on every run.
 """
 import os
 
-from . import city, heightmap, menu, offroad, village, voices
+from . import carshapes, city, heightmap, menu, offroad, village, voices
 from .looks import AUDIO, MATERIALS, SOUNDS, VOICES
 from .scene import dump, obj
 
@@ -22,7 +22,7 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 # that it does not write is stale, left from content it no longer makes, but for the hand-written
 # ones; files of other kinds, other folders and folders under these are left alone.
 OWNED = (("assets/scenes", ".json"), ("assets/templates", ".json"), ("assets/audio", ".wav"),
-         ("assets/ui", ".bmp"), ("assets/meshes", ".pgm"))
+         ("assets/ui", ".bmp"), ("assets/meshes", ".pgm"), ("assets/meshes", ".glb"))
 HAND_WRITTEN = {"assets/scenes/Startup.json"}
 
 
@@ -76,6 +76,7 @@ def outputs():
     files.update(menu.outputs())
     files.update(voices.outputs(VOICES))
     files.update(heightmap.outputs())
+    files.update(carshapes.outputs())
     return files, scene, infos
 
 

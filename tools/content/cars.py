@@ -22,10 +22,11 @@ def engine_sound(voice):
 
 
 def police_light_bar(roof, z):
-    """A light bar across the roof at height `roof`: a dark bar and two lamps, red on the left and
-    blue on the right, that take turns while the HUD's lights button has them on."""
+    """A light bar across the roof at height `roof`: two lamps, red on the left and blue on the
+    right, that take turns while the HUD's lights button has them on, over the lenses of the bar the
+    car's model draws."""
     return obj("LightBar", (0, roof + 0.06, z), comps=[{"type": "PoliceLights", "lights": ["Red", "Blue"]}],
-               children=[obj("Bar", scale=(1.4, 0.1, 0.3), comps=[mesh("box", "LightBar")]),
+               children=[obj("Bar", scale=(1.4, 0.1, 0.3)),
                          obj("Red", (-0.38, 0.1, 0), scale=(0.6, 0.14, 0.28), active=False,
                              comps=[mesh("box", "PoliceRed")]),
                          obj("Blue", (0.38, 0.1, 0), scale=(0.6, 0.14, 0.28), active=False,
@@ -40,15 +41,18 @@ def car_at(k, pos, yaw, model, recovery):
     wheelbase = half - 0.8
     wheels = [(n, (p[0], p[1], wheelbase if p[2] > 0 else -wheelbase)) for n, p in WHEELS]
     base = "/Car_%d" % k
+    # The car is drawn by its model on the car itself (assets/meshes/NAME.glb, carshapes.py), painted
+    # with CarBody_k; these parts keep their places (the wheels are posed by the vehicle controller)
+    # but draw nothing.
     children = [
-        obj("Body", (0, 0.8, 0), scale=(1.9, 0.7, length), comps=[mesh("box", "CarBody_%d" % k)]),
-        obj("Cabin", (0, 1.45, -0.2), scale=(1.7, 0.6, cabin), comps=[mesh("box", "CarGlass")]),
+        obj("Body", (0, 0.8, 0), scale=(1.9, 0.7, length)),
+        obj("Cabin", (0, 1.45, -0.2), scale=(1.7, 0.6, cabin)),
     ]
     for n, p in wheels:
-        children.append(obj(n, p, (0, 0, 90), (0.72, 0.13, 0.72), comps=[mesh("cylinder", "Tyre")]))
+        children.append(obj(n, p, (0, 0, 90), (0.72, 0.13, 0.72)))
     children += [
-        obj("HeadLights", (0, 0.85, half + 0.01), scale=(1.5, 0.15, 0.04), comps=[mesh("box", "HeadLight")]),
-        obj("TailLights", (0, 0.85, -half - 0.01), scale=(1.5, 0.15, 0.04), comps=[mesh("box", "TailLight")]),
+        obj("HeadLights", (0, 0.85, half + 0.01), scale=(1.5, 0.15, 0.04)),
+        obj("TailLights", (0, 0.85, -half - 0.01), scale=(1.5, 0.15, 0.04)),
         obj("Bonnet", (0, 1.45, 0.9)),
         obj("Side", (2.5, 1.2, 0), (0, 270, 0)),
         obj("Smoke", (0, 1.1, half - 0.6), active=False,
@@ -74,4 +78,6 @@ def car_at(k, pos, yaw, model, recovery):
         {"type": "HealthManager", "HeathText": "/Canvas/Health/Percent", "HeathImage": "/Canvas/Health/Bar",
          "totalHeath": 5, "smoke": base + "/Smoke"},
         recovery,
+        mesh(name, "CarBody_%d" % k),
+        {"type": "WheelNodes"},  # the model's wheels, turned as the controller's are
     ], children=children)

@@ -313,7 +313,7 @@ def level_object(k, pickup, dest, kerb, reserved, rng, traffic_generator):
         "startPointCarPosition": base + "/StartCarPos", "EndPointCarPosition": base + "/EndCarPos",
         "passengersEndDestination": base + "/PassengersEnd",
         "passengers": ["%s/Passengers/%s" % (base, p["name"]) for p in passengers],
-        "TimeTocomplete": float(seconds), "reward": 50 + 10 * k,
+        "TimeTocomplete": float(seconds),
     }], children=children)
     info = {"index": k, "route": round(route_len), "plain": round(cm.plain_distance(pickup, dest)),
             "approach": round(max(length0, length1)), "time": seconds, "rings": len(ring_objs),
@@ -421,7 +421,7 @@ def build():
         "type": "LevelManager",
         "FreeMode": "/FreeMode",
         "CarsList": ["/Car_%d" % k for k in range(len(cars))],
-        "CarsBodyList": [{"ref": "/Car_%d/Body" % k, "component": "MeshRenderer"} for k in range(len(cars))],
+        "CarsBodyList": [{"ref": "/Car_%d" % k, "component": "MeshRenderer"} for k in range(len(cars))],
         "CarColorList": [list(c) for c in CAR_COLOURS],
         "LevelList": ["/Levels/" + lv["name"] for lv in levels],
         "skyList": ["SkySunny", "SkyNight", "SkyRainy"],

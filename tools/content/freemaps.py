@@ -76,7 +76,7 @@ def scene(name, geo, ground, edge, scenery, blocked, settings, sky, fog, speed_l
         "type": "LevelManager",
         "FreeMode": "/FreeMode",
         "CarsList": ["/Car_%d" % k for k in range(len(cars))],
-        "CarsBodyList": [{"ref": "/Car_%d/Body" % k, "component": "MeshRenderer"} for k in range(len(cars))],
+        "CarsBodyList": [{"ref": "/Car_%d" % k, "component": "MeshRenderer"} for k in range(len(cars))],
         "CarColorList": [list(c) for c in CAR_COLOURS],
         "LevelList": [],
         "skyList": sky["materials"],

@@ -64,6 +64,14 @@ MATERIALS = [
     m("LightBar", (0.12, 0.12, 0.14, 1)),
     m("PoliceRed", (1, 0.08, 0.08, 1), emissive=True),
     m("PoliceBlue", (0.1, 0.35, 1, 1), emissive=True),
+    # The cars' models: their rims, dark trim (bumpers, grilles, shut lines), bright work, the taxi's
+    # roof sign, and the light bar's lenses while their lamps are out.
+    m("Rim", (0.72, 0.74, 0.78, 1)),
+    m("Trim", (0.1, 0.1, 0.11, 1)),
+    m("Chrome", (0.86, 0.88, 0.92, 1)),
+    m("TaxiSign", (1, 0.86, 0.25, 1), emissive=True),
+    m("LensRed", (0.45, 0.06, 0.06, 1)),
+    m("LensBlue", (0.06, 0.12, 0.45, 1)),
     m("SkySunny", (0.3, 0.55, 0.95, 1), horizon=(0.8, 0.88, 0.97, 1)),
     m("SkyNight", (0.02, 0.03, 0.1, 1), horizon=(0.1, 0.12, 0.25, 1)),
     m("SkyRainy", (0.35, 0.38, 0.42, 1), horizon=(0.6, 0.62, 0.65, 1)),

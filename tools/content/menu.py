@@ -213,7 +213,7 @@ def vehicle_screen(car_names, colours):
         button("Close", "Close", (0, -120), [click(v, "VehicleSelection", "BackBtnPopUp")])])
     selection = {
         "type": "VehicleSelection", "vehicleList": ["/Showroom/Turntable/Car_%d" % k for k in range(len(car_names))],
-        "vehicleBodyList": ["/Showroom/Turntable/Car_%d/Body" % k for k in range(len(car_names))],
+        "vehicleBodyList": ["/Showroom/Turntable/Car_%d" % k for k in range(len(car_names))],
         "vehicleColorList": [list(c) for c in colours], "loadingPanel": LOADING, "vehicleSelection_UI": v,
         "MsgPopUp": v + "/MsgPopUp", "mainCam": C + "/ModePanel", "EnergyMsg": ref(v + "/EnergyMsg", "Text"),
         "vehicle_LowerLockList": [v + "/Thumb%d/Lock" % k for k in range(len(car_names))],
@@ -461,15 +461,16 @@ def showroom(car_models):
     cars = []
     for k, (name, length, cabin, _torque) in enumerate(car_models):
         half = length / 2
+        # The car's model draws it, painted with CarBody_k (the colour the showroom sets); its parts
+        # keep their places and draw nothing.
         wheels = [{"name": "Wheel%d" % w, "position": [sx * 0.95, 0.36, sz * (half - 0.8)], "rotation": [0, 0, 90],
-                   "scale": [0.72, 0.13, 0.72], "components": [{"type": "MeshRenderer", "mesh": "cylinder",
-                                                                 "material": "Tyre"}]}
+                   "scale": [0.72, 0.13, 0.72]}
                   for w, (sx, sz) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)])]
-        cars.append({"name": "Car_%d" % k, "active": k == 0, "children": [
-            {"name": "Body", "position": [0, 0.8, 0], "scale": [1.9, 0.7, length],
-             "components": [{"type": "MeshRenderer", "mesh": "box", "material": "CarBody_%d" % k}]},
-            {"name": "Cabin", "position": [0, 1.45, -0.2], "scale": [1.7, 0.6, cabin],
-             "components": [{"type": "MeshRenderer", "mesh": "box", "material": "CarGlass"}]}] + wheels})
+        cars.append({"name": "Car_%d" % k, "active": k == 0,
+                     "components": [{"type": "MeshRenderer", "mesh": name, "material": "CarBody_%d" % k}],
+                     "children": [{"name": "Body", "position": [0, 0.8, 0], "scale": [1.9, 0.7, length]},
+                                  {"name": "Cabin", "position": [0, 1.45, -0.2], "scale": [1.7, 0.6, cabin]}] +
+                     wheels})
     return {"name": "Showroom", "children": [
         {"name": "Floor", "position": [0, -0.05, 0], "scale": [9, 0.1, 9],
          "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": "Pavement"}]},

@@ -18,6 +18,7 @@ CAR_Y = 0.5            # traffic car origin above the road
 ZONE_LENGTH = 2.5      # metres of the halting zone ahead of the front bumper
 ZONE_GAP = 0.3         # metres between the bumper and the zone
 REVERSE_LEVELS = [4, 13, 22]  # level indices that run the loops the other way
+WHEEL_RADIUS = 0.31    # metres, the models' tyres and their roll
 
 # name, body length, cabin length, body material, height
 MODELS = (
@@ -41,16 +42,18 @@ def car_template(model):
     name, length, cabin, material, height = model
     half = length / 2
     axle = half - 0.75
-    wheels = [obj("Wheel_%s" % w, (x, 0.0, z), (0, 0, 90), (0.62, 0.12, 0.62), comps=[mesh("cylinder", "Tyre")])
+    # Drawn by the car's model (assets/meshes/NAME.glb, carshapes.py) in the body colour; the parts
+    # keep their places and draw nothing.
+    d = 2 * WHEEL_RADIUS
+    wheels = [obj("Wheel_%s" % w, (x, 0.0, z), (0, 0, 90), (d, 0.12, d))
               for w, x, z in (("FL", -0.8, axle), ("FR", 0.8, axle), ("RL", -0.8, -axle), ("RR", 0.8, -axle))]
     body_y = 0.25 + height / 2
     children = [
-        obj("Body", (0, body_y, 0), scale=(1.8, height, length), comps=[mesh("box", material)]),
-        obj("Cabin", (0, body_y + height / 2 + 0.25, -0.15), scale=(1.6, 0.5, cabin),
-             comps=[mesh("box", "CarGlass")]),
+        obj("Body", (0, body_y, 0), scale=(1.8, height, length)),
+        obj("Cabin", (0, body_y + height / 2 + 0.25, -0.15), scale=(1.6, 0.5, cabin)),
     ] + wheels + [
-        obj("HeadLights", (0, body_y, half + 0.01), scale=(1.4, 0.14, 0.04), comps=[mesh("box", "HeadLight")]),
-        obj("TailLights", (0, body_y, -half - 0.01), scale=(1.4, 0.14, 0.04), comps=[mesh("box", "TailLight")]),
+        obj("HeadLights", (0, body_y, half + 0.01), scale=(1.4, 0.14, 0.04)),
+        obj("TailLights", (0, body_y, -half - 0.01), scale=(1.4, 0.14, 0.04)),
         # Only ahead of the car, so two cars side by side or nose to tail never hold each other.
         obj("Zone", comps=[
             {"type": "BoxCollider", "size": [1.6, 1.2, ZONE_LENGTH],
@@ -64,6 +67,8 @@ def car_template(model):
          "centre": [0.0, r3(0.25 + (height + 0.6) / 2 - 0.15), 0.0]},
         {"type": "PathFollower", "loop": True},
         _engine_sound(ENGINE_VOICES[name]),
+        mesh(name, material),
+        {"type": "WheelNodes", "wheelRadius": WHEEL_RADIUS},
     ], children=children)
 
 

@@ -133,7 +133,8 @@ Ref<SceneObject> Autopilot::playerCar() { return Engine::get().findWithTagFirst(
 
 bool Autopilot::answerSteeringQuestion() {
     Ref<TimeStopWhileShown> question = Object::findSingle<TimeStopWhileShown>();
-    Ref<VehicleSettings> settings = question ? question->object().getComponent<VehicleSettings>() : Ref<VehicleSettings>();
+    Ref<VehicleSettings> settings =
+        question ? question->object().getComponent<VehicleSettings>() : Ref<VehicleSettings>();
     if (!settings) return false;
     settings->ControlSelection(Constants::GetVehicleControl());
     return true;
@@ -159,14 +160,28 @@ bool Autopilot::begin(SceneObject& car, Vec3 target, bool stopThere) {
         path_.push_back(target);
     }
     segment_ = 0;
-    reverseFrames_ = 0;
-    trafficHeldFrames_ = 0;
-    yieldFrames_ = 0;
-    stuckFrames_ = 0;
+    manoeuvre_ = Manoeuvre::Driving;
+    manoeuvreFrames_ = 0;
+    yieldAfterFrames_ = 0;
+    yieldTo_ = {};
+    stuck_ = {};
+    heldByTraffic_ = {};
+    stalledBack_ = {};
     turningRound_ = false;
-    stalledBackFrames_ = 0;
     noCutsFrames_ = 0;
     return true;
+}
+
+void Autopilot::startReversing() {
+    if (manoeuvre_ == Manoeuvre::Yielding) yieldAfterFrames_ = manoeuvreFrames_;
+    manoeuvre_ = Manoeuvre::Reversing;
+    manoeuvreFrames_ = kReverseFrames;
+}
+
+void Autopilot::stopReversing() {
+    manoeuvre_ = yieldAfterFrames_ > 0 ? Manoeuvre::Yielding : Manoeuvre::Driving;
+    manoeuvreFrames_ = yieldAfterFrames_;
+    yieldAfterFrames_ = 0;
 }
 
 float Autopilot::distanceLeft() const {
@@ -213,6 +228,68 @@ float Autopilot::clearAhead(const SceneObject& car) {
     if (SceneObject* o = hit.object(); o && (&o->root() == &car.root())) return reach;
     if (SceneObject* o = hit.object()) blocker_ = o->getComponentInParent<PathFollower>();
     return hit.distance;
+}
+
+// The manoeuvre for this frame, from the last one and what the car sees now.
+void Autopilot::chooseManoeuvre(const Sight& sight) {
+    const VehicleController& vc = *controller_;
+    // A back-off or a wait whose time ran out last frame is over.
+    if (manoeuvre_ == Manoeuvre::Reversing && manoeuvreFrames_ == 0) stopReversing();
+    if (manoeuvre_ == Manoeuvre::Yielding && manoeuvreFrames_ == 0) manoeuvre_ = Manoeuvre::Driving;
+
+    // Nosed up to something while the way lies off to one side (turning round in a street): back
+    // off with the wheel the other way, then try again.
+    const bool stopped = sight.obstacleSpeed < 0.3f && std::fabs(sight.speed) < 0.5f;
+    bool backOff = stopped && std::fabs(sight.alpha) > kBlockedTurnAngle;
+    // Held by something that is not traffic (a parked car, a kerb, a corner the ray ahead does not
+    // see): it will not move, so back off and come at it again from the lane.
+    const bool pushing = vc.accelForward > 0 && std::fabs(sight.speed) < 0.3f;
+    stuck_.update((stopped && !blocker_) || pushing);
+    if (manoeuvre_ != Manoeuvre::Reversing && stuck_.frames > kStuckFrames) {
+        stuck_.frames = 0;
+        backOff = true;
+    }
+    // A traffic car that has halted for us while we wait for it: neither would ever move. Back out of
+    // its zone and wait for it to drive on (it waits 2 s after we leave).
+    heldByTraffic_.update(stopped && blocker_ && blocker_->paused);
+    if (manoeuvre_ != Manoeuvre::Reversing && heldByTraffic_.frames > kTrafficPatienceFrames) {
+        heldByTraffic_.frames = 0;
+        startReversing();
+        yieldAfterFrames_ = kYieldFrames;
+        yieldTo_ = blocker_;
+    }
+    if (manoeuvre_ != Manoeuvre::Reversing && backOff) startReversing();
+    // Backing without moving (something behind it, a kerb under the wheels): the way back is shut,
+    // so the car goes on forward and makes no cuts for a while.
+    stalledBack_.update(manoeuvre_ == Manoeuvre::Reversing && vc.accelBack > 0 && std::fabs(sight.speed) < 0.3f);
+    if (stalledBack_.frames > kStalledBackFrames) {
+        stalledBack_.frames = 0;
+        stopReversing();
+        noCutsFrames_ = kNoCutsFrames;
+    }
+    // Turning round in a street: on full lock the car needs more than the road's width, and the
+    // kerb, the posts and the parked cars lie just beyond it. So it turns in cuts: forward until
+    // the nose reaches one side of the road, back with the wheel the other way until the tail
+    // reaches the other, and again. The road spans two lanes, the line followed being the
+    // right-hand one's centre.
+    if (std::fabs(sight.alpha) > kTurnRoundAngle) turningRound_ = laneOffset_ > 0;
+    if (std::fabs(sight.alpha) < kTurnedRoundAngle) turningRound_ = false;
+    if (noCutsFrames_ > 0) {
+        --noCutsFrames_;
+    } else if (turningRound_ && sight.across.lengthSquared() > 0) {
+        const float lo = -3 * laneOffset_ + kKerbMargin, hi = laneOffset_ - kKerbMargin;
+        const float cross = flat(sight.forward).normalized().dot(sight.across);  // the nose's share across the road
+        const float half = carHalfLength(vc) - 0.6f;
+        const float nose = sight.lateral + cross * half, tail = sight.lateral - cross * half;
+        auto leaving = [&](float point, float towards) {
+            return (point > hi && towards > 0) || (point < lo && towards < 0);
+        };
+        const bool reversing = manoeuvre_ == Manoeuvre::Reversing;
+        if (!reversing && sight.speed > -0.5f && leaving(nose, cross))
+            startReversing();
+        else if (reversing && sight.speed < 0.5f && leaving(tail, -cross))
+            stopReversing();
+    }
 }
 
 void Autopilot::steer() {
@@ -268,76 +345,25 @@ void Autopilot::steer() {
     if (std::fabs(alpha) > kPi / 2) want = std::min(want, 3.0f);
     if (offLine > kOffLineSlack) want = std::min(want, kOffLineSpeed);
 
-    // Nosed up to something while the way lies off to one side (turning round in a street): back
-    // off with the wheel the other way, then try again.
-    bool stopped = obstacleSpeed < 0.3f && std::fabs(v) < 0.5f;
-    bool blockedTurning = stopped && std::fabs(alpha) > kBlockedTurnAngle;
-    // A traffic car that has halted for us while we wait for it: neither would ever move. Back out of
-    // its zone and give it time to drive on (it waits 2 s after we leave).
-    bool heldByTraffic = stopped && blocker_ && blocker_->paused;
-    // Held by something that is not traffic (a parked car, a kerb, a corner the ray ahead does not
-    // see): it will not move, so back off and come at it again from the lane.
-    bool pushing = vc->accelForward > 0 && std::fabs(v) < 0.3f;
-    stuckFrames_ = (stopped && !blocker_) || pushing ? stuckFrames_ + 1 : 0;
-    if (reverseFrames_ == 0 && stuckFrames_ > kStuckFrames) {
-        stuckFrames_ = 0;
-        blockedTurning = true;
-    }
-    trafficHeldFrames_ = heldByTraffic ? trafficHeldFrames_ + 1 : 0;
-    if (reverseFrames_ == 0 && trafficHeldFrames_ > kTrafficPatienceFrames) {
-        reverseFrames_ = kReverseFrames;
-        yieldFrames_ = kYieldFrames;
-        yieldTo_ = blocker_;
-        trafficHeldFrames_ = 0;
-        blockedTurning = true;
-    }
-    if (reverseFrames_ == 0 && blockedTurning) reverseFrames_ = kReverseFrames;
-    // Backing without moving (something behind it, a kerb under the wheels): the way back is shut,
-    // so the car goes on forward and makes no cuts for a while.
-    stalledBackFrames_ = reverseFrames_ > 0 && vc->accelBack > 0 && std::fabs(v) < 0.3f ? stalledBackFrames_ + 1 : 0;
-    if (stalledBackFrames_ > kStalledBackFrames) {
-        reverseFrames_ = 0;
-        stalledBackFrames_ = 0;
-        noCutsFrames_ = kNoCutsFrames;
-    }
-    // Turning round in a street: on full lock the car needs more than the road's width, and the
-    // kerb, the posts and the parked cars lie just beyond it. So it turns in cuts: forward until
-    // the nose reaches one side of the road, back with the wheel the other way until the tail
-    // reaches the other, and again. The road spans two lanes, the line followed being the
-    // right-hand one's centre.
-    if (std::fabs(alpha) > kTurnRoundAngle) turningRound_ = laneOffset_ > 0;
-    if (std::fabs(alpha) < kTurnedRoundAngle) turningRound_ = false;
-    if (noCutsFrames_ > 0) {
-        --noCutsFrames_;
-    } else if (turningRound_ && across.lengthSquared() > 0) {
-        const float lo = -3 * laneOffset_ + kKerbMargin, hi = laneOffset_ - kKerbMargin;
-        const float cross = flat(fwd).normalized().dot(across);  // the nose's share across the road
-        const float half = carHalfLength(*vc) - 0.6f;
-        const float nose = lateral + cross * half, tail = lateral - cross * half;
-        auto leaving = [&](float point, float towards) {
-            return (point > hi && towards > 0) || (point < lo && towards < 0);
-        };
-        if (reverseFrames_ == 0 && v > -0.5f && leaving(nose, cross))
-            reverseFrames_ = kReverseFrames;
-        else if (reverseFrames_ > 0 && v < 0.5f && leaving(tail, -cross))
-            reverseFrames_ = 0;
-    }
-    if (reverseFrames_ == 0 && yieldFrames_ > 0) {
-        --yieldFrames_;
-        if (!yieldTo_ || !yieldTo_->paused) yieldFrames_ = 0;
-        vc->steer = 0;
-        vc->accelForward = 0;
-        vc->accelBack = v > 0.5f ? 1.0f : 0.0f;
-        vc->handBrake = v <= 0.5f;
-        return;
-    }
-    if (reverseFrames_ > 0) {
-        --reverseFrames_;
-        vc->steer = -(alpha >= 0 ? 1.0f : -1.0f);
-        vc->handBrake = false;
-        vc->accelForward = 0;
-        vc->accelBack = v < -3.0f ? 0.0f : 1.0f;
-        return;
+    chooseManoeuvre({v, alpha, obstacleSpeed, lateral, across, fwd});
+    switch (manoeuvre_) {
+        case Manoeuvre::Yielding:
+            // Until the time is up or the car waited for drives on (or is gone).
+            --manoeuvreFrames_;
+            if (!yieldTo_ || !yieldTo_->paused) manoeuvreFrames_ = 0;
+            vc->steer = 0;
+            vc->accelForward = 0;
+            vc->accelBack = v > 0.5f ? 1.0f : 0.0f;
+            vc->handBrake = v <= 0.5f;
+            return;
+        case Manoeuvre::Reversing:
+            vc->steer = -(alpha >= 0 ? 1.0f : -1.0f);
+            vc->handBrake = false;
+            vc->accelForward = 0;
+            vc->accelBack = v < -3.0f ? 0.0f : 1.0f;
+            --manoeuvreFrames_;
+            return;
+        case Manoeuvre::Driving: break;
     }
 
     float error = want - v;

@@ -28,6 +28,15 @@ public:
     bool arrived() const { return distanceLeft() <= kArrivalRadius; }
     const std::vector<Vec3>& route() const { return path_; }
 
+    // What the car does this frame. Driving follows the route (the forward legs of a turn in cuts
+    // too); Reversing backs off with the wheel the other way, from what blocks a turn, from being
+    // stuck, from a halted traffic car, or as the back leg of a cut; Yielding waits, backed off, for
+    // that traffic car to drive on. A back-off that interrupts a wait takes the wait up again after.
+    enum class Manoeuvre { Driving, Reversing, Yielding };
+    Manoeuvre manoeuvre() const { return manoeuvre_; }
+    // Turning round in cuts (heading far off the way on, on a road), until it heads the way on.
+    bool turningRound() const { return turningRound_; }
+
     // The active object tagged "Player": the car the console drives.
     static Ref<SceneObject> playerCar();
     // The first start's steering question, when it is up (game time stands under it), answered as
@@ -35,9 +44,27 @@ public:
     static bool answerSteeringQuestion();
 
 private:
+    // A condition held frame after frame: the frames it has held, back to 0 the first frame it does not.
+    struct Held {
+        int frames = 0;
+        void update(bool holds) { frames = holds ? frames + 1 : 0; }
+    };
+
     Vec3 lookAhead(Vec3 from, float metres) const;
     float remainingAlongRoute(Vec3 from) const;
     float clearAhead(const SceneObject& car);
+    // What the car sees this frame, as far as its manoeuvre goes.
+    struct Sight {
+        float speed;          // m/s forward
+        float alpha;          // radians from the nose to the aim point, positive right
+        float obstacleSpeed;  // m/s from which it stops short of what stands ahead
+        float lateral;        // metres right of the line it follows
+        Vec3 across;          // right of that line, in the ground plane; zero on a point segment
+        Vec3 forward;         // the car's nose
+    };
+    void chooseManoeuvre(const Sight& sight);
+    void startReversing();
+    void stopReversing();
 
     Ref<SceneObject> car_;
     Ref<VehicleController> controller_;
@@ -47,13 +74,15 @@ private:
     float speedLimit_ = 50;  // km/h
     float laneOffset_ = 0;   // metres from a road's centre line to a lane's; 0 off the roads
     bool stopThere_ = true;
-    int reverseFrames_ = 0;      // frames left of backing off from what blocks a turn
     Ref<PathFollower> blocker_;  // the traffic car the ray ahead hit last, if it was one
-    int trafficHeldFrames_ = 0;  // frames stopped nose to a halted traffic car
-    int stuckFrames_ = 0;        // frames held by something that will not move, or pushing without moving
-    bool turningRound_ = false;  // turning round in cuts, not yet heading the way on
-    int stalledBackFrames_ = 0;  // frames backing off without moving
-    int noCutsFrames_ = 0;       // frames left of turning round without cuts, the way back being shut
-    int yieldFrames_ = 0;        // frames left of waiting, backed off, for that car to go
+
+    Manoeuvre manoeuvre_ = Manoeuvre::Driving;
+    int manoeuvreFrames_ = 0;    // frames left of the back-off or of the wait
+    int yieldAfterFrames_ = 0;   // frames of a wait the back-off under way put off
     Ref<PathFollower> yieldTo_;  // the car waited for
+    Held stuck_;                 // held by something that will not move, or pushing without moving
+    Held heldByTraffic_;         // stopped nose to a halted traffic car
+    Held stalledBack_;           // backing off without moving
+    bool turningRound_ = false;  // turning round in cuts, not yet heading the way on
+    int noCutsFrames_ = 0;       // frames left of turning round without cuts, the way back being shut
 };

@@ -87,6 +87,9 @@ Result<> CareerAutoplay::loadLevel(int missionMode, int level, std::string_view 
     // The level screen's first visit creates the mission mode's unlock count.
     LevelSelection screen;
     screen.Initialize();
+    // Every button that loads a level starts it at full speed; an end panel left up by an earlier
+    // play (a console's second autoplay) has time stopped.
+    Time::setTimeScale(1);
     if (!SceneManager::loadNow(scene)) return Failure("cannot load scene '" + std::string(scene) + "'");
     step();
     return {};

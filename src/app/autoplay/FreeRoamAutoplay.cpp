@@ -79,6 +79,7 @@ Result<> FreeRoamAutoplay::load(std::string_view scene, const FrameStep& step) {
     Constants::gameMode = scene == SceneNames::kOffroadGamePlay   ? Constants::GameMode::Offroad
                           : scene == SceneNames::kVillageGamePlay ? Constants::GameMode::Village
                                                                   : Constants::GameMode::Free;
+    Time::setTimeScale(1);  // as the menu's buttons do; an earlier play may have left it stopped
     if (!SceneManager::loadNow(scene)) return Failure("cannot load scene '" + std::string(scene) + "'");
     step();
     return {};

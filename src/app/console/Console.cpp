@@ -9,6 +9,7 @@
 #include "app/replay/ReplayRecorder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/ui/UiLayout.h"
 
 Console::Console(std::ostream& out) : out_(out) {
     sinkId_ = Log::addSink([this](LogLevel, std::string_view line) { window_.emplace_back(line); });
@@ -53,6 +54,7 @@ Console::Result Console::run(std::string_view line) {
     ReplayRecorder* recorder = ReplayRecorder::current();
     if (recorder) recorder->commandStarting(line);
     Result r = dispatch(line);
+    UiLayout::uiMayHaveChanged();  // a line may set any field the layout reads
     if (recorder) recorder->commandEnded();
     if (r.held()) return r;
     std::vector<std::string_view> quoted{line};

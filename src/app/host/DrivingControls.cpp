@@ -45,14 +45,11 @@ void DrivingControls::bind(Engine& engine) {
 }
 
 bool DrivingControls::reachable(const SceneObject& object) {
-    if (!laidOut_) {
-        layout_.update();
-        laidOut_ = true;
-    }
-    const int i = layout_.find(object);
+    const UiLayout& layout = UiLayout::ofFrame();
+    const int i = layout.find(object);
     if (i < 0) return false;
-    const UiAffine::Point c = layout_.nodes()[static_cast<std::size_t>(i)].centre();
-    return layout_.handlerAt(c.x, c.y) == i;
+    const UiAffine::Point c = layout.nodes()[static_cast<std::size_t>(i)].centre();
+    return layout.handlerAt(c.x, c.y) == i;
 }
 
 void DrivingControls::hold(Hold& h, bool want) {
@@ -73,13 +70,11 @@ void DrivingControls::press(const Ref<Button>& button) {
     Button* b = button.get();
     if (!b || !b->object().activeInHierarchy() || !reachable(b->object())) return;
     b->press();
-    laidOut_ = false;
 }
 
 void DrivingControls::apply(Engine& engine, HeldControls& held, float seconds) {
     // Bound once per scene (the canvas of the last one is gone after a load), never per frame.
     if (engine.sceneIndex() != boundScene_ || !canvas_) bind(engine);
-    laidOut_ = false;
 
     // The game under a full-screen ad takes nothing: keys held through it count again once it is gone.
     if (AdNetwork::fullScreenShowing()) {

@@ -37,8 +37,8 @@ private:
     void bind(Engine& engine);
     void hold(Hold& h, bool want);
     void press(const Ref<Button>& button);
-    // A finger at the middle of `object` would land on it. Laid out at most once between presses
-    // (a press may open a panel), and only when a press is wanted, never every frame.
+    // A finger at the middle of `object` would land on it, on the frame's layout (UiLayout::ofFrame:
+    // laid out again after a press, which may open a panel), read only when a press is wanted.
     bool reachable(const SceneObject& object);
 
     int boundScene_ = -2;
@@ -47,6 +47,4 @@ private:
     Ref<Button> reset_, lights_, pause_, resume_;
     Ref<SceneObject> pausePanel_;
     float emulatedTilt_ = 0;
-    UiLayout layout_;
-    bool laidOut_ = false;
 };

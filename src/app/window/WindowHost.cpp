@@ -32,6 +32,8 @@
 WindowHost::WindowHost(HostOptions options) : options_(std::move(options)) {}
 
 WindowHost::~WindowHost() {
+    UiLayout::shareFrames = false;
+    UiLayout::uiMayHaveChanged();
     if (DesktopHost::current() == this) DesktopHost::setCurrent(nullptr);
     if (keptAutoFill_) AdNetwork::settings().autoFillRewarded = *keptAutoFill_;
     if (keptPacing_) AdNetwork::settings().paceInterstitials = *keptPacing_;
@@ -100,6 +102,9 @@ bool WindowHost::start(std::string& why) {
     AppServices::applyToDisplay();
     devices_.start();
     engine_ = std::make_unique<Engine>();
+    // Nothing runs between this host's frames but its own events, so the drawing, the pointer, the
+    // focus and the held controls read one layout a frame (UiLayout::ofFrame).
+    UiLayout::shareFrames = true;
     // The house ads on screen always have a video ready (after the network's load delay), so a
     // player can continue after a crash; headless runs make one ready by hand (`ads ready`).
     keptAutoFill_ = AdNetwork::settings().autoFillRewarded;
@@ -291,11 +296,13 @@ bool WindowHost::frame(double seconds, bool drawIt) {
 void WindowHost::draw() {
     int w = 0, h = 0;
     window_.drawableSize(w, h);
-    scene_.draw(*engine_, w, h, drawClock_);
+    // The UI first: a panel's dim over the whole window shades the scene as it is drawn.
     uiList_.clear();
 #if CURBSIDE_UI_DRAW
     if (drawUi_ && uiBuilder_) uiBuilder_->build(uiList_, w, h);
 #endif
+    scene_.setShade(uiList_.shade);
+    scene_.draw(*engine_, w, h, drawClock_);
     ui_.draw(uiList_, w, h);
 #if CURBSIDE_OVERLAY
     if (overlay_) overlay_->draw();

@@ -41,6 +41,7 @@ bool Engine::exists() { return gEngine != nullptr; }
 void Engine::runFrame(double unscaledSeconds) {
     Time::State& t = Time::s();
     inFrame_ = true;
+    ++changes_;
 
     step_ = 0;
     ++t.frame;
@@ -100,6 +101,7 @@ void Engine::runFrame(double unscaledSeconds) {
     }
     step_ = -1;
     inFrame_ = false;
+    ++changes_;
 }
 
 void Engine::addFrameHook(const std::string& name, std::function<void()> hook) {
@@ -169,6 +171,7 @@ void Engine::activeChanged(SceneObject& o) {
     bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : isLiveRoot(*o.root_());
     bool now = parentActive && o.activeSelf_ && !o.isDestroyed();
     if (now == o.activeInHierarchy_) return;  // then no descendant changes either
+    ++changes_;
     WalkScope scope(*this);
     if (now) {
         setActiveFlags(o, parentActive, false);
@@ -235,6 +238,7 @@ void Engine::disableBehaviour(Behaviour& b) {
 }
 
 void Engine::behaviourEnabledChanged(Behaviour& b) {
+    ++changes_;
     if (!b.object().activeInHierarchy_ || !b.created_) return;
     if (b.enabled_)
         wakeBehaviour(b);
@@ -244,6 +248,7 @@ void Engine::behaviourEnabledChanged(Behaviour& b) {
 
 void Engine::componentAttached(SceneObject& o, Component& c) {
     orderDirty_ = true;
+    ++changes_;
     if (o.activeInHierarchy_) {
         c.onHierarchyActiveChanged(true);
         if (c.isBehaviour()) wakeBehaviour(static_cast<Behaviour&>(c));
@@ -271,6 +276,7 @@ SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
 
 void Engine::childAdded(SceneObject& child) {
     orderDirty_ = true;
+    ++changes_;
     // A child given to an object being destroyed goes with it, never woken.
     if (child.parent_->dying_ != SceneObject::Dying::No) {
         destroyNow(child);
@@ -363,6 +369,7 @@ std::unique_ptr<SceneObject> Engine::detach(SceneObject& o) {
 }
 
 void Engine::markDying(SceneObject& o) {
+    ++changes_;
     o.dying_ = SceneObject::Dying::InTree;
     o.pendingDestroy_ = true;
     walk_.emplace_back(&o);
@@ -449,6 +456,7 @@ void Engine::keepAcrossLoads(SceneObject& o) {
 
 void Engine::reparent(SceneObject& o, SceneObject* parent, bool worldStays) {
     if (parent == o.parent_) return;
+    ++changes_;
     if (parent && (parent == &o || parent->isDescendantOf(o))) {
         Log::errorf("cannot parent '{}' under its own descendant '{}'", o.name, parent->name);
         return;

@@ -98,6 +98,10 @@ public:
     // List entries looked at while finding objects in their owner's list to move or destroy them: work
     // that has to stay linear in the number of objects (tests count it rather than time it).
     std::uint64_t listSearchSteps() const { return searchSteps_; }
+    // Counts the frames run and the changes to the tree (objects shown, hidden, added, moved to
+    // another parent or destroyed, components added, behaviours switched): a view kept of the scene,
+    // such as the UI's layout, holds while it stands still.
+    std::uint64_t changes() const { return changes_; }
 
     // Internal, called by SceneObject and Behaviour.
     void activeChanged(SceneObject& object);
@@ -148,6 +152,7 @@ private:
     std::vector<Ref<SceneObject>> walk_;
     int walks_ = 0;  // walks under way
     std::uint64_t searchSteps_ = 0;
+    std::uint64_t changes_ = 0;
     std::function<void()> pendingLoad_;
     std::vector<std::pair<std::string, std::function<void()>>> frameHooks_;
     std::unique_ptr<PhysicsStep> physics_;

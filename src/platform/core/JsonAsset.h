@@ -10,13 +10,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonReader.h"
 #include "platform/core/Result.h"
 
 class JsonAsset {
 public:
     // Json is nlohmann::json or nlohmann::ordered_json.
+    // Well-formed text is read by the quick JsonReader; anything it gives up on is read again by
+    // the library, whose answer and message stand.
     template <class Json>
     static Result<Json> parse(std::string_view text);
+    // The library's reading alone: what parse answers, only slower.
+    template <class Json>
+    static Result<Json> parseByLibrary(std::string_view text);
 
     // Where a reader is: one level per object or array entered, so a failure can name the entry
     // ("materials[3]", "objects[0].children[2]").
@@ -116,6 +122,13 @@ private:
 
 template <class Json>
 Result<Json> JsonAsset::parse(std::string_view text) {
+    Json doc;
+    if (JsonReader<Json>(text).read(doc)) return doc;
+    return parseByLibrary<Json>(text);
+}
+
+template <class Json>
+Result<Json> JsonAsset::parseByLibrary(std::string_view text) {
     Json doc;
     Builder<Json> builder(doc);
     if (!Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json, /*strict=*/true))

@@ -47,6 +47,31 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
     return nullptr;
 }
 
+bool SceneObject::comesBefore(const SceneObject& other) const {
+    if (this == &other) return false;
+    auto depthOf = [](const SceneObject* o) {
+        int d = 0;
+        for (; o->parent_; o = o->parent_) ++d;
+        return d;
+    };
+    const SceneObject* a = this;
+    const SceneObject* b = &other;
+    const int depthA = depthOf(a), depthB = depthOf(b);
+    for (int d = depthA; d > depthB; --d) a = a->parent_;
+    for (int d = depthB; d > depthA; --d) b = b->parent_;
+    // An ancestor comes before everything under it.
+    if (a == b) return depthA < depthB;
+    while (a->parent_ != b->parent_) {
+        a = a->parent_;
+        b = b->parent_;
+    }
+    if (a->parent_) return a->siblingIndex() < b->siblingIndex();
+    // Two roots: the kept ones are walked first.
+    const bool aKept = a->sceneId_ == 0, bKept = b->sceneId_ == 0;
+    if (aKept != bKept) return aKept;
+    return a->siblingIndex() < b->siblingIndex();
+}
+
 int SceneObject::siblingIndex() const {
     if (parent_) {
         for (std::size_t i = 0; i < parent_->children_.size(); ++i)

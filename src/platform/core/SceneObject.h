@@ -37,6 +37,9 @@ public:
     SceneObject* findChild(std::string_view name) const;
     // The index of this object among its parent's children (or among the scene roots).
     int siblingIndex() const;
+    // Whether the engine's walks over the scene (kept objects first, then the scene's, each tree
+    // parent before children) reach this object before `other`.
+    bool comesBefore(const SceneObject& other) const;
     void setParent(SceneObject* parent, bool worldPositionStays = true);
     // Adds a new child object at the end (the engine's way to build trees in code and files).
     SceneObject& addChild(std::string childName);

@@ -36,18 +36,16 @@ int Camera::targetId(std::string_view name) {
 }
 
 Ref<Camera> Camera::main() {
-    Ref<Camera> found;
-    Engine::get().forEachObject([&](SceneObject& o) {
-        for (const auto& c : o.components()) {
-            auto* cam = dynamic_cast<Camera*>(c.get());
-            if (cam && !cam->isDestroyed() && cam->isMain) {
-                found = Ref<Camera>(cam);
-                return true;
-            }
-        }
-        return false;
-    });
-    return found;
+    // Every camera is on the list (a handful), so the scene is not walked to find the main one.
+    Camera* found = nullptr;
+    for (std::size_t i = 0; i < ComponentList<Camera>::count(); ++i) {
+        Camera* cam = ComponentList<Camera>::at(i);
+        if (!cam->isMain || cam->isDestroyed() || !cam->attached()) continue;
+        const SceneObject& o = cam->object();
+        if (!o.activeInHierarchy() || o.isDestroyed() || o.pendingDestroy()) continue;
+        if (!found || o.comesBefore(found->object())) found = cam;
+    }
+    return Ref<Camera>(found);
 }
 
 REGISTER_CLASS(Camera, Component) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentList.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vec3.h"
 
@@ -34,6 +35,9 @@ public:
     // for, the same for the camera that draws into it and the image that shows it; 0 for no name.
     static int targetId(std::string_view name);
 
-    // The first camera marked main on an active object, in lookup order; empty when none.
+    // The first camera marked main on an active object, in scene order; empty when none.
     static Ref<Camera> main();
+
+private:
+    ComponentList<Camera> listed_{this};
 };

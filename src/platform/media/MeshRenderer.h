@@ -14,6 +14,7 @@
 
 #include "platform/core/Colour.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentList.h"
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
 #include "platform/media/Material.h"
@@ -58,4 +59,5 @@ private:
     std::vector<NodePose> poses_;
     std::string sharedName_;
     std::optional<Material> own_;
+    ComponentList<MeshRenderer> listed_{this};
 };

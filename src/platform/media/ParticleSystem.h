@@ -5,6 +5,7 @@
 
 #include "platform/core/Colour.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentList.h"
 
 class ParticleSystem : public Component {
 public:
@@ -27,4 +28,7 @@ public:
 
     void play() { isPlaying = true; }
     void stop() { isPlaying = false; }
+
+private:
+    ComponentList<ParticleSystem> listed_{this};
 };

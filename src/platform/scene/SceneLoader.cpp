@@ -19,6 +19,24 @@ using Json = nlohmann::ordered_json;
 
 Result<Json> parseJson(std::string_view text) { return JsonAsset::parse<Json>(text); }
 
+// The last scene file's document, kept with its text: the career and the tests load the same city
+// again and again, and a read-only walk of the kept document builds the same scene as a fresh parse.
+struct KeptScene {
+    std::string text;
+    Json doc;
+};
+
+KeptScene kept;
+
+Result<const Json*> sceneDocument(std::string_view text) {
+    if (!kept.text.empty() && kept.text == text) return &kept.doc;
+    Result<Json> doc = parseJson(text);
+    if (!doc) return doc.failure();
+    kept.text.assign(text);
+    kept.doc = std::move(*doc);
+    return &kept.doc;
+}
+
 struct PendingComponent {
     Component* component;
     const ClassInfo* cls;
@@ -478,14 +496,20 @@ Result<> finish(Build& b) {
 }
 }  // namespace
 
+void SceneLoader::forgetKeptDocument() {
+    kept.text = std::string();
+    kept.doc = Json();
+}
+
 SceneLoader::SceneLoader(TemplateSource templates) : templates_(std::move(templates)) {}
 
 Result<SceneLoader::Scene> SceneLoader::parseScene(std::string_view text, std::string_view fileLabel) {
     Build b;
     b.file = fileLabel;
     b.templates = &templates_;
-    Result<Json> doc = parseJson(text);
-    if (!doc) return fail(b, nullptr, "", doc.why());
+    Result<const Json*> parsed = sceneDocument(text);
+    if (!parsed) return fail(b, nullptr, "", parsed.why());
+    const Json* doc = *parsed;
     if (!doc->is_object()) return fail(b, nullptr, "", "a scene file is a JSON object {\"name\", \"objects\"}");
     Scene out;
     for (auto it = doc->begin(); it != doc->end(); ++it) {

@@ -41,7 +41,10 @@ public:
 
     // Bad content fails, naming `fileLabel`, the object path and the field; no component has then
     // been told its fields were loaded.
+    // The last scene text's document is kept, so the same text again is not parsed again.
     Result<Scene> parseScene(std::string_view text, std::string_view fileLabel);
+    // Lets the kept document go (its memory, or to time a first load).
+    static void forgetKeptDocument();
     // The template's root, not yet marked as an asset.
     Result<std::unique_ptr<SceneObject>> parseTemplate(std::string_view text, std::string_view fileLabel);
     // A JSON array of strings (build.json).

@@ -4,8 +4,10 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneObject.h"
 #include "platform/scene/ClickListFields.h"
+#include "platform/ui/UiLayout.h"
 
 bool Button::press() {
+    UiLayout::uiMayHaveChanged();  // its wiring may open or move a panel
     if (isDestroyed() || !interactable || !attached() || !object().activeInHierarchy()) return false;
     // A listener may rewire this button or destroy it; run what was wired when the press began.
     std::vector<ClickTarget> clicks = clickTargets_;

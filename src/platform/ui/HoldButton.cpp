@@ -3,10 +3,12 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneObject.h"
 #include "platform/scene/ClickListFields.h"
+#include "platform/ui/UiLayout.h"
 
 bool HoldButton::pressDown() {
     if (held_ || isDestroyed() || !interactable || !attached() || !object().activeInHierarchy()) return false;
     held_ = true;
+    UiLayout::uiMayHaveChanged();  // its wiring may open or move a panel
     runAll(down_);
     return true;
 }
@@ -14,6 +16,7 @@ bool HoldButton::pressDown() {
 bool HoldButton::release() {
     if (!held_) return false;
     held_ = false;
+    UiLayout::uiMayHaveChanged();
     runAll(up_);
     return true;
 }

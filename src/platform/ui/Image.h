@@ -5,6 +5,7 @@
 
 #include "platform/core/Colour.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentList.h"
 
 enum class FillDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom, Radial };
 
@@ -24,4 +25,5 @@ public:
 
 private:
     float fillAmount_ = 1;
+    ComponentList<Image> listed_{this};
 };

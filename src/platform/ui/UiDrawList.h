@@ -39,10 +39,15 @@ struct UiDrawList {
     std::vector<UiVertex> vertices;
     std::vector<UiBatch> batches;
     const UiAtlas* atlas = nullptr;
+    // What the 3D scene under the UI is to be multiplied by. A black backdrop over the whole window
+    // (a panel's dim) is not drawn as a quad: it darkens the scene by this and what the UI drew
+    // before it by the same, which gives the very same picture without blending every pixel again.
+    float shade = 1;
 
     // Keeps the capacity, so a steady UI allocates nothing frame to frame.
     void clear() {
         vertices.clear();
         batches.clear();
+        shade = 1;
     }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -113,7 +114,34 @@ void UiLayout::updateShowingHidden(float windowWidth, float windowHeight) {
     showHidden_ = false;
 }
 
+namespace {
+// What the frame's layout was made for.
+struct FrameLayout {
+    bool current = false;
+    const Engine* engine = nullptr;
+    std::uint64_t changes = 0;
+    float width = 0, height = 0;
+};
+FrameLayout frameLayout;
+}  // namespace
+
+void UiLayout::uiMayHaveChanged() { frameLayout.current = false; }
+
+const UiLayout& UiLayout::ofFrame(float windowWidth, float windowHeight) {
+    static UiLayout shared;
+    const Engine* engine = Engine::exists() ? &Engine::get() : nullptr;
+    const std::uint64_t changes = engine ? engine->changes() : 0;
+    FrameLayout& f = frameLayout;
+    if (!shareFrames || !f.current || f.engine != engine || f.changes != changes || f.width != windowWidth ||
+        f.height != windowHeight) {
+        shared.update(windowWidth, windowHeight);
+        f = {true, engine, changes, windowWidth, windowHeight};
+    }
+    return shared;
+}
+
 void UiLayout::update(float windowWidth, float windowHeight) {
+    ++layoutsMade_;
     collectCanvases();
     fits_.clear();
     nodes_.clear();

@@ -63,6 +63,21 @@ public:
 
     // Lays out every active canvas for a window of that size.
     void update(float windowWidth, float windowHeight);
+    // How many layouts have been made, by every UiLayout since the start: what a frame costs in them.
+    static long layoutsMade() { return layoutsMade_; }
+
+    // The frame's layout, which the drawing, the pointer routing, the keyboard focus and the
+    // desktop's driving controls read. While a host shares it (shareFrames, the window's host, which
+    // runs nothing between its frames) it is laid out once and read by each until the UI may have
+    // moved: the engine ran a frame or changed its tree (Engine::changes), a button's wiring ran or
+    // a console line did (uiMayHaveChanged), or another window size is asked for. Not shared, each
+    // read lays out afresh. The engine it was laid out on must be the one running.
+    static const UiLayout& ofFrame(float windowWidth, float windowHeight);
+    static const UiLayout& ofFrame() {
+        return ofFrame(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+    }
+    static void uiMayHaveChanged();
+    static inline bool shareFrames = false;
     void update() { update(static_cast<float>(screenWidth), static_cast<float>(screenHeight)); }
     // Lays out every canvas as if every object on it were shown: where a hidden panel's buttons would
     // be. For checks of the content; never what is drawn or touched.
@@ -97,4 +112,5 @@ private:
     std::vector<UiCanvasFit> fits_;
     std::vector<UiNode> nodes_;
     bool showHidden_ = false;
+    static inline long layoutsMade_ = 0;
 };

@@ -9,11 +9,6 @@
 #include "platform/ui/UiLayout.h"
 
 namespace {
-UiLayout& layout() {
-    static UiLayout l;
-    return l;
-}
-
 bool sameName(const std::string& a, const char* b) {
     std::size_t i = 0;
     for (; i < a.size() && b[i]; ++i) {
@@ -51,8 +46,7 @@ Button* UiNavigator::shownFocus(const UiLayout& l) {
 }
 
 bool UiNavigator::navigate(int dx, int dy) {
-    UiLayout& l = layout();
-    l.update();
+    const UiLayout& l = UiLayout::ofFrame();
     if (drivingControlsUp(l)) return false;
     int current = focus ? l.find(focus->object()) : -1;
     if (current >= 0 && !canFocus(l, current)) current = -1;
@@ -131,8 +125,7 @@ int UiNavigator::readingNeighbour(const UiLayout& l, int current, bool next) {
 }
 
 bool UiNavigator::submit() {
-    UiLayout& l = layout();
-    l.update();
+    const UiLayout& l = UiLayout::ofFrame();
     if (drivingControlsUp(l)) return false;
     Button* b = shownFocus(l);
     if (!b) {

@@ -28,10 +28,10 @@ std::array<Finger, UiPointer::kMaxFingers>& fingers() {
     return f;
 }
 
-UiLayout& layout() {
-    static UiLayout l;
-    return l;
-}
+// The frame's layout, as last taken by layOut().
+const UiLayout* laidOut = nullptr;
+const UiLayout& layout() { return *laidOut; }
+void layOut() { laidOut = &UiLayout::ofFrame(); }
 
 Finger* findFinger(std::int64_t id) {
     for (Finger& f : fingers())
@@ -88,7 +88,7 @@ bool UiPointer::down(std::int64_t id, float x, float y) {
     f->down = true;
     f->id = id;
     UiNavigator::hideFocus();
-    layout().update();
+    layOut();
     int hit = layout().hit(x, y);
     if (hit < 0) return false;
     if (const UiNode* n = handlerNode(layout().handlerOf(hit))) {
@@ -107,7 +107,7 @@ void UiPointer::move(std::int64_t id, float x, float y) {
     if (HostInputListener* l = HostInputListener::current()) l->fingerMoved(id, x, y);
     Finger* f = findFinger(id);
     if (!f || (!f->button && !f->rolls)) return;
-    layout().update();
+    layOut();
     const UiNode* n = handlerNode(layout().handlerAt(x, y));
     if (f->button) {
         f->overButton = n && n->button == f->button.get();
@@ -119,7 +119,7 @@ void UiPointer::move(std::int64_t id, float x, float y) {
     letGo(*f);
     if (wasHolding) {
         // The release's wiring may have changed the screen: look again at what is under the finger.
-        layout().update();
+        layOut();
         n = handlerNode(layout().handlerAt(x, y));
     }
     if (n && !n->button) holdOn(*f, n->holdButton);
@@ -132,7 +132,7 @@ void UiPointer::up(std::int64_t id, float x, float y) {
     Ref<Button> button = f->button;
     lift(*f);
     if (!button) return;
-    layout().update();
+    layOut();
     const UiNode* n = handlerNode(layout().handlerAt(x, y));
     if (n && n->button == button.get()) button->press();
 }
@@ -178,7 +178,7 @@ int UiPointer::fingersDown() {
 void UiPointer::resetAtAppStart() {
     // The objects are gone or going: forget the fingers without running any wiring.
     for (Finger& f : fingers()) f = Finger{};
-    layout() = UiLayout{};
+    UiLayout::uiMayHaveChanged();
 }
 
 REGISTER_CLASS(UiPointer, void) {

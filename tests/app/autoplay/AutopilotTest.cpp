@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflect.h"
+#include "platform/paths/PathFollower.h"
 #include "platform/paths/RoadNetwork.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneManager.h"
@@ -156,15 +157,60 @@ TEST_F(AutopilotTest, TurnsRoundInCutsWithinTheRoad) {
     Autopilot pilot;
     ASSERT_TRUE(pilot.begin(*car, engine.findRoot("Roads")->findChild("N00")->position()));
     float lo = car->position().x, hi = lo;
-    int frame = 0;
+    int frame = 0, backLegs = 0;
+    Autopilot::Manoeuvre last = pilot.manoeuvre();
     for (; frame < 60 * 60 && !pilot.arrived(); ++frame) {
         pilot.steer();
+        if (pilot.manoeuvre() == Autopilot::Manoeuvre::Reversing && last != Autopilot::Manoeuvre::Reversing) {
+            EXPECT_TRUE(pilot.turningRound()) << "frame " << frame;
+            ++backLegs;
+        }
+        last = pilot.manoeuvre();
         console.runFramesInWindow(1);
         lo = std::min(lo, car->position().x);
         hi = std::max(hi, car->position().x);
     }
     EXPECT_TRUE(pilot.arrived()) << "at " << car->position().x << ", " << car->position().z;
+    // In cuts: forward, back, forward again, and it heads the way on once round.
+    EXPECT_GE(backLegs, 1);
+    EXPECT_EQ(pilot.manoeuvre(), Autopilot::Manoeuvre::Driving);
+    EXPECT_FALSE(pilot.turningRound());
     // The car's centre stays a car's half width inside the road's edges.
     EXPECT_GT(lo, -3.5f);
     EXPECT_LT(hi, 3.5f);
+}
+
+TEST_F(AutopilotTest, BacksOffFromAHaltedTrafficCarAndWaitsUntilItDrivesOn) {
+    using M = Autopilot::Manoeuvre;
+    Engine engine;
+    std::ostringstream out;
+    Console console(out);
+    ASSERT_EQ(run(console, "load autopilot_grid").outcome, Outcome::Ok);
+    ASSERT_EQ(run(console, "set /SlowCar.active true").outcome, Outcome::Ok);
+    ASSERT_EQ(run(console, "frames 60").outcome, Outcome::Ok);
+    SceneObject* car = Autopilot::playerCar().get();
+    ASSERT_TRUE(car);
+    Ref<PathFollower> slow = engine.findRoot("SlowCar")->getComponent<PathFollower>();
+    ASSERT_TRUE(slow);
+    slow->pause();  // halted in the lane, as it would for a car in its zone
+    Autopilot pilot;
+    ASSERT_TRUE(pilot.begin(*car, engine.findRoot("Roads")->findChild("N01")->position()));
+    // Each manoeuvre the car goes through, once per stretch, and the frames of each.
+    std::vector<M> seen{pilot.manoeuvre()};
+    std::vector<int> frames{0};
+    for (int frame = 0; frame < 60 * 30 && seen.size() < 4; ++frame) {
+        pilot.steer();
+        if (pilot.manoeuvre() != seen.back()) {
+            seen.push_back(pilot.manoeuvre());
+            frames.push_back(0);
+        }
+        ++frames.back();
+        // It waits while the traffic car stands, and drives on once that car does.
+        if (pilot.manoeuvre() == M::Yielding && frames.back() == 60) slow->resume();
+        console.runFramesInWindow(1);
+    }
+    ASSERT_EQ(seen, (std::vector<M>{M::Driving, M::Reversing, M::Yielding, M::Driving}));
+    EXPECT_EQ(frames[1], 90);  // the whole back-off: nothing behind it stops it
+    EXPECT_EQ(frames[2], 61);  // the wait ends the frame after the traffic car drives on
+    EXPECT_LT(car->position().z, slow->object().position().z);
 }

@@ -1,6 +1,6 @@
 // Traffic as the player sees it in the window (Xvfb with Mesa's software GL in the suite): the
 // cars the level spawned, one of each kind, stopped in a row ahead of the player's car, each body
-// in its own colour with its head lights showing, checked by pixel probes.
+// in its own colour with its head lights showing, checked by pixel probes on each car's model.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,12 +15,34 @@
 #include "platform/core/Time.h"
 #include "platform/media/MaterialLibrary.h"
 #include "platform/media/MeshRenderer.h"
+#include "platform/media/Model.h"
 #include "platform/paths/PathFollower.h"
 
 namespace {
 class TrafficWindowTest : public WindowFixture {
 protected:
     static Rgb libraryColour(const std::string& material) { return rgb(MaterialLibrary::find(material)->colour); }
+
+    // The middle of the face of `material` in the model that faces `way` and lies furthest along it
+    // (on the car's left half for `leftOnly`): the front of the bonnet facing up, the left lamp's
+    // glass facing ahead.
+    static Vec3 furthest(const Model& m, std::string_view material, Vec3 way, Vec3 along, bool leftOnly) {
+        Vec3 best{};
+        float reach = -1e9f;
+        for (const Model::Primitive& p : m.primitives) {
+            if (p.material != material) continue;
+            for (std::uint32_t i = p.firstIndex; i + 2 < p.firstIndex + p.indexCount; i += 3) {
+                const Model::Vertex& a = m.vertices[m.indices[i]];
+                const Model::Vertex& b = m.vertices[m.indices[i + 1]];
+                const Model::Vertex& c = m.vertices[m.indices[i + 2]];
+                const Vec3 mid{(a.px + b.px + c.px) / 3, (a.py + b.py + c.py) / 3, (a.pz + b.pz + c.pz) / 3};
+                if (a.nx * way.x + a.ny * way.y + a.nz * way.z < 0.7f || (leftOnly && mid.x > -0.1f)) continue;
+                const float r = mid.x * along.x + mid.y * along.y + mid.z * along.z;
+                if (r > reach) reach = r, best = mid;
+            }
+        }
+        return best;
+    }
 };
 }  // namespace
 
@@ -33,8 +55,7 @@ TEST_F(TrafficWindowTest, EachKindOfTrafficCarShowsItsBodyColourAndHeadLights) {
         host->frame(1.0 / 60, false);
         if (frame % 60 != 59) continue;
         for (const Ref<SceneObject>& t : host->engine().findWithTag("TrafficVehicle"))
-            if (SceneObject* body = t->findChild("Body"))
-                if (auto renderer = body->getComponent<MeshRenderer>()) kinds.emplace(renderer->materialName(), t);
+            if (auto renderer = t->getComponent<MeshRenderer>()) kinds.emplace(renderer->materialName(), t);
     }
     ASSERT_EQ(kinds.size(), 4u) << "the four kinds of traffic car";
 
@@ -52,11 +73,15 @@ TEST_F(TrafficWindowTest, EachKindOfTrafficCarShowsItsBodyColourAndHeadLights) {
 
     for (auto& [material, traffic] : kinds) {
         SCOPED_TRACE(material);
-        // The front of the body, above the head lights, and the head lights' strip.
+        // The front of the bonnet, and the left head lamp.
+        Result<Model> model = Model::load(traffic->getComponent<MeshRenderer>()->mesh);
+        ASSERT_TRUE(model) << model.why();
+        const Vec3 bonnet = furthest(*model, Model::kPaint, {0, 1, 0}, {0, 0, 1}, false);
+        const Vec3 lamp = furthest(*model, "HeadLight", {0, 0, 1}, {0, 0, 1}, true);
         Rgb body{}, lights{};
-        ASSERT_TRUE(seen(traffic->findChild("Body")->transformPoint({0.3f, 0.35f, 0.5f}), body));
-        // (The strip is a few pixels high, so its own pixel: a flake on it is as white.)
-        ASSERT_TRUE(seen(traffic->findChild("HeadLights")->transformPoint({0.3f, 0, 0.5f}), lights, 0));
+        ASSERT_TRUE(seen(traffic->transformPoint(bonnet), body));
+        // (The lamp is a few pixels high, so its own pixel: a flake on it is as white.)
+        ASSERT_TRUE(seen(traffic->transformPoint(lamp), lights, 0));
         EXPECT_GT(hueLikeness(body, libraryColour(material)), 0.97f) << body.r << " " << body.g << " " << body.b;
         // The lights glow near-white whatever the light of the scene.
         EXPECT_GT(std::min({lights.r, lights.g, lights.b}), 0.75f) << lights.r << " " << lights.g << " " << lights.b;

@@ -200,6 +200,32 @@ TEST_F(WindowHostTest, KeyEventsDriveTheCar) {
     EXPECT_FALSE(pedal->held());
 }
 
+TEST_F(WindowHostTest, EachFrameLaysTheUiOutOnce) {
+    skipSteeringQuestion();
+    ASSERT_NO_FATAL_FAILURE(loadCareer(1, 1));
+    picture();
+    const UiNode* pedal = node("Accelerate", "Controls");
+    ASSERT_TRUE(pedal);
+    const UiAffine::Point c = pedal->centre();
+    // A finger on the pedal sliding about, a steering key held (pressed through the HUD's arrow, as
+    // a finger would) and every frame drawn: the pointer, the held controls and the drawing read
+    // the one layout.
+    finger(SDL_FINGERDOWN, 3, c.x, c.y);
+    press(SDLK_LEFT, true);
+    frames(2, 1);
+    const long before = UiLayout::layoutsMade();
+    for (int i = 0; i < 60; ++i) {
+        finger(SDL_FINGERMOTION, 3, c.x + static_cast<float>(i % 2), c.y, 1, 0);
+        frames(1, 1);
+    }
+    EXPECT_EQ(UiLayout::layoutsMade() - before, 60);
+    EXPECT_TRUE(pedal->holdButton->held());
+    press(SDLK_LEFT, false);
+    finger(SDL_FINGERUP, 3, c.x, c.y);
+    frames(1);
+    EXPECT_FALSE(pedal->holdButton->held());
+}
+
 TEST_F(WindowHostTest, AResizeKeepsTheAspect) {
     ASSERT_NO_FATAL_FAILURE(loadCareer(1, 1));
     host->window().resize(800, 400);

@@ -3,7 +3,12 @@
 // library gives others, and the game's sources call them rather than the compiler's built-ins.
 #include <gtest/gtest.h>
 
+// The system's maths library to compare with is Linux's libm.so.6, opened with dlopen; the WebAssembly
+// build has neither (its link is checked by tools/web/check-maths instead).
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#define CURBSIDE_SYSTEM_LIBM 1
 #include <dlfcn.h>
+#endif
 
 #include <bit>
 #include <cctype>
@@ -19,6 +24,7 @@
 #include "platform/core/Maths.h"
 
 namespace {
+#if CURBSIDE_SYSTEM_LIBM
 using Unary = float (*)(float);
 using Binary = float (*)(float, float);
 
@@ -27,6 +33,7 @@ void* systemLibm() {
     static void* handle = dlopen("libm.so.6", RTLD_NOW | RTLD_LOCAL);
     return handle;
 }
+#endif
 
 std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 
@@ -42,6 +49,7 @@ std::vector<float> spreadInputs(float lo, float hi, int count) {
 }
 }  // namespace
 
+#if CURBSIDE_SYSTEM_LIBM
 // Every shared function is the one a lookup by name finds first, which is how the dynamic loader
 // binds the calls of Debian's Bullet libraries (they name sinf, atan2f, powf... without binding them
 // to the system's library).
@@ -103,6 +111,7 @@ TEST(Maths, BulletsCompiledCodeComputesWithTheSharedFunctions) {
     damped.applyDamping(1.0f / 60.0f);
     EXPECT_EQ(bits(damped.getLinearVelocity().x()), bits(Maths::pow(0.7f, 1.0f / 60.0f)));
 }
+#endif
 
 // The values the shared functions give on inputs where the two libraries differ, pinned: they are
 // what Debian's own static musl build prints for the same calls (glibc gives the neighbours), and a build that computed them any other way (another library, a compiler's folding) ends
@@ -120,11 +129,13 @@ TEST(Maths, AwkwardInputsGiveMuslsBits) {
         {"acosf(0x1.ca2406p-1)", Maths::acos(0x1.ca2406p-1f), 0x3eecf414},
         {"atan2f(-0x1.6db778p+0, 0x1.3614ecp+2)", Maths::atan2(-0x1.6db778p+0f, 0x1.3614ecp+2f), 0xbe92ce47},
     };
-    ASSERT_NE(systemLibm(), nullptr) << dlerror();
     for (const Case& c : cases) EXPECT_EQ(bits(c.got), c.want) << c.what;
+#if CURBSIDE_SYSTEM_LIBM
     // And these are the inputs the system's library rounds the other way.
+    ASSERT_NE(systemLibm(), nullptr) << dlerror();
     auto systemSin = reinterpret_cast<Unary>(dlsym(systemLibm(), "sinf"));
     EXPECT_NE(bits(systemSin(0x1.502c3p+1f)), bits(cases[0].got));
+#endif
 }
 
 namespace {

@@ -268,3 +268,37 @@ TEST(SceneObject, KeptWorldPosesFollowEveryChangeAboveThem) {
     other.setPosition({1, 2, 3});
     expectSamePose(copiedLeaf);
 }
+
+TEST(SceneObject, ComesBeforeInTheOrderTheSceneIsWalked) {
+    Engine engine;
+    SceneObject& a = engine.createObject("A");
+    SceneObject& a1 = engine.createObject("A1", &a);
+    SceneObject& a2 = engine.createObject("A2", &a);
+    SceneObject& a11 = engine.createObject("A11", &a1);
+    SceneObject& b = engine.createObject("B");
+    SceneObject& kept = engine.createObject("Kept");
+    engine.keepAcrossLoads(kept);
+    struct Case {
+        const SceneObject* x;
+        const SceneObject* y;
+        bool before;
+    };
+    const Case cases[] = {
+        {&a, &b, true},    {&b, &a, false},     // roots
+        {&a, &a11, true},  {&a11, &a, false},   // an ancestor first
+        {&a1, &a2, true},  {&a2, &a1, false},   // siblings
+        {&a11, &a2, true}, {&a2, &a11, false},  // a child before its parent's later sibling
+        {&a11, &b, true},  {&b, &a11, false},   // and before a later root
+        {&kept, &a, true}, {&a11, &kept, false},  // the kept objects come first
+        {&a, &a, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.x->comesBefore(*c.y), c.before) << c.x->name << " before " << c.y->name;
+    // The order the engine's own walk takes.
+    std::vector<const SceneObject*> walked;
+    engine.forEachObject([&](SceneObject& o) {
+        walked.push_back(&o);
+        return false;
+    });
+    for (std::size_t i = 0; i + 1 < walked.size(); ++i) EXPECT_TRUE(walked[i]->comesBefore(*walked[i + 1])) << i;
+}

@@ -59,6 +59,34 @@ TEST(Camera, MainIsTheFirstMarkedCameraOnAnActiveObject) {
     EXPECT_FALSE(Camera::main());
 }
 
+TEST(Camera, MainGoesByScenePlaceNotByWhichCameraCameFirst) {
+    Engine engine;
+    SceneObject& first = engine.createObject("First");
+    SceneObject& second = engine.createObject("Second");
+    SceneObject& inner = engine.createObject("Inner", &first);
+    auto& late = second.addComponent<Camera>();
+    late.isMain = true;
+    EXPECT_EQ(Camera::main().get(), &late);
+    // Made after it, but under an earlier root: walked first.
+    auto& early = inner.addComponent<Camera>();
+    early.isMain = true;
+    EXPECT_EQ(Camera::main().get(), &early);
+    // A parent comes before its children.
+    auto& parent = first.addComponent<Camera>();
+    parent.isMain = true;
+    EXPECT_EQ(Camera::main().get(), &parent);
+    // Off with its object, or no longer marked, it is passed over.
+    first.setActive(false);
+    EXPECT_EQ(Camera::main().get(), &late);
+    first.setActive(true);
+    parent.isMain = false;
+    early.isMain = false;
+    EXPECT_EQ(Camera::main().get(), &late);
+    // Going at the end of the frame, it is no longer the main camera.
+    engine.destroyAtEndOfFrame(second);
+    EXPECT_FALSE(Camera::main());
+}
+
 TEST(Camera, DrawsTheLayersOfItsMaskOnly) {
     Engine engine;
     auto& main = engine.createObject("Main").addComponent<Camera>();

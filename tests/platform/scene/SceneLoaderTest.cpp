@@ -387,3 +387,38 @@ TEST_F(SceneLoaderTest, MutatedFilesEitherLoadOrFailWithAnErrorAndNeverCrash) {
     EXPECT_GT(loaded, 0);
     EXPECT_GT(refused, 0);
 }
+
+// The loader keeps the last file's document: the same text builds the same scene again, and any
+// other text, or a refused one in between, never gets the kept one's objects.
+TEST(SceneLoaderKept, EachTextBuildsItsOwnSceneWhateverWasReadBefore) {
+    Reflect::resetStatics();
+    SceneLoader loader([](std::string_view) -> Result<Ref<SceneObject>> { return Failure("no templates"); });
+    auto rootNames = [&](const std::string& text) {
+        Result<SceneLoader::Scene> scene = loader.parseScene(text, "kept.json");
+        std::string names = scene ? scene->name + ":" : "refused " + scene.why();
+        if (scene)
+            for (const auto& root : scene->roots) names += " " + root->name;
+        return names;
+    };
+    const std::string a = R"({"name": "A", "objects": [{"name": "One"}, {"name": "Two"}]})";
+    const std::string b = R"({"name": "A", "objects": [{"name": "One"}, {"name": "Three"}]})";
+    const std::string broken = R"({"name": "A", "objects": [{"name": "One"}, {"name": "Two"}])";
+    const std::string twice = R"({"name": "A", "name": "A", "objects": []})";
+    struct Step {
+        const std::string* text;
+        const char* names;
+    } steps[] = {
+        {&a, "A: One Two"},
+        {&a, "A: One Two"},
+        {&b, "A: One Three"},
+        {&a, "A: One Two"},
+        {&broken, "refused kept.json: malformed JSON"},
+        {&a, "A: One Two"},
+        {&twice, "refused kept.json: key 'name' is given twice"},
+        {&b, "A: One Three"},
+    };
+    for (const Step& s : steps) {
+        const std::string names = rootNames(*s.text);
+        EXPECT_EQ(names.rfind(s.names, 0), 0u) << *s.text << " -> " << names;
+    }
+}

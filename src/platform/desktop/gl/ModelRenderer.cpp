@@ -56,10 +56,11 @@ in vec4 vColour;
 uniform vec3 uFogColour;
 uniform float uFogDensity;
 uniform vec3 uCameraPos;
+uniform float uShade;
 out vec4 fragColour;
 void main() {
     float f = exp(-uFogDensity * length(vWorld - uCameraPos));
-    fragColour = vec4(mix(uFogColour, vColour.rgb, f), vColour.a);
+    fragColour = vec4(mix(uFogColour, vColour.rgb, f) * uShade, vColour.a);
 }
 )";
 
@@ -79,7 +80,7 @@ bool ModelRenderer::init(std::string& error) {
     if (!program_.build(kModelVs, kModelFs, error)) return false;
     u_ = {program_.uniform("uViewProj"),   program_.uniform("uSunDir"),     program_.uniform("uSunColour"),
           program_.uniform("uSkyTop"),     program_.uniform("uSkyHorizon"), program_.uniform("uFogColour"),
-          program_.uniform("uFogDensity"), program_.uniform("uCameraPos")};
+          program_.uniform("uFogDensity"), program_.uniform("uCameraPos"),  program_.uniform("uShade")};
     glGenBuffers(1, &instanceVbo_);
     return true;
 }
@@ -196,6 +197,7 @@ void ModelRenderer::draw(const View& view, bool transparent) {
     glUniform3fv(u_.fogColour, 1, glm::value_ptr(view.fogColour));
     glUniform1f(u_.fogDensity, view.fogDensity);
     glUniform3fv(u_.cameraPos, 1, glm::value_ptr(view.cameraPos));
+    glUniform1f(u_.shade, view.shade);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (const auto& e : entries_) {
         const auto& buckets = transparent ? e->transparent : e->opaque;

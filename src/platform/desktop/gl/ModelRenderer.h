@@ -25,6 +25,7 @@ public:
         glm::mat4 viewProj{1};
         glm::vec3 sunDir{0, -1, 0}, sunColour{1}, skyTop{1}, skyHorizon{1}, fogColour{0.5f}, cameraPos{0};
         float fogDensity = 0;
+        float shade = 1;  // a whole-window dim over the view (1: none)
     };
 
     ModelRenderer() = default;
@@ -61,7 +62,7 @@ private:
 
     GlProgram program_;
     struct Uniforms {
-        int viewProj, sunDir, sunColour, skyTop, skyHorizon, fogColour, fogDensity, cameraPos;
+        int viewProj, sunDir, sunColour, skyTop, skyHorizon, fogColour, fogDensity, cameraPos, shade;
     } u_{};
     unsigned instanceVbo_ = 0;
     std::size_t capacity_ = 0;

@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/core/ComponentList.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Maths.h"
@@ -27,7 +28,9 @@
 namespace {
 constexpr int kMaxParticlesPerSystem = 2000;
 constexpr float kOpaqueAlpha = 0.99f;
-constexpr float kSmallestPixels = 0.5f;  // projected radius below which an instance is left out
+// Meshes whose longest half axis is at most this many metres are fogged per vertex (the plain
+// program); the ground, the terrain and long roads per pixel, as the fog changes across their faces.
+constexpr float kPlainExtent = 30;
 // Pixels across a camera's target texture: about what the minimap panel covers on the screen.
 constexpr int kTargetWidth = 256;
 // A target is redrawn every this many frames: a map changes slowly, and its pass draws the whole city.
@@ -70,16 +73,62 @@ void main() {
 }
 )";
 
+// The same lighting with the fog worked out per vertex too, for meshes no bigger than a building:
+// across one of their faces the fog hardly changes, so every pixel only takes its colour.
+const char* kPlainVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aM0;
+layout(location = 3) in vec4 aM1;
+layout(location = 4) in vec4 aM2;
+layout(location = 5) in vec4 aM3;
+layout(location = 6) in vec4 aColour;
+layout(location = 7) in vec4 aParams;
+uniform mat4 uViewProj;
+uniform vec3 uSunDir;
+uniform vec3 uSunColour;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uFogColour;
+uniform float uFogDensity;
+uniform vec3 uCameraPos;
+out vec4 vColour;
+void main() {
+    mat4 model = mat4(aM0, aM1, aM2, aM3);
+    vec4 world = model * vec4(aPos, 1.0);
+    vec3 c = aColour.rgb;
+    if (aParams.x < 0.5) {
+        mat3 m = mat3(model);
+        vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+        vec3 n = normalize(m * (aNormal / max(s2, vec3(1e-8))));
+        float sun = max(dot(n, -uSunDir), 0.0);
+        vec3 ambient = mix(uSkyHorizon, uSkyTop, n.y * 0.5 + 0.5) * 0.35 + vec3(0.18);
+        c *= ambient + uSunColour * sun * 0.75;
+    }
+    float f = exp(-uFogDensity * length(world.xyz - uCameraPos));
+    vColour = vec4(mix(uFogColour, c, f), aColour.a);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kPlainFs = R"(#version 330 core
+in vec4 vColour;
+uniform float uShade;
+out vec4 fragColour;
+void main() { fragColour = vec4(vColour.rgb * uShade, vColour.a); }
+)";
+
 const char* kMeshFs = R"(#version 330 core
 in vec3 vWorld;
 in vec4 vColour;
 uniform vec3 uFogColour;
 uniform float uFogDensity;
 uniform vec3 uCameraPos;
+uniform float uShade;
 out vec4 fragColour;
 void main() {
     float f = exp(-uFogDensity * length(vWorld - uCameraPos));
-    fragColour = vec4(mix(uFogColour, vColour.rgb, f), vColour.a);
+    fragColour = vec4(mix(uFogColour, vColour.rgb, f) * uShade, vColour.a);
 }
 )";
 
@@ -102,11 +151,12 @@ const char* kSkyFs = R"(#version 330 core
 in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
+uniform float uShade;
 out vec4 fragColour;
 void main() {
     // The top colour is reached a little above the horizon, as a sky dome would show it.
     float t = clamp(normalize(vDir).y / 0.2, 0.0, 1.0);
-    fragColour = vec4(mix(uHorizon, uTop, t * (2.0 - t)), 1.0);
+    fragColour = vec4(mix(uHorizon, uTop, t * (2.0 - t)) * uShade, 1.0);
 }
 )";
 
@@ -136,41 +186,40 @@ in vec3 vWorld;
 uniform vec3 uFogColour;
 uniform float uFogDensity;
 uniform vec3 uCameraPos;
+uniform float uShade;
 out vec4 fragColour;
 void main() {
     float r = length(vUv);
     if (r > 1.0) discard;
     float f = exp(-uFogDensity * length(vWorld - uCameraPos));
-    fragColour = vec4(mix(uFogColour, vColour.rgb, f), vColour.a * (1.0 - r * r));
+    fragColour = vec4(mix(uFogColour, vColour.rgb, f) * uShade, vColour.a * (1.0 - r * r));
 }
 )";
 
-float meshRadius(MeshKind kind) {
-    switch (kind) {
-        case MeshKind::Box: return 0.87f;
-        case MeshKind::Sphere: return 0.5f;
-        case MeshKind::Cylinder: return 1.12f;
-        case MeshKind::Capsule: return 1.0f;
-        case MeshKind::Cone: return 0.71f;
-        case MeshKind::Plane: return 7.08f;
-        case MeshKind::Torus: return 0.5f;
-        case MeshKind::Quad: return 0.71f;
-        default: return 1.0f;
+// The box round a mesh's vertices, in its own frame.
+void boundsOf(const MeshData& data, float centre[3], float half[3]) {
+    if (data.vertices.empty()) {
+        for (int i = 0; i < 3; ++i) centre[i] = half[i] = 0;
+        return;
     }
-}
-
-// The bounding sphere about the origin of a mesh whose shape is only known from its data.
-float radiusOf(const MeshData& data) {
-    float r2 = 0;
-    for (const MeshVertex& v : data.vertices) r2 = std::max(r2, v.px * v.px + v.py * v.py + v.pz * v.pz);
-    return std::sqrt(r2);
+    glm::vec3 lo(data.vertices[0].px, data.vertices[0].py, data.vertices[0].pz), hi = lo;
+    for (const MeshVertex& v : data.vertices) {
+        lo = glm::min(lo, glm::vec3(v.px, v.py, v.pz));
+        hi = glm::max(hi, glm::vec3(v.px, v.py, v.pz));
+    }
+    for (int i = 0; i < 3; ++i) {
+        centre[i] = (lo[i] + hi[i]) * 0.5f;
+        half[i] = (hi[i] - lo[i]) * 0.5f;
+    }
 }
 
 glm::vec3 toGlm(Vec3 v) { return {v.x, v.y, v.z}; }
 
-glm::mat4 localMatrix(const SceneObject& o) {
-    const Quat q = o.localRotation();
-    const Vec3 p = o.localPosition(), s = o.localScale();
+// Where the game holds the object: its world position, rotation and scale.
+glm::mat4 worldMatrix(const SceneObject& o) {
+    const SceneObject::Pose& pose = o.worldPose();
+    const Quat q = pose.rotation;
+    const Vec3 p = pose.position, s = pose.scale;
     const glm::vec3 x = toGlm(q * Vec3::right()) * s.x;
     const glm::vec3 y = toGlm(q * Vec3::up()) * s.y;
     const glm::vec3 z = toGlm(q * Vec3::forward()) * s.z;
@@ -269,25 +318,33 @@ SceneRenderer::Target* SceneRenderer::targetFor(const Camera& camera) {
 
 bool SceneRenderer::init(std::string& error) {
     if (!meshProgram_.build(kMeshVs, kMeshFs, error)) return false;
+    if (!plainProgram_.build(kPlainVs, kPlainFs, error)) return false;
     if (!skyProgram_.build(kSkyVs, kSkyFs, error)) return false;
     if (!particleProgram_.build(kParticleVs, kParticleFs, error)) return false;
     if (!models_.init(error)) return false;
     mu_ = {meshProgram_.uniform("uViewProj"),   meshProgram_.uniform("uSunDir"),     meshProgram_.uniform("uSunColour"),
            meshProgram_.uniform("uSkyTop"),     meshProgram_.uniform("uSkyHorizon"), meshProgram_.uniform("uFogColour"),
-           meshProgram_.uniform("uFogDensity"), meshProgram_.uniform("uCameraPos")};
-    su_ = {skyProgram_.uniform("uInvViewProj"), skyProgram_.uniform("uTop"), skyProgram_.uniform("uHorizon")};
+           meshProgram_.uniform("uFogDensity"), meshProgram_.uniform("uCameraPos"),  meshProgram_.uniform("uShade")};
+    plu_ = {plainProgram_.uniform("uViewProj"),   plainProgram_.uniform("uSunDir"),
+            plainProgram_.uniform("uSunColour"),  plainProgram_.uniform("uSkyTop"),
+            plainProgram_.uniform("uSkyHorizon"), plainProgram_.uniform("uFogColour"),
+            plainProgram_.uniform("uFogDensity"), plainProgram_.uniform("uCameraPos"),
+            plainProgram_.uniform("uShade")};
+    su_ = {skyProgram_.uniform("uInvViewProj"), skyProgram_.uniform("uTop"), skyProgram_.uniform("uHorizon"),
+           skyProgram_.uniform("uShade")};
     pu_ = {particleProgram_.uniform("uViewProj"),   particleProgram_.uniform("uRight"),
            particleProgram_.uniform("uUp"),         particleProgram_.uniform("uFogColour"),
-           particleProgram_.uniform("uFogDensity"), particleProgram_.uniform("uCameraPos")};
+           particleProgram_.uniform("uFogDensity"), particleProgram_.uniform("uCameraPos"),
+           particleProgram_.uniform("uShade")};
 
     glGenBuffers(1, &instanceVbo_);
     meshes_.assign(kKinds, GpuMesh{});
     for (int k = 0; k < kKinds; ++k) {
         GpuMesh& m = meshes_[static_cast<std::size_t>(k)];
         upload(m, PrimitiveMesh::build(static_cast<MeshKind>(k)), instanceVbo_);
-        m.radius = meshRadius(static_cast<MeshKind>(k));
     }
     opaque_.assign(meshes_.size(), {});
+    wide_.assign(meshes_.size(), {});
     transparent_.assign(meshes_.size(), {});
 
     glGenVertexArrays(1, &skyVao_);
@@ -316,6 +373,7 @@ bool SceneRenderer::init(std::string& error) {
 
 void SceneRenderer::upload(GpuMesh& m, const MeshData& data, unsigned instanceVbo) {
     m.indexCount = static_cast<int>(data.indices.size());
+    boundsOf(data, m.centre, m.half);
     if (m.indexCount == 0) return;
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);
@@ -353,22 +411,22 @@ int SceneRenderer::meshSlot(const std::string& name) {
     }
     GpuMesh m;
     upload(m, *data, instanceVbo_);
-    m.radius = radiusOf(*data);
     meshes_.push_back(m);
     opaque_.emplace_back();
+    wide_.emplace_back();
     transparent_.emplace_back();
     const int slot = static_cast<int>(meshes_.size() - 1);
     namedSlots_.emplace(name, slot);
     return slot;
 }
 
-void SceneRenderer::draw(const Engine& engine, int width, int height, double seconds) {
+void SceneRenderer::draw(const Engine& /*engine*/, int width, int height, double seconds) {
     GLint screen = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screen);
     Ref<Camera> camera = Camera::main();
     targetCameras_.clear();
     collectTargets_ = true;
-    drawView(engine, camera.get(), width, height, seconds, false);
+    drawView(camera.get(), width, height, seconds, false);
     collectTargets_ = false;
     // The main view's figures are what the frame reports and what tests project with.
     const Stats mainStats = stats_;
@@ -381,7 +439,7 @@ void SceneRenderer::draw(const Engine& engine, int width, int height, double sec
         if (!redraw && t->ready) continue;
         t->ready = true;
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
-        drawView(engine, cam, t->width, t->height, seconds, true);
+        drawView(cam, t->width, t->height, seconds, true);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
     glViewport(0, 0, width, height);
@@ -389,7 +447,7 @@ void SceneRenderer::draw(const Engine& engine, int width, int height, double sec
     viewProj_ = mainViewProj;
 }
 
-void SceneRenderer::drawView(const Engine& engine, const Camera* camera, int width, int height, double seconds,
+void SceneRenderer::drawView(const Camera* camera, int width, int height, double seconds,
                              bool target) {
     stats_ = {};
     const float aspect = target       ? std::max(camera->aspect, 0.01f)
@@ -439,12 +497,13 @@ void SceneRenderer::drawView(const Engine& engine, const Camera* camera, int wid
     const bool fogged = RenderSettings::fog && !(camera && camera->orthographic);
     fogDensity_ = fogged ? RenderSettings::fogDensity : 0.0f;
 
-    gather(engine, seconds);
+    gather(seconds);
     sortFrontToBack();
     uploadInstances();
 
     glViewport(0, 0, width, height);
-    glClearColor(skyHorizon_.r, skyHorizon_.g, skyHorizon_.b, 1);
+    viewShade_ = target ? 1.0f : shade_;  // a target's picture is shaded where the UI shows it
+    glClearColor(skyHorizon_.r * viewShade_, skyHorizon_.g * viewShade_, skyHorizon_.b * viewShade_, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -455,19 +514,13 @@ void SceneRenderer::drawView(const Engine& engine, const Camera* camera, int wid
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
 
-    glUseProgram(meshProgram_.id());
-    glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
-    glUniform3fv(mu_.sunDir, 1, glm::value_ptr(sunDir_));
-    glUniform3fv(mu_.sunColour, 1, glm::value_ptr(sunColour_));
-    glUniform3fv(mu_.skyTop, 1, glm::value_ptr(skyTop_));
-    glUniform3fv(mu_.skyHorizon, 1, glm::value_ptr(skyHorizon_));
-    glUniform3fv(mu_.fogColour, 1, glm::value_ptr(fogColour_));
-    glUniform1f(mu_.fogDensity, fogDensity_);
-    glUniform3fv(mu_.cameraPos, 1, glm::value_ptr(cameraPos_));
     std::size_t offset = 0;
+    useMeshProgram(plainProgram_, plu_);
     drawMeshes(opaque_, offset);
+    useMeshProgram(meshProgram_, mu_);
+    drawMeshes(wide_, offset);
     const ModelRenderer::View modelView{viewProj_, sunDir_,    sunColour_, skyTop_,     skyHorizon_,
-                                        fogColour_, cameraPos_, fogDensity_};
+                                        fogColour_, cameraPos_, fogDensity_, viewShade_};
     models_.draw(modelView, false);
 
     drawSky();
@@ -487,84 +540,115 @@ void SceneRenderer::drawView(const Engine& engine, const Camera* camera, int wid
     glBindVertexArray(0);
 }
 
-void SceneRenderer::gather(const Engine& engine, double seconds) {
+void SceneRenderer::useMeshProgram(const GlProgram& program, const MeshUniforms& u) {
+    glUseProgram(program.id());
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glUniform3fv(u.sunDir, 1, glm::value_ptr(sunDir_));
+    glUniform3fv(u.sunColour, 1, glm::value_ptr(sunColour_));
+    glUniform3fv(u.skyTop, 1, glm::value_ptr(skyTop_));
+    glUniform3fv(u.skyHorizon, 1, glm::value_ptr(skyHorizon_));
+    glUniform3fv(u.fogColour, 1, glm::value_ptr(fogColour_));
+    glUniform1f(u.fogDensity, fogDensity_);
+    glUniform3fv(u.cameraPos, 1, glm::value_ptr(cameraPos_));
+    glUniform1f(u.shade, viewShade_);
+}
+
+namespace {
+// A component the scene shows: on an object of the scene (or kept) that is active up its chain.
+bool live(const Component& c) { return c.attached() && !c.isDestroyed() && c.object().activeInHierarchy(); }
+}  // namespace
+
+bool SceneRenderer::shows(const SceneObject& o) const {
+    return o.layer >= 0 && o.layer < 32 && ((mask_ >> o.layer) & 1) != 0;
+}
+
+void SceneRenderer::gather(double seconds) {
     for (auto& b : opaque_) b.clear();
+    for (auto& b : wide_) b.clear();
     for (auto& b : transparent_) b.clear();
     particles_.clear();
     models_.begin();
+    // The first directional light in scene order is the sun.
     sunDir_ = glm::normalize(glm::vec3(0.3f, -1, 0.4f));
     sunColour_ = glm::vec3(1);
-    lightFound_ = false;
-    const glm::mat4 identity(1);
-    for (const auto& root : engine.keptRoots()) visit(*root, identity, seconds);
-    for (const auto& root : engine.sceneRoots()) visit(*root, identity, seconds);
-}
-
-void SceneRenderer::visit(const SceneObject& object, const glm::mat4& parentWorld, double seconds) {
-    if (!object.activeSelf()) return;
-    const glm::mat4 world = parentWorld * localMatrix(object);
-    const bool shown = object.layer >= 0 && object.layer < 32 && ((mask_ >> object.layer) & 1) != 0;
-    for (const auto& c : object.components()) {
-        Component* comp = c.get();
-        if (comp->isDestroyed()) continue;
-        if (auto* cam = dynamic_cast<Camera*>(comp)) {
-            if (collectTargets_ && !cam->targetTexture.empty()) targetCameras_.push_back(cam);
-            continue;
-        }
-        if (!shown) continue;
-        if (auto* img = dynamic_cast<Image*>(comp)) {
-            if (img->colour.a > 0) addWorldImage(object, *img, world);
-            continue;
-        }
-        if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-            if (const int model = models_.find(mr->mesh); model >= 0) {
-                if (!visible(world, models_.radius(model))) {
-                    ++stats_.culled;
-                    continue;
-                }
-                models_.add(model, *mr, world);
-                continue;
-            }
-            const int slot = meshSlot(mr->mesh);
-            if (slot < 0) continue;
-            const GpuMesh& mesh = meshes_[static_cast<std::size_t>(slot)];
-            if (mesh.indexCount == 0) continue;
-            if (!visible(world, mesh.radius)) {
+    const Light* sun = nullptr;
+    for (std::size_t i = 0; i < ComponentList<Light>::count(); ++i) {
+        const Light* light = ComponentList<Light>::at(i);
+        if (!light->directional || !live(*light) || !shows(light->object())) continue;
+        if (!sun || light->object().comesBefore(sun->object())) sun = light;
+    }
+    if (sun) {
+        sunDir_ = glm::normalize(toGlm(sun->object().forward()));
+        sunColour_ = glm::vec3(sun->colour.r, sun->colour.g, sun->colour.b) * sun->intensity;
+    }
+    if (collectTargets_) {
+        for (std::size_t i = 0; i < ComponentList<Camera>::count(); ++i)
+            if (const Camera* cam = ComponentList<Camera>::at(i); !cam->targetTexture.empty() && live(*cam))
+                targetCameras_.push_back(cam);
+        // In scene order, as they were always drawn: of two cameras on one target the later one shows.
+        std::sort(targetCameras_.begin(), targetCameras_.end(),
+                  [](const Camera* a, const Camera* b) { return a->object().comesBefore(b->object()); });
+    }
+    for (std::size_t i = 0; i < ComponentList<MeshRenderer>::count(); ++i) {
+        MeshRenderer* mr = ComponentList<MeshRenderer>::at(i);
+        if (!live(*mr) || !shows(mr->object())) continue;
+        if (const int model = models_.find(mr->mesh); model >= 0) {
+            const glm::mat4 world = worldMatrix(mr->object());
+            if (!visible(world, models_.radius(model))) {
                 ++stats_.culled;
                 continue;
             }
-            const Material& m = mr->sharedMaterial();
-            Instance inst;
-            std::memcpy(inst.model, glm::value_ptr(world), sizeof inst.model);
-            inst.colour[0] = m.colour.r;
-            inst.colour[1] = m.colour.g;
-            inst.colour[2] = m.colour.b;
-            inst.colour[3] = m.colour.a;
-            inst.params[0] = m.emissive ? 1.0f : 0.0f;
-            inst.params[1] = inst.params[2] = inst.params[3] = 0;
-            auto& bucket = m.colour.a < kOpaqueAlpha ? transparent_ : opaque_;
-            bucket[static_cast<std::size_t>(slot)].push_back(inst);
-        } else if (auto* light = dynamic_cast<Light*>(comp)) {
-            // The first directional light in scene order is the sun.
-            if (!light->directional || lightFound_) continue;
-            lightFound_ = true;
-            sunDir_ = glm::normalize(toGlm(object.forward()));
-            sunColour_ = glm::vec3(light->colour.r, light->colour.g, light->colour.b) * light->intensity;
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
-            if (ps->isPlaying) emitParticles(*ps, world, seconds);
+            models_.add(model, *mr, world);
+            continue;
         }
+        const int slot = meshSlot(mr->mesh);
+        if (slot < 0) continue;
+        const GpuMesh& mesh = meshes_[static_cast<std::size_t>(slot)];
+        if (mesh.indexCount == 0) continue;
+        const glm::mat4 world = worldMatrix(mr->object());
+        float extent = 0;
+        if (!visible(world, mesh, extent)) {
+            ++stats_.culled;
+            continue;
+        }
+        const Material& m = mr->sharedMaterial();
+        Instance inst;
+        std::memcpy(inst.model, glm::value_ptr(world), sizeof inst.model);
+        inst.colour[0] = m.colour.r;
+        inst.colour[1] = m.colour.g;
+        inst.colour[2] = m.colour.b;
+        inst.colour[3] = m.colour.a;
+        inst.params[0] = m.emissive ? 1.0f : 0.0f;
+        inst.params[1] = inst.params[2] = inst.params[3] = 0;
+        auto& bucket = m.colour.a < kOpaqueAlpha ? transparent_ : extent > kPlainExtent ? wide_ : opaque_;
+        bucket[static_cast<std::size_t>(slot)].push_back(inst);
     }
-    for (std::size_t i = 0; i < object.childCount(); ++i) visit(*object.child(i), world, seconds);
+    for (std::size_t i = 0; i < ComponentList<Image>::count(); ++i) {
+        const Image* img = ComponentList<Image>::at(i);
+        if (img->colour.a > 0 && live(*img) && shows(img->object())) addWorldImage(img->object(), *img);
+    }
+    for (std::size_t i = 0; i < ComponentList<ParticleSystem>::count(); ++i) {
+        const ParticleSystem* ps = ComponentList<ParticleSystem>::at(i);
+        if (ps->isPlaying && live(*ps) && shows(ps->object())) emitParticles(*ps, worldMatrix(ps->object()), seconds);
+    }
+    // Things seen through each other are blended far to near.
+    const glm::vec3 eye = cameraPos_;
+    auto farther = [eye](const Instance& a, const Instance& b) {
+        const glm::vec3 pa(a.model[12], a.model[13], a.model[14]), pb(b.model[12], b.model[13], b.model[14]);
+        return glm::dot(pa - eye, pa - eye) > glm::dot(pb - eye, pb - eye);
+    };
+    for (auto& bucket : transparent_) std::sort(bucket.begin(), bucket.end(), farther);
 }
 
-void SceneRenderer::addWorldImage(const SceneObject& object, const Image& image, const glm::mat4& world) {
+void SceneRenderer::addWorldImage(const SceneObject& object, const Image& image) {
     // Pictures on a canvas are the UI's to draw.
     for (const auto& c : object.components())
         if (dynamic_cast<const RectTransform*>(c.get())) return;
     const auto kind = static_cast<std::size_t>(MeshKind::Quad);
     // The unit quad spans half a metre each way: the picture is as wide as its object's scale.
-    const glm::mat4 model = world * glm::scale(glm::mat4(1), glm::vec3(2, 2, 1));
-    if (!visible(model, meshes_[kind].radius)) {
+    const glm::mat4 model = worldMatrix(object) * glm::scale(glm::mat4(1), glm::vec3(2, 2, 1));
+    float extent = 0;
+    if (!visible(model, meshes_[kind], extent)) {
         ++stats_.culled;
         return;
     }
@@ -609,12 +693,29 @@ void SceneRenderer::emitParticles(const ParticleSystem& system, const glm::mat4&
 }
 
 bool SceneRenderer::visible(const glm::mat4& model, float radius) const {
-    const float scale = std::max(
-        {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
-    const glm::vec4 centre(glm::vec3(model[3]), 1);
-    const float r = radius * scale;
+    // A sphere round the origin, as large as the biggest scale stretches it.
+    const glm::vec3 centre(model[3]);
+    const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                            glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                            glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
     for (const glm::vec4& plane : frustum_)
-        if (glm::dot(plane, centre) < -r) return false;
+        if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius * scale) return false;
+    return true;
+}
+
+bool SceneRenderer::visible(const glm::mat4& model, const GpuMesh& mesh, float& extent) const {
+    // The mesh's box in the world: its centre and its three half axes.
+    const glm::vec3 centre(model * glm::vec4(mesh.centre[0], mesh.centre[1], mesh.centre[2], 1));
+    const glm::vec3 ax = glm::vec3(model[0]) * mesh.half[0];
+    const glm::vec3 ay = glm::vec3(model[1]) * mesh.half[1];
+    const glm::vec3 az = glm::vec3(model[2]) * mesh.half[2];
+    for (const glm::vec4& plane : frustum_) {
+        const glm::vec3 n(plane);
+        const float r = std::fabs(glm::dot(n, ax)) + std::fabs(glm::dot(n, ay)) + std::fabs(glm::dot(n, az));
+        if (glm::dot(n, centre) + plane.w < -r) return false;
+    }
+    extent = std::max({glm::dot(ax, ax), glm::dot(ay, ay), glm::dot(az, az)});
+    extent = std::sqrt(extent);
     return true;
 }
 
@@ -627,11 +728,13 @@ void SceneRenderer::sortFrontToBack() {
         return glm::dot(pa - eye, pa - eye) < glm::dot(pb - eye, pb - eye);
     };
     for (auto& bucket : opaque_) std::sort(bucket.begin(), bucket.end(), nearer);
+    for (auto& bucket : wide_) std::sort(bucket.begin(), bucket.end(), nearer);
 }
 
 void SceneRenderer::uploadInstances() {
     std::size_t total = 0;
     for (const auto& b : opaque_) total += b.size();
+    for (const auto& b : wide_) total += b.size();
     for (const auto& b : transparent_) total += b.size();
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     if (total > instanceCapacity_) instanceCapacity_ = std::max<std::size_t>(total + total / 2, 1024);
@@ -646,6 +749,7 @@ void SceneRenderer::uploadInstances() {
         offset += b.size();
     };
     for (const auto& b : opaque_) put(b);
+    for (const auto& b : wide_) put(b);
     for (const auto& b : transparent_) put(b);
 
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
@@ -681,6 +785,7 @@ void SceneRenderer::drawSky() {
     glUniformMatrix4fv(su_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
     glUniform3fv(su_.top, 1, glm::value_ptr(skyTop_));
     glUniform3fv(su_.horizon, 1, glm::value_ptr(skyHorizon_));
+    glUniform1f(su_.shade, viewShade_);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
@@ -697,6 +802,7 @@ void SceneRenderer::drawParticles() {
     glUniform3fv(pu_.fogColour, 1, glm::value_ptr(fogColour_));
     glUniform1f(pu_.fogDensity, fogDensity_);
     glUniform3fv(pu_.cameraPos, 1, glm::value_ptr(cameraPos_));
+    glUniform1f(pu_.shade, viewShade_);
     glBindVertexArray(particleVao_);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles_.size()));
     ++stats_.drawCalls;

@@ -45,6 +45,9 @@ public:
     // particles' animation (the renderer's own clock: particles are looks, not game state).
     void draw(const Engine& engine, int width, int height, double seconds);
     const Stats& stats() const { return stats_; }
+    // What the main view's colours are multiplied by (UiDrawList::shade: the dim of a panel over the
+    // whole window); 1 draws them as they are.
+    void setShade(float shade) { shade_ = shade; }
     // The last frame's view-projection of the main camera (tests project points with it).
     const glm::mat4& viewProjection() const { return viewProj_; }
     // The GL texture a camera's target of this id (Camera::targetId) was drawn into in the last
@@ -65,7 +68,7 @@ private:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
-        float radius = 1;  // bounding sphere of the unit mesh, for culling
+        float centre[3] = {0, 0, 0}, half[3] = {0, 0, 0};  // the box round its vertices, for culling
     };
     static constexpr int kKinds = static_cast<int>(MeshKind::Count);
     using Buckets = std::vector<std::vector<Instance>>;  // by mesh slot
@@ -79,23 +82,27 @@ private:
     };
     // Draws the view of `camera` (the default view when null) into the bound frame buffer; a target
     // is drawn upside down, so that its texture holds the top row first as the UI reads it.
-    void drawView(const Engine& engine, const Camera* camera, int width, int height, double seconds, bool target);
+    void drawView(const Camera* camera, int width, int height, double seconds, bool target);
     Target* targetFor(const Camera& camera);
     // The slot of the mesh a renderer names (primitives first), or -1 when it cannot be drawn.
     int meshSlot(const std::string& name);
     static void upload(GpuMesh& mesh, const MeshData& data, unsigned instanceVbo);
-    void gather(const Engine& engine, double seconds);
-    void visit(const SceneObject& object, const glm::mat4& parentWorld, double seconds);
+    // Reads what the view shows from the lists of the drawn components (ComponentList).
+    void gather(double seconds);
+    bool shows(const SceneObject& object) const;  // on a layer of the view's mask
     void emitParticles(const ParticleSystem& system, const glm::mat4& world, double seconds);
-    void addWorldImage(const SceneObject& object, const Image& image, const glm::mat4& world);
-    bool visible(const glm::mat4& model, float radius) const;
+    void addWorldImage(const SceneObject& object, const Image& image);
+    // Whether the mesh's box, placed by `model`, reaches into the view; `extent` is then its longest
+    // half axis in metres.
+    bool visible(const glm::mat4& model, const GpuMesh& mesh, float& extent) const;
+    bool visible(const glm::mat4& model, float radius) const;  // a sphere round the model's origin
     void drawMeshes(const Buckets& buckets, std::size_t& offset);
     void drawSky();
     void drawParticles();
     void sortFrontToBack();
     void uploadInstances();
 
-    GlProgram meshProgram_, skyProgram_, particleProgram_;
+    GlProgram meshProgram_, plainProgram_, skyProgram_, particleProgram_;
     ModelRenderer models_;  // the meshes that are models (meshes/NAME.glb)
     std::vector<GpuMesh> meshes_;
     std::unordered_map<std::string, int> namedSlots_;  // -1: said once that it cannot be drawn
@@ -105,7 +112,8 @@ private:
     unsigned particleVao_ = 0, particleQuadVbo_ = 0, particleVbo_ = 0;
     std::size_t particleCapacity_ = 0;
 
-    Buckets opaque_;
+    Buckets opaque_;  // drawn with the plain program
+    Buckets wide_;    // opaque, fogged per pixel
     Buckets transparent_;
     std::vector<Particle> particles_;
 
@@ -117,19 +125,20 @@ private:
     Stats stats_;
 
     struct MeshUniforms {
-        int viewProj, sunDir, sunColour, skyTop, skyHorizon, fogColour, fogDensity, cameraPos;
-    } mu_{};
+        int viewProj, sunDir, sunColour, skyTop, skyHorizon, fogColour, fogDensity, cameraPos, shade;
+    } mu_{}, plu_{};
+    void useMeshProgram(const GlProgram& program, const MeshUniforms& u);
     struct SkyUniforms {
-        int invViewProj, top, horizon;
+        int invViewProj, top, horizon, shade;
     } su_{};
     struct ParticleUniforms {
-        int viewProj, right, up, fogColour, fogDensity, cameraPos;
+        int viewProj, right, up, fogColour, fogDensity, cameraPos, shade;
     } pu_{};
     // The look of this frame, read from the scene.
     glm::vec3 sunDir_{0, -1, 0}, sunColour_{1}, skyTop_{0.35f, 0.55f, 0.9f}, skyHorizon_{0.8f, 0.88f, 0.95f};
     glm::vec3 fogColour_{0.5f};
     float fogDensity_ = 0;
-    bool lightFound_ = false;
+    float shade_ = 1, viewShade_ = 1;
     int mask_ = -1;  // the layers the view being drawn shows
     bool collectTargets_ = false;
     std::vector<const Camera*> targetCameras_;

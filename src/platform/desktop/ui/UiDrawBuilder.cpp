@@ -62,17 +62,19 @@ void UiDrawBuilder::build(UiDrawList& list, int windowWidth, int windowHeight) {
 void UiDrawBuilder::buildOnce(UiDrawList& list, int windowWidth, int windowHeight) {
     list.clear();
     list.atlas = &packer_.atlas();
-    layout_.update(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+    windowWidth_ = static_cast<float>(windowWidth);
+    windowHeight_ = static_cast<float>(windowHeight);
+    layout_ = &UiLayout::ofFrame(windowWidth_, windowHeight_);
     inks_.clear();
     findCovered();
-    const Button* focus = UiNavigator::shownFocus(layout_);
+    const Button* focus = UiNavigator::shownFocus(*layout_);
     const UiNode* focusNode = nullptr;
     int canvas = -1;
-    const auto& nodes = layout_.nodes();
+    const auto& nodes = layout_->nodes();
     for (std::size_t i = 0; i <= nodes.size(); ++i) {
         // The focus outline goes over everything else of its canvas.
         if (i == nodes.size() || nodes[i].canvas != canvas) {
-            if (focusNode) addFocus(list, *focusNode, layout_.canvasFit(canvas).scale);
+            if (focusNode) addFocus(list, *focusNode, layout_->canvasFit(canvas).scale);
             focusNode = nullptr;
             if (i == nodes.size()) break;
             canvas = nodes[i].canvas;
@@ -170,6 +172,17 @@ void UiDrawBuilder::addImage(UiDrawList& list, const UiNode& n) {
     Colour colour = times(image.colour, tintOf(n));
     float amount = image.fillAmount();
     if (colour.a <= 0 || amount <= 0 || n.width == 0 || n.height == 0) return;
+    if (foldsAsShade(n, colour, amount)) {
+        // Everything under it, the scene and the UI so far, is darkened instead.
+        const float k = 1 - std::min(colour.a, 1.0f);
+        for (UiVertex& v : list.vertices) {
+            v.r *= k;
+            v.g *= k;
+            v.b *= k;
+        }
+        list.shade *= k;
+        return;
+    }
     UvRect uv = whiteUv();
     int texture = UiBatch::kPlainColour;
     if (const int target = Camera::targetId(image.cameraTarget); target != 0) {
@@ -193,6 +206,17 @@ void UiDrawBuilder::addImage(UiDrawList& list, const UiNode& n) {
         case FillDirection::Radial: addRadial(list, n, uv, colour, amount); return;
     }
     addLocalRect(list, n, x0, y0, x1, y1, uv, colour);
+}
+
+bool UiDrawBuilder::foldsAsShade(const UiNode& n, Colour colour, float amount) const {
+    const Image& image = *n.image;
+    if (!image.sprite.empty() || !image.cameraTarget.empty() || amount < 1) return false;
+    if (colour.r != 0 || colour.g != 0 || colour.b != 0) return false;
+    if (!n.toWindow.axisAligned()) return false;
+    const auto c = n.corners();
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const auto& q : c) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    return x0 <= 0 && y0 <= 0 && x1 >= windowWidth_ && y1 >= windowHeight_;
 }
 
 void UiDrawBuilder::addRadial(UiDrawList& list, const UiNode& n, const UvRect& uv, Colour colour, float amount) {
@@ -277,17 +301,18 @@ void UiDrawBuilder::breakLines(const std::string& text, int px, float maxWidth) 
 // the whole canvas everything of the canvas drawn earlier, a page the page it opened over. Only
 // large faces count (a tenth of the canvas or more), so a button's face never hides its neighbours.
 void UiDrawBuilder::findCovered() {
-    const auto& nodes = layout_.nodes();
+    const auto& nodes = layout_->nodes();
     covered_.assign(nodes.size(), 0);
     auto bounds = [](const UiNode& n, float& x0, float& y0, float& x1, float& y1) {
         auto c = n.corners();
         x0 = x1 = c[0].x, y0 = y1 = c[0].y;
-        for (const auto& q : c) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+        for (const auto& q : c)
+            x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
     };
     for (std::size_t p = nodes.size(); p-- > 0;) {
         const UiNode& face = nodes[p];
         if (!face.image || face.image->colour.a < 0.5f || !face.image->cameraTarget.empty()) continue;
-        const UiCanvasFit& fit = layout_.canvasFit(face.canvas);
+        const UiCanvasFit& fit = layout_->canvasFit(face.canvas);
         if (std::fabs(face.width * face.height) < 0.1f * fit.width * fit.height) continue;
         float fx0, fy0, fx1, fy1;
         bounds(face, fx0, fy0, fx1, fy1);
@@ -317,7 +342,7 @@ void UiDrawBuilder::addText(UiDrawList& list, const UiNode& n) {
     // Upright text lands on whole pixels, so glyphs stay as sharp as they were rasterised.
     const UiAffine& a = n.toWindow;
     bool snap = a.axisAligned() && a.a > 0 && a.d < 0;
-    Ink ink{static_cast<int>(&n - layout_.nodes().data()), 1e9f, 1e9f, -1e9f, -1e9f};
+    Ink ink{static_cast<int>(&n - layout_->nodes().data()), 1e9f, 1e9f, -1e9f, -1e9f};
     // From pixels of the box (origin its top-left, y down) to the node's frame.
     auto local = [&](float bx, float by) { return UiAffine::Point{n.left + bx / k, n.bottom + n.height - by / k}; };
     for (std::size_t li = 0; li < lines_.size(); ++li) {

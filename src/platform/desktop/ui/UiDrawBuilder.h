@@ -29,7 +29,7 @@ public:
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // window pixels, y down
     };
 
-    const UiLayout& layout() const { return layout_; }
+    const UiLayout& layout() const { return *layout_; }
     const std::vector<Ink>& inks() const { return inks_; }
     // Whether label `i` lies under a panel or page drawn later on its canvas (whose backdrop dims
     // what it covers); a covered label is not drawn at all, so the words of two panels never stack.
@@ -52,6 +52,8 @@ private:
     static void useTexture(UiDrawList& list, int texture);
     static void closeBatch(UiDrawList& list);
     void addImage(UiDrawList& list, const UiNode& node);
+    // A plain black image over the whole window, which the list takes as a shade (UiDrawList::shade).
+    bool foldsAsShade(const UiNode& node, Colour colour, float amount) const;
     void addRadial(UiDrawList& list, const UiNode& node, const UvRect& uv, Colour colour, float amount);
     void addText(UiDrawList& list, const UiNode& node);
     void addFocus(UiDrawList& list, const UiNode& node, float scale);
@@ -67,11 +69,13 @@ private:
     Colour tintOf(const UiNode& node) const;
     void findCovered();
 
-    UiLayout layout_;
+    static inline const UiLayout kNotBuilt{};
+    const UiLayout* layout_ = &kNotBuilt;  // the frame's layout (UiLayout::ofFrame) of the last build
     UiAtlasPacker packer_;
     UiTextAtlas text_;
     UiSpriteCache sprites_;
     std::vector<Line> lines_;
     std::vector<Ink> inks_;
     std::vector<char> covered_;
+    float windowWidth_ = 0, windowHeight_ = 0;
 };

@@ -409,3 +409,54 @@ TEST(UiDrawBuilder, AnImageOfACameraTargetDrawsFromThatCamerasTexture) {
     EXPECT_EQ(list.batches[1].texture, UiBatch::kPlainColour);
     EXPECT_EQ(Camera::targetId(""), 0);
 }
+
+TEST(UiDrawBuilder, ABlackDimOverTheWholeWindowShadesWhatIsUnderItInsteadOfBeingDrawn) {
+    struct Case {
+        const char* what;
+        Vec3 size;
+        Colour colour;
+        bool folds;
+    };
+    const Case cases[] = {
+        {"a dim over the whole window", {1280, 720, 0}, {0, 0, 0, 0.7f}, true},
+        {"a dim larger than the window", {4000, 4000, 0}, {0, 0, 0, 0.7f}, true},
+        {"a card over part of it", {1200, 720, 0}, {0, 0, 0, 0.7f}, false},
+        {"a coloured backdrop", {1280, 720, 0}, {0.05f, 0.08f, 0.16f, 0.9f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiFixture ui;
+        image(ui, "Under", {0, 0, 0}, {200, 100, 0}, {0.2f, 0.4f, 0.6f, 1});
+        Image& dim = image(ui, "Dim", {0, 0, 0}, c.size, c.colour);
+        image(ui, "Over", {0, 0, 0}, {100, 50, 0}, {1, 1, 1, 1});
+        UiDrawBuilder builder;
+        UiDrawList list;
+        builder.build(list, 1280, 720);
+        if (!c.folds) {
+            EXPECT_EQ(list.vertices.size(), 18u);
+            EXPECT_EQ(list.shade, 1.0f);
+            EXPECT_EQ(colourOf(list.vertices[0]), (Colour{0.2f, 0.4f, 0.6f, 1}));
+            continue;
+        }
+        // The picture blended over the scene and the dim over both is what the scene and the
+        // picture under the dim give darkened by 0.3, the picture over it as it is.
+        ASSERT_EQ(list.vertices.size(), 12u);
+        EXPECT_NEAR(list.shade, 0.3f, 1e-6f);
+        const Colour under = colourOf(list.vertices[0]);
+        EXPECT_NEAR(under.r, 0.06f, 1e-6f);
+        EXPECT_NEAR(under.g, 0.12f, 1e-6f);
+        EXPECT_NEAR(under.b, 0.18f, 1e-6f);
+        EXPECT_EQ(under.a, 1.0f);
+        EXPECT_EQ(colourOf(list.vertices[6]), Colour::white());
+        // Two dims multiply; the next frame starts unshaded.
+        Image& stacked = image(ui, "Stacked", {0, 0, 0}, {1280, 720, 0}, {0, 0, 0, 0.5f});
+        builder.build(list, 1280, 720);
+        EXPECT_NEAR(list.shade, 0.15f, 1e-6f);
+        EXPECT_NEAR(list.vertices[6].r, 0.5f, 1e-6f);
+        dim.object().setActive(false);
+        stacked.object().setActive(false);
+        builder.build(list, 1280, 720);
+        EXPECT_EQ(list.shade, 1.0f);
+        EXPECT_EQ(colourOf(list.vertices[0]), (Colour{0.2f, 0.4f, 0.6f, 1}));
+    }
+}
