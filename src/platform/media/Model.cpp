@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -136,6 +137,14 @@ std::uint32_t indexAt(const Elements& e, std::size_t i) {
     }
 }
 
+// A number of the JSON as a float; one past a float's range becomes infinite, which the checks refuse.
+float toFloat(double d) {
+    if (std::isnan(d)) return std::numeric_limits<float>::quiet_NaN();
+    if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+    if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
 bool isFloat(const Elements& e, int type) { return e.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && e.type == type; }
 
 class Reader {
@@ -176,6 +185,9 @@ public:
             }
         }
         out_.radius = std::sqrt(r2);
+        // Also what a pose of overflowing scales or a rotation of no number comes to.
+        if (!(out_.radius <= Model::kMaxExtent))
+            return fmt::format("too big: the model reaches past {} m from its origin", Model::kMaxExtent);
         return {};
     }
 
@@ -284,9 +296,11 @@ private:
             const tinygltf::Material& mat = g_.materials[static_cast<std::size_t>(p.material)];
             prim.material = mat.name;
             const std::vector<double>& f = mat.pbrMetallicRoughness.baseColorFactor;
-            if (f.size() == 4)
-                prim.baseColour = {static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]),
-                                   static_cast<float>(f[3])};
+            if (f.size() == 4) {
+                // A colour is fractions; anything else (no number, past 1) is held to them.
+                auto unit = [](double d) { return std::isnan(d) ? 1.0f : std::clamp(toFloat(d), 0.0f, 1.0f); };
+                prim.baseColour = {unit(f[0]), unit(f[1]), unit(f[2]), unit(f[3])};
+            }
         }
         prim.paint = prim.material == Model::kPaint;
         out_.primitives.push_back(prim);
@@ -327,16 +341,14 @@ private:
                 return fmt::format("node '{}' has a missing mesh {}", g.name, g.mesh);
             n.mesh = g.mesh;
             if (g.translation.size() == 3)
-                n.translation = {-static_cast<float>(g.translation[0]), static_cast<float>(g.translation[1]),
-                                 static_cast<float>(g.translation[2])};
+                n.translation = {-toFloat(g.translation[0]), toFloat(g.translation[1]), toFloat(g.translation[2])};
             if (g.rotation.size() == 4)
-                n.rotation = Quat{static_cast<float>(g.rotation[0]), -static_cast<float>(g.rotation[1]),
-                                  -static_cast<float>(g.rotation[2]), static_cast<float>(g.rotation[3])}
+                n.rotation = Quat{toFloat(g.rotation[0]), -toFloat(g.rotation[1]), -toFloat(g.rotation[2]),
+                                  toFloat(g.rotation[3])}
                                  .normalized();
-            if (g.scale.size() == 3)
-                n.scale = {static_cast<float>(g.scale[0]), static_cast<float>(g.scale[1]),
-                           static_cast<float>(g.scale[2])};
-            const float t[] = {n.translation.x, n.translation.y, n.translation.z, n.scale.x, n.scale.y, n.scale.z};
+            if (g.scale.size() == 3) n.scale = {toFloat(g.scale[0]), toFloat(g.scale[1]), toFloat(g.scale[2])};
+            const float t[] = {n.translation.x, n.translation.y, n.translation.z, n.scale.x,    n.scale.y,
+                               n.scale.z,       n.rotation.x,    n.rotation.y,    n.rotation.z, n.rotation.w};
             for (float f : t)
                 if (!std::isfinite(f)) return fmt::format("node '{}' has a pose that is not a finite number", g.name);
             out_.nodes.push_back(std::move(n));

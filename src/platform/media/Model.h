@@ -31,6 +31,7 @@ public:
     static constexpr std::size_t kMaxIndices = 3 * 262144;
     static constexpr std::size_t kMaxNodes = 256;
     static constexpr std::size_t kMaxPrimitives = 1024;
+    static constexpr float kMaxExtent = 10000;  // metres from the origin, at rest
     // The material slot that draws with the renderer's own material (the car's paint).
     static constexpr std::string_view kPaint = "Paint";
 

@@ -11,6 +11,7 @@
 #include "platform/media/Camera.h"
 #include "platform/media/Light.h"
 #include "platform/media/MeshRenderer.h"
+#include "platform/media/Model.h"
 
 namespace {
 class ModelWindowTest : public WindowFixture {
@@ -70,4 +71,27 @@ TEST_F(ModelWindowTest, TheModelDrawsItsPaintInTheRenderersColourAndOnlyThePaint
     ASSERT_TRUE(seen(bodyAt, body2) && seen(cabinAt, cabin2));
     EXPECT_GT(hueLikeness(body2, {0.1f, 0.2f, 0.9f}), 0.97f) << body2.r << " " << body2.g << " " << body2.b;
     EXPECT_LT(distance(cabin2, cabin), 0.01f) << "the cabin keeps its colour";
+}
+
+TEST_F(ModelWindowTest, AWheelNodeDrawsInThePoseGivenOnItsRenderer) {
+    // Below the front right tyre's rest box (its bottom on the ground, y = 0) nothing is drawn; the
+    // tyre turned 45 degrees about its axle reaches 0.15 m further down, past that point.
+    const Vec3 below{0.94f, -0.08f, 1.4f}, centre{0.94f, 0.36f, 1.4f};
+    frames(1, 1);
+    picture(nullptr, false);
+    Rgb rest{}, tyre{};
+    ASSERT_TRUE(seen(below, rest, 0) && seen(centre, tyre, 0));
+    EXPECT_GT(distance(rest, tyre), 0.3f) << "at rest the point is clear of the tyre";
+
+    Result<std::shared_ptr<const Model>> model = Model::find("TestCar");
+    ASSERT_TRUE(model) << model.why();
+    const int wheel = (*model)->node("Wheel_FR");
+    ASSERT_GE(wheel, 0);
+    const Model::Node& n = (*model)->nodes[static_cast<std::size_t>(wheel)];
+    renderer->setNodePose(static_cast<std::size_t>(wheel), n.translation, Quat::angleAxis(45, Vec3::right()));
+    frames(1, 1);
+    picture("model_wheel_turned", false);
+    Rgb turned{};
+    ASSERT_TRUE(seen(below, turned, 0));
+    EXPECT_LT(distance(turned, tyre), 0.05f) << "the turned tyre covers it";
 }

@@ -140,6 +140,16 @@ TEST(ModelTest, ABadFileIsRefusedWithTheFileAndTheReason) {
              j["nodes"][2]["children"] = {1};
          },
          "loop"},
+        {"a node scaled past any size",
+         [](auto& j, auto&) {
+             j["nodes"][1]["scale"] = {1e30, 1e30, 1e30};
+         },
+         "too big: the model reaches past 10000 m"},
+        {"a rotation of no number",
+         [](auto& j, auto&) {
+             j["nodes"][2]["rotation"] = {0, 0, 1e39, 1};
+         },
+         "is not a finite number"},
         {"a buffer in a file of its own", [](auto& j, auto&) { j["buffers"][0]["uri"] = "../../secret.bin"; },
          "a buffer or image in a file of its own"},
     };
