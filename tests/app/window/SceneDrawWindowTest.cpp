@@ -55,6 +55,24 @@ TEST_F(SceneDrawWindowTest, TheMainCameraSeesTheActiveMeshesItsViewReaches) {
     EXPECT_EQ(counts().first, drawn + 1);
 }
 
+TEST_F(SceneDrawWindowTest, AThingSmallerThanThePixelsItWouldCoverIsLeftOut) {
+    Camera* menu = Camera::main().get();
+    ASSERT_TRUE(menu);
+    menu->isMain = false;
+    SceneObject& eye = host->engine().createObject("Eye");
+    eye.setPosition({0, 1000, 0});
+    eye.addComponent<Camera>().isMain = true;
+    frames(1, 0);
+    const auto [drawn, culled] = counts();
+    // A 10 cm box 5 m ahead covers many pixels; the same box 900 m ahead less than one.
+    box("Near", {0, 1000, 5}, {0.1f, 0.1f, 0.1f});
+    SceneObject& far = box("Far", {0, 1000, 900}, {0.1f, 0.1f, 0.1f});
+    EXPECT_EQ(counts(), std::make_pair(drawn + 1, culled + 1));
+    // Made large enough to see from there, it is drawn.
+    far.setLocalScale({3, 3, 3});
+    EXPECT_EQ(counts(), std::make_pair(drawn + 2, culled));
+}
+
 TEST_F(SceneDrawWindowTest, ADimOverTheWholeWindowDarkensTheSceneAsABlendedOneWould) {
     // A lit white box filling the view, under a canvas's full-window image.
     Camera* menu = Camera::main().get();

@@ -492,6 +492,7 @@ void SceneRenderer::drawView(const Camera* camera, int width, int height, double
     frustum_ = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
     for (glm::vec4& pl : frustum_) pl /= glm::length(glm::vec3(pl));
     pixelsPerRadian_ = static_cast<float>(height) * 0.5f * std::fabs(proj_[1][1]);
+    orthographic_ = camera && camera->orthographic;
     fogColour_ = {RenderSettings::fogColour.r, RenderSettings::fogColour.g, RenderSettings::fogColour.b};
     // A map seen from above is not fogged: fog is the distance of a view into the world.
     const bool fogged = RenderSettings::fog && !(camera && camera->orthographic);
@@ -700,7 +701,13 @@ bool SceneRenderer::visible(const glm::mat4& model, float radius) const {
                                             glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
     for (const glm::vec4& plane : frustum_)
         if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius * scale) return false;
-    return true;
+    return !tooSmall(centre, radius * scale);
+}
+
+bool SceneRenderer::tooSmall(const glm::vec3& centre, float radius) const {
+    if (orthographic_) return 2 * radius * pixelsPerRadian_ < kSmallestPixels;
+    const float distance = glm::length(centre - cameraPos_);
+    return distance > radius && 2 * radius * pixelsPerRadian_ < kSmallestPixels * distance;
 }
 
 bool SceneRenderer::visible(const glm::mat4& model, const GpuMesh& mesh, float& extent) const {
@@ -714,6 +721,7 @@ bool SceneRenderer::visible(const glm::mat4& model, const GpuMesh& mesh, float& 
         const float r = std::fabs(glm::dot(n, ax)) + std::fabs(glm::dot(n, ay)) + std::fabs(glm::dot(n, az));
         if (glm::dot(n, centre) + plane.w < -r) return false;
     }
+    if (tooSmall(centre, std::sqrt(glm::dot(ax, ax) + glm::dot(ay, ay) + glm::dot(az, az)))) return false;
     extent = std::max({glm::dot(ax, ax), glm::dot(ay, ay), glm::dot(az, az)});
     extent = std::sqrt(extent);
     return true;

@@ -31,9 +31,13 @@ public:
     struct Stats {
         int drawCalls = 0;
         int instances = 0;  // mesh instances drawn (after culling)
-        int culled = 0;     // mesh instances outside the view
+        int culled = 0;     // mesh instances outside the view, or smaller than kSmallestPixels in it
         int particles = 0;
     };
+
+    // The smallest thing drawn, in pixels across: a mesh or model whose bounding sphere would cover
+    // less of the view than this is left out (a far lamp post, a car at the end of a long street).
+    static constexpr float kSmallestPixels = 1.5f;
 
     SceneRenderer() = default;
     ~SceneRenderer();
@@ -122,6 +126,8 @@ private:
     glm::vec3 cameraPos_{0}, cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0};
     float farClip_ = 1000;
     float pixelsPerRadian_ = 600;  // the view's pixels per unit of height over distance
+    bool orthographic_ = false;    // the view is a map from above: sizes do not shrink with distance
+    bool tooSmall(const glm::vec3& centre, float radius) const;
     Stats stats_;
 
     struct MeshUniforms {
