@@ -1,9 +1,10 @@
 // The game's page in Debian's Chromium, headless, as a player meets it: served on 127.0.0.1, the
 // consent question answered and the splash tapped by the mouse, career level 1:1 played by the
 // page's autoplay to its level complete panel, then a free-roam map driven by the keyboard for a few
-// seconds (the picture must change as the car moves off), and a run recorded in the page, stopped by
-// its button and downloaded, played back by the native game to the same state hash. No GL error may
-// reach the console.
+// seconds (the picture must change as the car moves off), and a run on a touch screen (the taps are
+// the game's fingers, the sound starts with the first) recorded in the page, stopped by its button
+// and downloaded, played back by the native game to the same state hash. No GL error may reach the
+// console.
 //   node tests/web/browser-test.js PAGE_FOLDER NATIVE_CURBSIDE [SHOT.png]
 'use strict';
 const fs = require('fs');
@@ -89,23 +90,30 @@ async function run(url) {
     console.log(`browser test: driven for 3 s by the keyboard, the picture changed`);
     await page.close();
 
-    // 3. A recording: the run from a fresh consent, stopped by the page's button, downloaded.
-    const fresh = await browser.newContext({ viewport: { width: 1280, height: 720 }, acceptDownloads: true });
+    // 3. A recording on a touch screen: the run from a fresh save, consent and splash tapped by a
+    // finger, stopped by the page's button, downloaded.
+    const fresh = await browser.newContext({ viewport: { width: 1280, height: 720 }, acceptDownloads: true,
+                                             hasTouch: true });
     page = await fresh.newPage();
     watch(page);
     await page.goto(url + '?record&seed=3');
     await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', null,
                                { timeout: 60000 });
     await page.waitForTimeout(1500);
-    await page.mouse.click(800, 440);
+    await page.touchscreen.tap(800, 440);
     await page.waitForTimeout(1500);
-    await page.mouse.click(640, 360);
+    await page.touchscreen.tap(640, 360);
     await page.waitForTimeout(2000);
+    // The game's sound started with the first tap.
+    const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    if (audio !== 'running') throw new Error('Web Audio is ' + audio + ' after the taps, not running');
     const download = page.waitForEvent('download', { timeout: 30000 });
     await page.click('#stop');
     const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'curbside-')), 'browser.rec');
     await (await download).saveAs(file);
     await fresh.close();
+    if (!/^\d+ finger-down [0-9]+ /m.test(fs.readFileSync(file, 'utf8')))
+      throw new Error('the taps did not reach the game as fingers');
     const env = Object.assign({}, process.env);
     delete env.DISPLAY;
     delete env.WAYLAND_DISPLAY;

@@ -110,10 +110,20 @@
     document.body.appendChild(script);
   }
 
-  // A phone's first tap takes the page full screen.
-  canvas.addEventListener('pointerdown', function (e) {
+  // A phone's first tap takes the page full screen (as the finger lifts: a touch's press is not yet
+  // the gesture a browser lets go full screen on).
+  canvas.addEventListener('pointerup', function (e) {
     if (e.pointerType !== 'touch' || document.fullscreenElement || !document.documentElement.requestFullscreen) return;
     document.documentElement.requestFullscreen().catch(function () { /* the browser said no */ });
+  });
+
+  // Web Audio starts only on a gesture: the game's sound (SDL's audio context) on the first one.
+  function startAudio() {
+    var sdl = window.Module && Module.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
+  }
+  ['pointerup', 'keydown', 'touchend'].forEach(function (name) {
+    document.addEventListener(name, startAudio, true);
   });
 
   function withScenes(then) {
