@@ -35,8 +35,12 @@ int main(int argc, char** argv) {
     HostOptions options;
     int code = CommandLine::parse(argc, argv, options, std::cout, std::cerr);
     if (code >= 0) return code;
-    const bool windowed =
+    bool windowed =
         !options.headless && options.script.empty() && !options.console && !options.demo && !options.autoplaying();
+#if defined(__EMSCRIPTEN__) && defined(CURBSIDE_WINDOW)
+    // A page has no terminal to watch a headless run in: its career autoplay plays in the canvas.
+    windowed = windowed || (!options.headless && options.autoplayMissionMode > 0);
+#endif
 #ifdef CURBSIDE_WINDOW
     // The front-end tour is there to be watched: in a window where there is a display, else headless.
     if (options.autoplayMenu && !options.headless) {

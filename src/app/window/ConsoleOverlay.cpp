@@ -16,6 +16,11 @@
 // it takes and leave the rest of the window to the game.
 
 namespace {
+#ifdef __EMSCRIPTEN__
+constexpr const char* kGlslVersion = "#version 300 es";  // WebGL 2
+#else
+constexpr const char* kGlslVersion = "#version 330 core";
+#endif
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 constexpr float kFontSize = 16.0f;
 constexpr int kMinPanelHeight = 120;
@@ -138,7 +143,7 @@ bool ConsoleOverlay::init(SDL_Window* window, SDL_GLContext context) {
     ImGui::GetStyle().WindowRounding = 0;
 
     if (window_ && context_ && SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
-    if (!window_ || !SDL_GL_GetCurrentContext() || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!window_ || !SDL_GL_GetCurrentContext() || !ImGui_ImplOpenGL3_Init(kGlslVersion)) {
         Log::error("console overlay: cannot draw on this GL context; the in-game console stays closed");
         return false;
     }

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <iostream>
 
+#include "app/autoplay/CareerAutoplay.h"
 #include "app/console/Console.h"
 #include "app/host/FrameRunner.h"
+#include "app/window/BrowserPage.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -340,10 +342,35 @@ int WindowHost::run() {
     }
     if (replay_.replaying()) return runReplay();
     Uint64 last = SDL_GetPerformanceCounter();
+    BrowserPage::started();
     if (options_.autoplayMenu) return runMenuTour(std::cout, [this, &last] { return displayFrame(last); });
     AppServices::launchExternally = true;
+    if (options_.autoplayMissionMode > 0 && !runCareerAutoplay(last)) return finish(1);
     while (displayFrame(last)) {}
     return finish();
+}
+
+// The page's career autoplay (a test's way to play a level in the browser): the player's own front
+// end up to the main menu (the consent question and the splash answered by hand), then the level
+// played by the autopilot to its level complete panel, shown at the display's pace, after which the
+// game is the player's again.
+bool WindowHost::runCareerAutoplay(std::uint64_t& last) {
+    const int mode = options_.autoplayMissionMode, level = options_.autoplayLevel;
+    const std::string scene = options_.scene ? *options_.scene : "GamePlay";
+    while (engine_->sceneName() != kMenuScene)
+        if (!displayFrame(last)) return true;
+    std::cout << "Curbside autoplay: career level " << level << " of mission mode " << mode << " in scene '" << scene
+              << "'\n";
+    bool running = true;
+    CareerAutoplay::FrameStep step = [this, &last, &running] { running = running && displayFrame(last); };
+    if (Result<> loaded = CareerAutoplay::loadLevel(mode, level, scene, step); !loaded) {
+        std::cerr << "curbside: " << loaded.why() << "\n";
+        return false;
+    }
+    CareerAutoplay player;
+    const CareerAutoplay::Outcome outcome = player.play(std::cout, step);
+    if (!outcome.completed) std::cerr << "curbside: the autoplay stopped: " << outcome.failure << "\n";
+    return outcome.completed && running;
 }
 
 bool WindowHost::displayFrame(std::uint64_t& last) {
@@ -352,8 +379,12 @@ bool WindowHost::displayFrame(std::uint64_t& last) {
     last = now;
     if (!frame(seconds)) return false;
     window_.swap();
-    // Without vsync, do not spin faster than the screen could show.
-    if (!window_.vsyncOn()) SDL_Delay(1);
+    // The browser's turn until it draws again; on the desktop, without vsync, no spinning faster
+    // than the screen could show.
+    if (BrowserPage::inBrowser())
+        BrowserPage::nextFrame();
+    else if (!window_.vsyncOn())
+        SDL_Delay(1);
     if (paused_) last = SDL_GetPerformanceCounter();
     return true;
 }
@@ -397,6 +428,7 @@ int WindowHost::finish(int code) {
     code = replay_.finish(code);
     quit();
     if (!warned_) startUp_.warnIfUnsaved();
+    if (!warned_) BrowserPage::ended(code);
     warned_ = true;
     return code;
 }

@@ -43,6 +43,8 @@ public:
     // The most game time one display frame may add: after a stall or a pause the countdown
     // resumes where it was rather than jumping.
     static constexpr double kMaxFrameSeconds = 0.1;
+    // Where the page's career autoplay takes over from the player.
+    static constexpr const char* kMenuScene = "MainMenu";
 
     explicit WindowHost(HostOptions options);
     ~WindowHost() override;
@@ -102,6 +104,8 @@ private:
     int runReplay();
     // One frame of the live run, as long as the display took since `last`, shown; false once the app quits.
     bool displayFrame(std::uint64_t& last);
+    // The page's career autoplay (--autoplay career:M:L in the browser); false when it failed.
+    bool runCareerAutoplay(std::uint64_t& last);
     bool replayFrame(double seconds);
 
     HostOptions options_;

@@ -13,6 +13,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/MemoryPrefs.h"
+#include "platform/prefs/SaveSync.h"
 
 namespace {
 
@@ -359,6 +360,8 @@ void SqlitePrefs::commitWrites() {
             fallBackToMemory(kFileMoved);
         else if (int rc = runControl("COMMIT"); rc != SQLITE_OK)
             fallBackToMemory(failure(rc));
+        else
+            SaveSync::committed();
     }
     grouping_ = false;
     group_.clear();
@@ -396,6 +399,8 @@ bool SqlitePrefs::runWrite(sqlite3_stmt* statement) {
     int rc = sqlite3_step(statement);
     if (rc == SQLITE_DONE) {
         sqlite3_reset(statement);
+        // Outside a group each write is its own transaction.
+        if (!grouping_) SaveSync::committed();
         return true;
     }
     fallBackToMemory(failure(rc));

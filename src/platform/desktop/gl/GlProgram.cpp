@@ -2,10 +2,28 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
+
 namespace {
+#ifdef __EMSCRIPTEN__
+// The shaders are written for desktop OpenGL 3.3; WebGL 2 takes the same language as OpenGL ES 3.0,
+// which names its version differently and wants the precision of floats said once.
+constexpr const char* kDesktopVersion = "#version 330 core";
+constexpr const char* kBrowserHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#endif
+
 GLuint compile(GLenum type, const char* source, std::string& error) {
     GLuint shader = glCreateShader(type);
+#ifdef __EMSCRIPTEN__
+    if (std::strncmp(source, kDesktopVersion, std::strlen(kDesktopVersion)) == 0) {
+        const char* parts[] = {kBrowserHeader, source + std::strlen(kDesktopVersion)};
+        glShaderSource(shader, 2, parts, nullptr);
+    } else {
+        glShaderSource(shader, 1, &source, nullptr);
+    }
+#else
     glShaderSource(shader, 1, &source, nullptr);
+#endif
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
